@@ -1,0 +1,20 @@
+# brevik_add_test(NAME name SOURCES ... LIBS ... [LOCK resource] [TIMEOUT seconds])
+# A Qt Test executable run in a fresh working directory copied from workdir/.
+set(BREVIK_WORKDIR_TEMPLATE "${CMAKE_SOURCE_DIR}/workdir" CACHE INTERNAL "")
+
+function(brevik_add_test)
+    cmake_parse_arguments(T "" "NAME;LOCK;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} brevik_testsupport Qt5::Test)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BREVIK_WORKDIR_TEMPLATE=${BREVIK_WORKDIR_TEMPLATE}")
+    if(T_LOCK)
+        set_property(TEST ${T_NAME} APPEND PROPERTY RESOURCE_LOCK ${T_LOCK})
+    endif()
+    if(T_TIMEOUT)
+        set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    else()
+        set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+    endif()
+endfunction()

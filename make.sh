@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Build helper: "./make.sh run" builds and starts the system, "./make.sh test" builds and runs the tests.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+BUILD="$ROOT/build"
+
+PACKAGES="cmake g++ pkg-config qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5sql5-sqlite \
+libqt5sql5-odbc libqt5svg5-dev libqt5webkit5-dev unixodbc-dev tdsodbc libfreexl-dev libquazip5-dev \
+libxlsxwriter-dev iputils-ping fonts-wqy-microhei"
+TEST_PACKAGES="libssl-dev python3-xlwt"
+
+install_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+register_odbc_driver() {
+    # FreeTDS serves as the "SQL SERVER" ODBC driver of the production path.
+    local lib=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so
+    [ -f "$lib" ] || return 0
+    grep -q '^\[SQL SERVER\]' /etc/odbcinst.ini 2>/dev/null && return 0
+    [ -w /etc/odbcinst.ini ] || [ "$(id -u)" -eq 0 ] || return 0
+    printf '[SQL SERVER]\nDescription=FreeTDS\nDriver=%s\n' "$lib" >> /etc/odbcinst.ini
+}
+
+build() {
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+    cmake --build "$BUILD" -j"$(nproc)"
+}
+
+case "${1:-}" in
+    run)
+        install_packages $PACKAGES
+        register_odbc_driver
+        build
+        "$ROOT/tools/prepare-workdir.sh" "$BUILD"
+        ;;
+    test)
+        install_packages $PACKAGES $TEST_PACKAGES
+        register_odbc_driver
+        build
+        cd "$BUILD"
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac

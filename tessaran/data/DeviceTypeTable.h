@@ -1,0 +1,57 @@
+#ifndef DEVICETYPETABLE_H
+#define DEVICETYPETABLE_H
+
+#include <QBrush>
+#include <QColor>
+#include <QString>
+
+// One device kind: the name shown to users and the type key Brannock reports.
+struct DeviceTypeEntry
+{
+    QString displayName;
+    QString typeKey;
+};
+
+constexpr int DeviceTypeCount = 19;
+constexpr int ThemeColorCount = 6;
+constexpr int LineBrushCount = 18;
+
+// Row indices of the table that callers test by position.
+enum DeviceTypeRow {
+    RowLte = 0,
+    RowEpc = 1,
+    RowHub = 2,
+    RowOsn = 3,
+    RowMds = 4,
+    RowMdsSub = 5,
+    RowEpon = 6,
+    RowRoute = 7,
+    RowGsm = 8,
+    RowMonitor = 9,
+    RowCir = 10,
+    RowConsole = 11,
+    RowPc = 12,
+    RowOnu = 13,
+    RowPad = 14,
+    RowCamWatch = 15,
+    RowCamWeb = 16,
+    RowNetServer = 17,
+    RowVideoServer = 18
+};
+
+extern const DeviceTypeEntry DeviceTypeTable[DeviceTypeCount];
+extern const QColor ThemeColors[ThemeColorCount];
+extern const QBrush LineBrushes[LineBrushCount];
+
+// True when the type key contains the row's key (case-sensitive substring test).
+bool IsDeviceKind(const QString &typeKey, int row);
+// First row, in table order, whose key the type key contains; -1 when none.
+int DeviceKindRow(const QString &typeKey);
+// True only for a text equal to one of the table's type keys.
+bool IsExactTypeKey(const QString &typeKey);
+// First row, in table order, whose display name the text contains; -1 when none.
+int RowOfDisplayText(const QString &text);
+// Theme colour of a theme index; indices outside 0..5 are clamped into the table.
+QColor ThemeColor(int themeIndex);
+
+#endif
