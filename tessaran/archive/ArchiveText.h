@@ -1,0 +1,25 @@
+#ifndef ARCHIVETEXT_H
+#define ARCHIVETEXT_H
+
+#include <QString>
+
+// Outcome of checking an archive text.
+enum class ArchiveCheck {
+    Valid,
+    BadPrefix,
+    BadDigest
+};
+
+// Identity prefix of every archive text.
+QString ArchivePrefix();
+
+// Lower-case hexadecimal MD5 of the UTF-8 bytes of the text.
+QString Md5Hex(const QString &text);
+
+// Archive text of a JSON text: prefix, digest of the JSON, JSON.
+QString MakeArchiveText(const QString &json);
+
+// Splits and checks an archive text; json gets the JSON part when it is valid.
+ArchiveCheck CheckArchiveText(const QString &text, QString *json);
+
+#endif

@@ -1,0 +1,111 @@
+#ifndef DATAOPERATE_H
+#define DATAOPERATE_H
+
+#include "ConnectionRecord.h"
+#include "DeviceRecord.h"
+#include "UserInfo.h"
+
+#include <QList>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QJsonArray;
+class QJsonObject;
+
+// Archive window and owner of the per-user local cache of devices and connections.
+// One process-wide instance, created on the GUI thread before any worker uses it.
+//
+// The cache lists, the change counter, the valid flag, the user copy and the writing of
+// the cache file are guarded by one recursive lock. Every cache operation below takes it;
+// code that works on LocalDevices() or LocalConnections() holds LocalDataMutex() from its
+// first read to its last change.
+class DataOperate : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static DataOperate *GetInstance();
+    ~DataOperate() override;
+
+    // User whose stored id names the cache file.
+    void SetUser(const UserInfo_t &user);
+    UserInfo_t User() const;
+
+    // Archive side: the four in-memory archive lists and their files in "./ConfigDatas/".
+    QStringList &SceneDeviceTexts();
+    QStringList &MapConnectionTexts();
+    QStringList &HomeMapTexts();
+    QList<DeviceRecord> &Configs();
+    QString ArchiveFolder() const;
+    bool WriteArchiveFile(const QString &fileName, const QString &text) const;
+    QString ReadArchiveFile(const QString &name) const;
+    bool ConfigFileExists(const QString &relativeName) const;
+    QString BuildArchiveJson() const;
+    void ParseArchiveJson(const QString &json);
+
+    // Local cache. LoadLocalData returns false when the user's cache file exists but
+    // cannot be used; errorText then gets a message for the user (not HTML-escaped).
+    // Such a file is set aside next to itself before anything can overwrite it.
+    bool LoadLocalData(QString *errorText = nullptr);
+    void SaveLocalData();
+    void SaveLocalDataThrottled();
+    QString LocalCacheFilePath() const;
+
+    void AddOrUpdateLocalDevice(const DeviceRecord &record);
+    void RemoveLocalDevice(const QString &serialNumber);
+    void AssignLocalIds();
+    bool IsDeviceIdUsable(int id, const DeviceRecord &record) const;
+    bool IsConnectionIdUsable(int id, const ConnectionRecord &record) const;
+    void AddOrUpdateLocalConnection(const ConnectionRecord &record);
+    void RemoveLocalConnection(int id);
+    void UpdateLocalDevicePos(const QString &serialNumber, int x, int y);
+    void SaveLocalDeviceParam(const QString &paramJson, const QString &serialNumber);
+
+    QList<DeviceRecord> &LocalDevices();
+    QList<ConnectionRecord> &LocalConnections();
+    QRecursiveMutex *LocalDataMutex();
+    void SetLocalDataValid(bool valid);
+    bool LocalDataValid() const;
+    int ChangeCount() const;
+    int SaveLimit() const;
+    QStringList TypeKeys() const;
+
+    // First record with that serial number, or an empty record with id -1.
+    static DeviceRecord FindDeviceBySN(const QList<DeviceRecord> &devices,
+                                       const QString &serialNumber);
+
+signals:
+    void SendUDP(const QString &text);
+    void ClearCache();
+
+private:
+    DataOperate();
+
+    void CountChange();
+    bool ReadCacheObject(const QString &path, QJsonObject *object, QString *errorText);
+    bool SetAsideCacheFile(const QString &path, QString *errorText);
+    void AppendCacheDevices(const QJsonArray &configs);
+    void AppendCacheConnections(const QJsonArray &connConfigs);
+    QString BuildCacheJson() const;
+    int LocalDeviceIndex(const QString &serialNumber) const;
+
+    QStringList m_sceneDeviceTexts;
+    QStringList m_mapConnectionTexts;
+    QStringList m_homeMapTexts;
+    QList<DeviceRecord> m_configs;
+    QString m_archiveFolder;
+    UserInfo_t m_user;
+
+    int m_changeCount = 0;
+    int m_saveLimit = 30;
+    QStringList m_typeKeys;
+    QList<DeviceRecord> m_localDevices;
+    QList<ConnectionRecord> m_localConnections;
+    bool m_localDataValid = false;
+    QString m_protectedCachePath;
+    mutable QRecursiveMutex m_localDataMutex;
+};
+
+#endif
