@@ -1,0 +1,80 @@
+#ifndef GRAPHICSITEMDEVICE_H
+#define GRAPHICSITEMDEVICE_H
+
+#include "DeviceRecord.h"
+
+#include <QGraphicsItem>
+#include <QObject>
+#include <QPixmap>
+#include <QSharedPointer>
+#include <QString>
+
+class ParamNode;
+class ParamLoadState;
+class ShowParamDialog;
+
+// One device of the topology: its icon with name and id below, movable and selectable.
+// The origin is the icon's centre.
+class GraphicsItemDevice : public QObject, public QGraphicsItem
+{
+    Q_OBJECT
+    Q_INTERFACES(QGraphicsItem)
+public:
+    enum { Type = QGraphicsItem::UserType + 1 };
+
+    GraphicsItemDevice(double x, double y, const DeviceRecord &record, const QPixmap &icon,
+                       int themeIndex);
+    ~GraphicsItemDevice() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget) override;
+    int type() const override;
+
+    void SetThemeIndex(int index);
+    void Blowup();
+    void Shrink();
+
+    // Creates the parameter dialog when there is none, then shows it themed or hides it.
+    void ShowParamDlg(bool show, const QString &themeName);
+    // Creates the parameter dialog when there is none, without showing or hiding it.
+    void CreateParamDlg();
+    // Destroys the parameter dialog without saving (used before the tree goes away).
+    void DestroyParamDlg();
+
+    // Load state of the parameter tree; readers call WaitParamLoaded before using paramRoot.
+    void SetLoadState(const QSharedPointer<ParamLoadState> &state);
+    bool IsParamLoaded() const;
+    void WaitParamLoaded() const;
+
+    // Label below the icon: name, then the id in square brackets on a second line.
+    QString LabelText() const;
+
+    QPixmap icon;
+    int iconSize = 85;
+    int fontSize = 10;
+    int themeIndex = 0;
+    int id = -1;
+    QString device_type;
+    QString device_name;
+    QString device_SNcode;
+    int pos_x = 0;
+    int pos_y = 0;
+    QString paramdata;
+    ParamNode *paramRoot = nullptr;
+    ShowParamDialog *paramDialog = nullptr;
+
+signals:
+    void SendUpdateDevicePos();
+    void SendUpdateLine();
+
+protected:
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    QSharedPointer<ParamLoadState> loadState;
+};
+
+#endif

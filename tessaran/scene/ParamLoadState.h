@@ -1,0 +1,28 @@
+#ifndef PARAMLOADSTATE_H
+#define PARAMLOADSTATE_H
+
+#include <QMutex>
+#include <QWaitCondition>
+
+// Whether a device's parameter tree has been filled by its load thread.
+// The load thread marks it loaded when it is done; readers wait for it before
+// they touch the tree.
+class ParamLoadState
+{
+public:
+    ParamLoadState() = default;
+    ParamLoadState(const ParamLoadState &) = delete;
+    ParamLoadState &operator=(const ParamLoadState &) = delete;
+
+    void MarkLoaded();
+    bool IsLoaded() const;
+    // Blocks until the tree is loaded; false when the wait limit passed first (-1: no limit).
+    bool WaitLoaded(int msecs = -1) const;
+
+private:
+    mutable QMutex mutex;
+    mutable QWaitCondition loadedCondition;
+    bool loaded = false;
+};
+
+#endif

@@ -1,0 +1,32 @@
+#ifndef TRANSFERPARAMTHREAD_H
+#define TRANSFERPARAMTHREAD_H
+
+#include <QSharedPointer>
+#include <QString>
+#include <QThread>
+
+class ParamNode;
+class ParamLoadState;
+
+// Fills one device's parameter tree from its stored parameter JSON. The tree belongs
+// to the thread until the load state is marked loaded at the end of run().
+class TransferParamThread : public QThread
+{
+    Q_OBJECT
+public:
+    TransferParamThread(int mode, const QString &paramJson, ParamNode *rootNode,
+                        QSharedPointer<ParamLoadState> loadState = {});
+    ~TransferParamThread() override;
+
+    QString paramJson;
+    ParamNode *rootNode = nullptr;
+    int mode = 0;
+
+protected:
+    void run() override;
+
+private:
+    QSharedPointer<ParamLoadState> loadState;
+};
+
+#endif
