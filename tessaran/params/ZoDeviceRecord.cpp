@@ -1,0 +1,5 @@
+#include "ZoDeviceRecord.h"
+
+ZoDeviceRecord::ZoDeviceRecord() = default;
+
+ZoDeviceRecord::~ZoDeviceRecord() = default;
