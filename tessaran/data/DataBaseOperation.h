@@ -1,0 +1,175 @@
+#ifndef DATABASEOPERATION_H
+#define DATABASEOPERATION_H
+
+#include "ConnectionRecord.h"
+#include "DeviceRecord.h"
+#include "UserInfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class CRijndael;
+
+// Seconds of the monotonic high-resolution clock from an arbitrary origin; only
+// differences of two results mean something.
+long double GetCurrentSeconds();
+
+// Tessaran's gateway to the database: users, login records, scores, devices, connections,
+// the scene tables shared with Brannock, work data and project copies; also the stored-id
+// cipher and the scrambled one-line file.
+//
+// Scoped statements limit their rows to the current user's user_id and user_projectid
+// (tb_common_device*: user_id/project_id; SceneDevice, MapConnection, HomeMap:
+// UserId/ProjectId). Every statement runs on the calling thread's own connection
+// (DataBaseManager::ThreadConnection) and binds all its values. A failed statement gives
+// the result of "nothing found"; writers that return bool return false.
+class DataBaseOperation : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The process-wide object, created on first use (thread-safe), never destroyed.
+    static DataBaseOperation *GetInstance();
+    ~DataBaseOperation() override;
+
+    // Current user -------------------------------------------------------------------
+    // Copy of the current user (taken under the state lock).
+    UserInfo_t CurrentUser() const;
+    // Puts back a current user saved with CurrentUser() after a temporary GetUserInfo.
+    void SetCurrentUser(const UserInfo_t &user);
+
+    // Users, login records, scores (tb_common_user, tb_common_loginrecord) ----------------
+    // Reads the user's row; the result (empty when not found) becomes the current user.
+    UserInfo_t GetUserInfo(const QString &userId);
+    QString GetUserPassword(const QString &userId);
+    bool IsDataBaseAlive();
+    void GetUserClassList(QStringList &classList);
+    void GetAllUsers(QList<UserInfo_t> &users);
+    void GetClassUsers(QList<UserInfo_t> &users, const QString &classKey);
+    int GetTotalLoginSeconds();
+    // reserve2 gets the score rounded to an integer, reserve3 the score as text
+    // (six significant digits).
+    void UpdateScore(float score, const QString &userId);
+    int GetUserType(const QString &userId);
+    void SetUserReserve2(int value);
+
+    // Devices (tb_common_device) ---------------------------------------------------------
+    int GetDeviceId(const QString &deviceType, const QString &snCode);
+    int GetDeviceIdBySN(const QString &snCode);
+    QString GetDeviceName(int deviceId);
+    QString GetDeviceSN(int deviceId);
+    DeviceRecord GetDeviceWithParam(int deviceId);
+    DeviceRecord GetUserDevice(int deviceId, const QString &userId, const QString &projectId);
+    // Any user's row, without paramdata.
+    DeviceRecord GetDeviceById(int deviceId);
+    void GetDevices(QList<DeviceRecord> &devices);
+    void AppendDevices(QList<DeviceRecord> &devices);
+    void GetUserDevices(const QString &userId, const QString &projectId,
+                        QList<DeviceRecord> &devices);
+    bool DeviceExists(const QString &deviceType, const QString &snCode);
+    QString GetDeviceType(int deviceId);
+    DeviceRecord GetDevice(int deviceId);
+    DeviceRecord GetDeviceBySN(const QString &snCode);
+
+    // Inserts by type key and serial number, or updates type, name and serial number of
+    // the found row. A failed lookup never leads to an insert.
+    bool SaveDevice(const DeviceRecord &device);
+    bool InsertUserDevice(const DeviceRecord &device, const QString &userId,
+                          const QString &projectId);
+    void SaveDevicePos(int deviceId, int x, int y);
+    bool SaveParamData(const QString &paramData, const QString &snCode);
+    void DeleteDevice(int deviceId);
+
+    // Connections (tb_common_device_connection); pairs match in either direction ----------
+    int GetConnectionId(int deviceIdA, int deviceIdB);
+    bool IsConnected(int deviceIdA, int deviceIdB);
+    // Any user's row.
+    ConnectionRecord GetConnectionById(int connectionId);
+    void GetConnections(QList<ConnectionRecord> &connections);
+    void GetUserConnections(const QString &userId, const QString &projectId,
+                            QList<ConnectionRecord> &connections);
+    QList<int> GetNeighbourIds(int deviceId);
+    QList<int> GetNextDeviceIds(int deviceId, int excludedId);
+    QList<int> GetPrevDeviceIds(int deviceId, int excludedId);
+    // End-point texts of the pair from the in-memory list of the last synchronisation
+    // (A's end first); the last matching connection wins; both empty when none.
+    void GetConnectionPorts(int deviceIdA, int deviceIdB, QString &portA, QString &portB);
+    // The same from the table; false when no scoped row joins the pair.
+    bool QueryConnectionPorts(int deviceIdA, int deviceIdB, QString &portA, QString &portB);
+    // Inserts by the unordered pair of device ids, or updates the found row. A failed
+    // lookup never leads to an insert.
+    bool SaveConnection(const ConnectionRecord &connection);
+    void DeleteConnection(int connectionId);
+    void DeleteAllConnections();
+    int GetConnectionIdForUser(const QString &userId, const QString &projectId,
+                               int deviceIdA, int deviceIdB);
+    bool SaveConnectionForUser(const QString &userId, const QString &projectId,
+                               const ConnectionRecord &connection);
+
+    // Lists of the last device synchronisation, replaced together under the state lock.
+    void SetSyncLists(const QList<DeviceRecord> &devices,
+                      const QList<ConnectionRecord> &connections);
+
+    // Scene tables shared with Brannock, work data --------------------------------------
+    void GetSceneDeviceData(QStringList &texts);
+    void GetMapConnectionData(QStringList &texts);
+    void GetHomeMapData(QStringList &texts);
+    QStringList GetInstallDevice(const QString &userId);
+    QStringList GetUserMapConnectionData(const QString &userId);
+    bool SaveWorkData(const QString &text, const QString &userId, const QString &projectKey);
+    QStringList GetOrDeleteWorkData(const QString &userId, const QString &projectKey,
+                                    bool read);
+
+    // Statement runners. The statement must be a text written in the program (never text
+    // from outside) ending with a blank; values bind its positional placeholders in order.
+    // ExecScopedQuery appends "WHERE" and the scope condition of the table it names.
+    QSqlQuery ExecScopedQuery(const QString &statement, const QVariantList &values,
+                              bool &executed);
+    QSqlQuery ExecQuery(const QString &statement, const QVariantList &values, bool &executed,
+                        bool scoped);
+
+    // Project copies: delete the destination's rows of the project and copy the source's,
+    // in one transaction. On failure the destination is left as it was and false returned.
+    // CopyMetaData accepts only "HomeMap", "MapConnection" and "SceneDevice".
+    bool CopyMetaData(const QString &sourceUserId, const QString &projectId,
+                      const QString &destUserId, const QString &tableName);
+    bool CopyProjectDevices(const QString &sourceUserId, const QString &projectId,
+                            const QString &destUserId);
+    bool CopyProjectConnections(const QString &sourceUserId, const QString &projectId,
+                                const QString &destUserId);
+
+    // Stored-id cipher ------------------------------------------------------------------
+    // False (after a warning box) when the key text "Cipher/KEYTEXT" of
+    // "InitParam/dBConfig.ini" is empty; the cipher then refuses to work.
+    bool CheckKeyText() const;
+    // Encrypts or decrypts a stored id or password. An empty text gives an empty text;
+    // an undecryptable text comes back unchanged; without a key text the result is empty.
+    QString CipherText(bool encrypt, const QString &text) const;
+
+    // Scrambled one-line file -----------------------------------------------------------
+    QByteArray ToUtf8Bytes(const QString &text) const;
+    QString FromUtf8Bytes(const QByteArray &bytes) const;
+    QString XorScramble(const QString &text, quint8 mask) const;
+    // readFlag non-zero: returns the unscrambled first line (empty when missing).
+    // readFlag zero: scrambles text in place and writes it as the file's only line;
+    // returns an empty text.
+    QString ScrambledLineFile(const QString &path, int readFlag, QString &text) const;
+
+private:
+    DataBaseOperation();
+
+    UserInfo_t currentUser;
+    QString keyText;
+    CRijndael *cipher = nullptr;
+    QList<DeviceRecord> deviceList;
+    QList<ConnectionRecord> connectionList;
+    mutable QMutex stateLock;
+};
+
+#endif
