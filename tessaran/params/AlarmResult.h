@@ -1,0 +1,16 @@
+#ifndef ALARMRESULT_H
+#define ALARMRESULT_H
+
+#include <QString>
+
+// One alarm raised by a rule; owned by whoever asked for the evaluation.
+struct AlarmResult
+{
+    QString number;
+    QString level;
+    QString source;
+    QString time;
+    QString text;
+};
+
+#endif
