@@ -70,7 +70,6 @@ public:
     bool LocalDataValid() const;
     int ChangeCount() const;
     int SaveLimit() const;
-    QStringList TypeKeys() const;
 
     // First record with that serial number, or an empty record with id -1.
     static DeviceRecord FindDeviceBySN(const QList<DeviceRecord> &devices,
@@ -85,7 +84,7 @@ private:
 
     void CountChange();
     bool ReadCacheObject(const QString &path, QJsonObject *object, QString *errorText);
-    bool SetAsideCacheFile(const QString &path, QString *errorText);
+    void SetAsideCacheFile(const QString &path, QString *errorText);
     void AppendCacheDevices(const QJsonArray &configs);
     void AppendCacheConnections(const QJsonArray &connConfigs);
     QString BuildCacheJson() const;
@@ -100,7 +99,6 @@ private:
 
     int m_changeCount = 0;
     int m_saveLimit = 30;
-    QStringList m_typeKeys;
     QList<DeviceRecord> m_localDevices;
     QList<ConnectionRecord> m_localConnections;
     bool m_localDataValid = false;
