@@ -542,6 +542,23 @@ void DataOperate::SaveLocalDeviceParam(const QString &paramJson, const QString &
     }
 }
 
+void DataOperate::ClearLocalData()
+{
+    QMutexLocker locker(&m_localDataMutex);
+    m_localDevices.clear();
+    m_localConnections.clear();
+    qDebug() << "Clear All Info" << m_user.user_id;
+    SaveLocalData();
+}
+
+void DataOperate::NotifyReload()
+{
+    emit ClearCache();
+    qDebug() << "1111";
+    emit SendUDP(QStringLiteral("reload:reload"));
+    close();
+}
+
 QList<DeviceRecord> &DataOperate::LocalDevices()
 {
     return m_localDevices;

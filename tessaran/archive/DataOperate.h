@@ -63,6 +63,12 @@ public:
     void UpdateLocalDevicePos(const QString &serialNumber, int x, int y);
     void SaveLocalDeviceParam(const QString &paramJson, const QString &serialNumber);
 
+    // Empties both lists and writes the emptied cache file.
+    void ClearLocalData();
+    // Tells the scene (ClearCache) and Brannock (SendUDP "reload:reload") to reload and
+    // closes the window.
+    void NotifyReload();
+
     QList<DeviceRecord> &LocalDevices();
     QList<ConnectionRecord> &LocalConnections();
     QRecursiveMutex *LocalDataMutex();

@@ -156,6 +156,8 @@ private slots:
     void loadDamagedFile();
     void damagedFileThatCannotBeSetAsideIsNeverOverwritten();
     void invalidUserIdUsesNoFile();
+    void clearLocalDataWritesEmptyCache();
+    void notifyReloadClearsSceneThenTellsBrannock();
     void concurrentUse();
 
 private:
@@ -548,6 +550,37 @@ void LocalCacheTest::invalidUserIdUsesNoFile()
     user.user_id = QStringLiteral("0A1B");
     data->SetUser(user);
     QCOMPARE(data->LocalCacheFilePath(), QString());
+}
+
+void LocalCacheTest::clearLocalDataWritesEmptyCache()
+{
+    DataOperate *data = DataOperate::GetInstance();
+    SetDevices({Device(1, QStringLiteral("A"))});
+    data->AddOrUpdateLocalConnection(Connection(1, 1, 1, 0, QStringLiteral("x")));
+    data->UpdateLocalDevicePos(QStringLiteral("A"), 3, 4);
+    data->ClearLocalData();
+    QCOMPARE(DescribeDevices(), QString());
+    QCOMPARE(DescribeConnections(), QString());
+    QCOMPARE(data->ChangeCount(), 0);
+    QCOMPARE(ReadStringFile(CachePath),
+             QStringLiteral("{\"check\":\"ee067c2da14aac7e92f9db644892add6\",\"configs\":[],"
+                            "\"connConfigs\":[]}"));
+}
+
+void LocalCacheTest::notifyReloadClearsSceneThenTellsBrannock()
+{
+    DataOperate *data = DataOperate::GetInstance();
+    data->show();
+    QStringList events;
+    const QMetaObject::Connection cleared =
+        connect(data, &DataOperate::ClearCache, this, [&events] { events << QStringLiteral("clear"); });
+    const QMetaObject::Connection sent = connect(data, &DataOperate::SendUDP, this,
+                                                 [&events](const QString &text) { events << text; });
+    data->NotifyReload();
+    disconnect(cleared);
+    disconnect(sent);
+    QCOMPARE(events, (QStringList{QStringLiteral("clear"), QStringLiteral("reload:reload")}));
+    QVERIFY(!data->isVisible());
 }
 
 void LocalCacheTest::concurrentUse()
