@@ -287,20 +287,30 @@ bool DataOperate::LoadLocalData(QString *errorText)
     QJsonObject object;
     if (!ReadCacheObject(path, &object, errorText))
         return false;
-    object.remove(QStringLiteral("check"));
-    const bool damaged = IsBrokenArrayMember(object, QStringLiteral("configs"))
-        || IsBrokenArrayMember(object, QStringLiteral("connConfigs"));
-    if (!object.value(QStringLiteral("configs")).isArray())
-        qDebug() << "NotArray";
-    AppendCacheDevices(object.value(QStringLiteral("configs")).toArray());
-    AppendCacheConnections(object.value(QStringLiteral("connConfigs")).toArray());
+    const bool complete = AppendCacheLists(object);
     AssignLocalIds();
     m_localDataValid = !m_localDevices.isEmpty();
-    if (damaged) {
+    if (!complete) {
         SetAsideCacheFile(path, errorText);
         return false;
     }
     return true;
+}
+
+bool DataOperate::AppendCacheLists(const QJsonObject &object)
+{
+    const QJsonValue configs = object.value(QStringLiteral("configs"));
+    const QJsonValue connConfigs = object.value(QStringLiteral("connConfigs"));
+    if (!configs.isArray())
+        qDebug() << "NotArray";
+    const QJsonArray devices = configs.toArray();
+    for (const QJsonValue &element : devices)
+        m_localDevices.append(CacheDeviceRecord(element.toObject()));
+    const QJsonArray connections = connConfigs.toArray();
+    for (const QJsonValue &element : connections)
+        m_localConnections.append(CacheConnectionRecord(element.toObject()));
+    return !IsBrokenArrayMember(object, QStringLiteral("configs"))
+        && !IsBrokenArrayMember(object, QStringLiteral("connConfigs"));
 }
 
 bool DataOperate::ReadCacheObject(const QString &path, QJsonObject *object, QString *errorText)
@@ -333,18 +343,6 @@ void DataOperate::SetAsideCacheFile(const QString &path, QString *errorText)
     qDebug() << "ERROR" << "damaged cache kept in place:" << path;
     if (errorText != nullptr)
         *errorText = tr("本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件").arg(path);
-}
-
-void DataOperate::AppendCacheDevices(const QJsonArray &configs)
-{
-    for (const QJsonValue &element : configs)
-        m_localDevices.append(CacheDeviceRecord(element.toObject()));
-}
-
-void DataOperate::AppendCacheConnections(const QJsonArray &connConfigs)
-{
-    for (const QJsonValue &element : connConfigs)
-        m_localConnections.append(CacheConnectionRecord(element.toObject()));
 }
 
 QString DataOperate::BuildCacheJson() const

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QJsonArray;
 class QJsonObject;
 
 // Archive window and owner of the per-user local cache of devices and connections.
@@ -91,8 +90,7 @@ private:
     void CountChange();
     bool ReadCacheObject(const QString &path, QJsonObject *object, QString *errorText);
     void SetAsideCacheFile(const QString &path, QString *errorText);
-    void AppendCacheDevices(const QJsonArray &configs);
-    void AppendCacheConnections(const QJsonArray &connConfigs);
+    bool AppendCacheLists(const QJsonObject &object);
     QString BuildCacheJson() const;
     int LocalDeviceIndex(const QString &serialNumber) const;
 
