@@ -42,7 +42,9 @@ case "${1:-}" in
         install_packages $PACKAGES
         register_odbc_driver
         build
-        "$ROOT/tools/prepare-workdir.sh" "$BUILD"
+        "$BUILD/tools/setup-workdir/setup-workdir" "$ROOT/workdir" "$BUILD/work"
+        echo "The working directory $BUILD/work is ready."
+        echo "Tessaran's window does not exist yet, so there is nothing to start."
         ;;
     test)
         install_packages $PACKAGES $TEST_PACKAGES

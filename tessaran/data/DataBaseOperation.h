@@ -149,7 +149,8 @@ public:
     // "InitParam/dBConfig.ini" is empty; the cipher then refuses to work.
     bool CheckKeyText() const;
     // Encrypts or decrypts a stored id or password. An empty text gives an empty text;
-    // an undecryptable text comes back unchanged; without a key text the result is empty.
+    // an undecryptable text comes back unchanged; without a key text the result is empty
+    // in both directions.
     QString CipherText(bool encrypt, const QString &text) const;
 
     // Scrambled one-line file -----------------------------------------------------------
@@ -157,12 +158,16 @@ public:
     QString FromUtf8Bytes(const QByteArray &bytes) const;
     QString XorScramble(const QString &text, quint8 mask) const;
     // readFlag non-zero: returns the unscrambled first line (empty when missing).
-    // readFlag zero: scrambles text in place and writes it as the file's only line;
-    // returns an empty text.
-    QString ScrambledLineFile(const QString &path, int readFlag, QString &text) const;
+    // readFlag zero: scrambles text in place and writes it as the file's only line (with
+    // the scramble mask ScrambleMask); returns an empty text. *ok tells whether the file
+    // was read, or written so that it reads back the same.
+    QString ScrambledLineFile(const QString &path, int readFlag, QString &text,
+                              bool *ok = nullptr) const;
 
 private:
     DataBaseOperation();
+    // Copies the current user's id and project id under the state lock.
+    void ScopeValues(QString &userId, QString &projectId) const;
 
     UserInfo_t currentUser;
     QString keyText;

@@ -1,0 +1,94 @@
+#include "MessageBoxSeam.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTimer>
+
+namespace {
+
+QMutex &HandlerLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+MessageBoxSeam::Handler &CurrentHandler()
+{
+    static MessageBoxSeam::Handler handler;
+    return handler;
+}
+
+QMessageBox::StandardButton ShowRealBox(const MessageBoxRequest &request)
+{
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    if (request.autoCloseMs > 0)
+        QTimer::singleShot(request.autoCloseMs, &box, &QMessageBox::accept);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+QMessageBox::StandardButton Ask(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                const QString &text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton)
+{
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.parent = parent;
+    request.title = title;
+    request.text = text;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return MessageBoxSeam::Show(request);
+}
+
+} // namespace
+
+QMessageBox::StandardButton MessageBoxSeam::Show(const MessageBoxRequest &request)
+{
+    Handler handler;
+    {
+        QMutexLocker locker(&HandlerLock());
+        handler = CurrentHandler();
+    }
+    return handler ? handler(request) : ShowRealBox(request);
+}
+
+QMessageBox::StandardButton MessageBoxSeam::Information(QWidget *parent, const QString &title,
+                                                        const QString &text,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton defaultButton)
+{
+    return Ask(QMessageBox::Information, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton MessageBoxSeam::Warning(QWidget *parent, const QString &title,
+                                                    const QString &text,
+                                                    QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton defaultButton)
+{
+    return Ask(QMessageBox::Warning, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton MessageBoxSeam::Critical(QWidget *parent, const QString &title,
+                                                     const QString &text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    return Ask(QMessageBox::Critical, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton MessageBoxSeam::Question(QWidget *parent, const QString &title,
+                                                     const QString &text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    return Ask(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
+
+void MessageBoxSeam::SetHandler(Handler handler)
+{
+    QMutexLocker locker(&HandlerLock());
+    CurrentHandler() = std::move(handler);
+}

@@ -1,0 +1,133 @@
+#include "DbConnector.h"
+
+#include "DbSettings.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QString ErrorOf(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+static void InitSchemaResource()
+{
+    Q_INIT_RESOURCE(DbSchema);
+}
+
+bool DbConnector::Open(const DbSettings &settings, const QString &connectionName,
+                       QString &errorText)
+{
+    const QString name = connectionName.isEmpty()
+                             ? QString::fromLatin1(QSqlDatabase::defaultConnection)
+                             : connectionName;
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    const QString driver = settings.IsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+    if (!db.isValid()) {
+        errorText = tr("数据库驱动 %1 不可用").arg(driver);
+        return false;
+    }
+    return settings.IsSqlite() ? OpenSqlite(db, settings, errorText)
+                               : OpenOdbc(db, settings, errorText);
+}
+
+bool DbConnector::OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QString &errorText)
+{
+    const QString fileName = settings.SqliteFileName();
+    if (fileName.isEmpty()) {
+        errorText = tr("数据库名称 \"%1\" 不能用作文件名").arg(settings.DatabaseName());
+        return false;
+    }
+    db.setDatabaseName(fileName);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    if (!db.open()) {
+        errorText = ErrorOf(db.lastError());
+        return false;
+    }
+    int tableCount = -1;
+    {
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+            && query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"))
+            && query.next()) {
+            tableCount = query.value(0).toInt();
+        } else {
+            errorText = tr("无法使用数据库文件 %1: %2").arg(fileName, ErrorOf(query.lastError()));
+        }
+    }
+    if (tableCount < 0 || (tableCount == 0 && !ApplySchema(db, errorText))) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool DbConnector::OpenOdbc(QSqlDatabase &db, const DbSettings &settings, QString &errorText)
+{
+    db.setDatabaseName(settings.OdbcConnectionText());
+    if (!db.open()) {
+        errorText = ErrorOf(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool DbConnector::ApplySchema(QSqlDatabase db, QString &errorText)
+{
+    const QStringList statements = SchemaStatements(db.driverName() == QLatin1String("QSQLITE"));
+    if (statements.isEmpty()) {
+        errorText = tr("数据库结构文件缺失");
+        return false;
+    }
+    if (!db.transaction()) {
+        errorText = ErrorOf(db.lastError());
+        return false;
+    }
+    QString failure;
+    {
+        QSqlQuery query(db);
+        for (const QString &statement : statements) {
+            if (!query.exec(statement)) {
+                failure = ErrorOf(query.lastError());
+                break;
+            }
+        }
+    }
+    if (failure.isEmpty() && db.commit())
+        return true;
+    errorText = tr("无法创建数据库结构: %1")
+                    .arg(failure.isEmpty() ? ErrorOf(db.lastError()) : failure);
+    db.rollback();
+    return false;
+}
+
+QStringList DbConnector::SchemaStatements(bool sqlite)
+{
+    InitSchemaResource();
+    QFile file(sqlite ? QStringLiteral(":/sql/schema-sqlite.sql")
+                      : QStringLiteral(":/sql/schema-sqlserver.sql"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            lines << line;
+    }
+    QStringList statements;
+    for (const QString &part : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+        const QString statement = part.trimmed();
+        if (!statement.isEmpty())
+            statements << statement;
+    }
+    return statements;
+}

@@ -1,0 +1,131 @@
+#include "DataBaseManager.h"
+
+#include "DbConnector.h"
+#include "DbSettings.h"
+#include "MessageBoxSeam.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <QThreadStorage>
+
+namespace {
+
+// What the last Connect used: the thread it ran on and its settings.
+struct ConnectState
+{
+    QMutex lock;
+    QThread *guiThread = nullptr;
+    bool haveSettings = false;
+    DbSettings settings;
+};
+
+ConnectState &State()
+{
+    static ConnectState state;
+    return state;
+}
+
+// A worker thread's own connection; removed from Qt's registry when the thread ends.
+class ThreadConnectionEntry
+{
+public:
+    explicit ThreadConnectionEntry(const QString &name) : m_name(name) {}
+    ~ThreadConnectionEntry()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QString Name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+QThreadStorage<ThreadConnectionEntry *> &ThreadEntries()
+{
+    static QThreadStorage<ThreadConnectionEntry *> entries;
+    return entries;
+}
+
+QString NextThreadConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("tessaran_thread_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+bool IsGuiThread(QThread *thread)
+{
+    ConnectState &state = State();
+    QMutexLocker locker(&state.lock);
+    if (state.guiThread)
+        return thread == state.guiThread;
+    return QCoreApplication::instance() && thread == QCoreApplication::instance()->thread();
+}
+
+bool SettingsForThreads(DbSettings &settings, QString &errorText)
+{
+    ConnectState &state = State();
+    {
+        QMutexLocker locker(&state.lock);
+        if (state.haveSettings) {
+            settings = state.settings;
+            return true;
+        }
+    }
+    if (settings.Load())
+        return true;
+    errorText = settings.ErrorText();
+    return false;
+}
+
+} // namespace
+
+DataBaseManager::DataBaseManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool DataBaseManager::Connect()
+{
+    DbSettings settings;
+    QString errorText;
+    const bool loaded = settings.Load();
+    {
+        ConnectState &state = State();
+        QMutexLocker locker(&state.lock);
+        state.guiThread = QThread::currentThread();
+        state.haveSettings = loaded;
+        state.settings = settings;
+    }
+    if (!loaded) {
+        errorText = settings.ErrorText();
+        QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).close();
+    } else if (DbConnector::Open(settings, QString(), errorText)) {
+        return true;
+    }
+    MessageBoxSeam::Warning(nullptr, tr("打开数据库失败！"), errorText, QMessageBox::Cancel,
+                            QMessageBox::NoButton);
+    return false;
+}
+
+QSqlDatabase DataBaseManager::ThreadConnection()
+{
+    QThread *thread = QThread::currentThread();
+    if (IsGuiThread(thread))
+        return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+    QThreadStorage<ThreadConnectionEntry *> &entries = ThreadEntries();
+    if (!entries.hasLocalData()) {
+        const QString name = NextThreadConnectionName();
+        DbSettings settings;
+        QString errorText;
+        if (!SettingsForThreads(settings, errorText) || !DbConnector::Open(settings, name, errorText))
+            qWarning() << "ThreadConnection open failed:" << errorText;
+        entries.setLocalData(new ThreadConnectionEntry(name));
+    }
+    return QSqlDatabase::database(entries.localData()->Name(), false);
+}

@@ -1,0 +1,1047 @@
+#include "DataBaseOperation.h"
+
+#include "CRijndael.h"
+#include "CipherKeyText.h"
+#include "CipherText.h"
+#include "DataBaseManager.h"
+#include "DbSettings.h"
+#include "MessageBoxSeam.h"
+#include "ScrambledLineFile.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutexLocker>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QtMath>
+
+#include <limits>
+
+namespace {
+
+// Outcome of a lookup: a failed statement is not the same as a row that is not there.
+enum class Lookup { Found, NotFound, Failed };
+
+const QString kUserColumns = QStringLiteral(
+    "user_type, user_online, reserve1, reserve2, user_id, user_name, user_password, "
+    "user_projectid, user_class, reserve3, reserve4");
+const QString kDeviceColumns =
+    QStringLiteral("id, device_type, device_name, device_SNcode, pos_x, pos_y");
+const QString kConnectionColumns = QStringLiteral(
+    "id, start_device_id, end_device_id, start_device_port, end_device_port, line_type");
+const QString kPairCondition = QStringLiteral(
+    "((start_device_id = ? AND end_device_id = ?) OR (start_device_id = ? AND end_device_id = ?))");
+
+// A text value to bind: never a null QString, which would bind SQL NULL and then match
+// no "= ?" condition.
+QVariant Txt(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+QSqlQuery NewQuery()
+{
+    return QSqlQuery(DataBaseManager::ThreadConnection());
+}
+
+bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values)
+{
+    if (query.prepare(statement)) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (query.exec())
+            return true;
+    }
+    qWarning() << "statement failed:" << statement << query.lastError().text();
+    return false;
+}
+
+bool RunOnce(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query = NewQuery();
+    return Run(query, statement, values);
+}
+
+Lookup FirstInt(const QString &statement, const QVariantList &values, int &value)
+{
+    QSqlQuery query = NewQuery();
+    if (!Run(query, statement, values))
+        return Lookup::Failed;
+    if (!query.next())
+        return Lookup::NotFound;
+    value = query.value(0).toInt();
+    return Lookup::Found;
+}
+
+QString FirstText(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query = NewQuery();
+    if (Run(query, statement, values) && query.next())
+        return query.value(0).toString();
+    return QString();
+}
+
+QList<int> IntColumn(const QString &statement, const QVariantList &values, int excluded,
+                     bool exclude)
+{
+    QList<int> result;
+    QSqlQuery query = NewQuery();
+    if (!Run(query, statement, values))
+        return result;
+    while (query.next()) {
+        const int value = query.value(0).toInt();
+        if (!exclude || value != excluded)
+            result << value;
+    }
+    return result;
+}
+
+bool TextColumn(const QString &statement, const QVariantList &values, QStringList &texts)
+{
+    QSqlQuery query = NewQuery();
+    if (!Run(query, statement, values))
+        return false;
+    while (query.next())
+        texts << query.value(0).toString();
+    return true;
+}
+
+UserInfo_t ReadUser(const QSqlQuery &query)
+{
+    UserInfo_t user;
+    user.user_type = query.value(0).toInt();
+    user.user_online = query.value(1).toBool();
+    user.reserve1 = query.value(2).toInt();
+    user.reserve2 = query.value(3).toInt();
+    user.user_id = query.value(4).toString();
+    user.user_name = query.value(5).toString();
+    user.user_password = query.value(6).toString();
+    user.user_projectid = query.value(7).toString();
+    user.user_class = query.value(8).toString();
+    user.reserve3 = query.value(9).toString();
+    user.reserve4 = query.value(10).toString();
+    return user;
+}
+
+void ReadUsers(const QString &statement, const QVariantList &values, QList<UserInfo_t> &users)
+{
+    QSqlQuery query = NewQuery();
+    if (!Run(query, statement, values))
+        return;
+    while (query.next())
+        users << ReadUser(query);
+}
+
+// Reads kDeviceColumns, followed by paramdata when withParam is set.
+DeviceRecord ReadDevice(const QSqlQuery &query, bool withParam)
+{
+    DeviceRecord device;
+    device.id = query.value(0).toInt();
+    device.device_type = query.value(1).toString();
+    device.device_name = query.value(2).toString();
+    device.device_SNcode = query.value(3).toString();
+    device.pos_x = query.value(4).toInt();
+    device.pos_y = query.value(5).toInt();
+    if (withParam)
+        device.paramdata = query.value(6).toString();
+    return device;
+}
+
+DeviceRecord FirstDevice(const QString &statement, const QVariantList &values, bool withParam)
+{
+    QSqlQuery query = NewQuery();
+    if (Run(query, statement, values) && query.next())
+        return ReadDevice(query, withParam);
+    return DeviceRecord();
+}
+
+bool ReadDevices(const QString &statement, const QVariantList &values, bool withParam,
+                 QList<DeviceRecord> &devices)
+{
+    QSqlQuery query = NewQuery();
+    if (!Run(query, statement, values))
+        return false;
+    while (query.next())
+        devices << ReadDevice(query, withParam);
+    return true;
+}
+
+QString DeviceSelect(bool withParam, const QString &condition)
+{
+    return QStringLiteral("SELECT %1%2 FROM tb_common_device WHERE %3")
+        .arg(kDeviceColumns, withParam ? QStringLiteral(", paramdata") : QString(), condition);
+}
+
+ConnectionRecord ReadConnection(const QSqlQuery &query)
+{
+    ConnectionRecord connection;
+    connection.id = query.value(0).toInt();
+    connection.start_device_id = query.value(1).toInt();
+    connection.end_device_id = query.value(2).toInt();
+    connection.start_device_port = query.value(3).toString();
+    connection.end_device_port = query.value(4).toString();
+    connection.line_type = query.value(5).toInt();
+    return connection;
+}
+
+bool ReadConnections(const QString &statement, const QVariantList &values,
+                     QList<ConnectionRecord> &connections)
+{
+    QSqlQuery query = NewQuery();
+    if (!Run(query, statement, values))
+        return false;
+    while (query.next())
+        connections << ReadConnection(query);
+    return true;
+}
+
+QString ConnectionSelect(const QString &condition)
+{
+    return QStringLiteral("SELECT %1 FROM tb_common_device_connection WHERE %2")
+        .arg(kConnectionColumns, condition);
+}
+
+Lookup DeviceIdIn(const QString &userId, const QString &projectId, const QString &deviceType,
+                  const QString &snCode, int &id)
+{
+    return FirstInt(QStringLiteral("SELECT id FROM tb_common_device WHERE device_type = ? AND "
+                                   "device_SNcode = ? AND user_id = ? AND project_id = ?"),
+                    {Txt(deviceType), Txt(snCode), Txt(userId), Txt(projectId)}, id);
+}
+
+Lookup ConnectionIdIn(const QString &userId, const QString &projectId, int deviceIdA,
+                      int deviceIdB, int &id)
+{
+    return FirstInt(QStringLiteral("SELECT id FROM tb_common_device_connection WHERE %1 AND "
+                                   "user_id = ? AND project_id = ?")
+                        .arg(kPairCondition),
+                    {deviceIdA, deviceIdB, deviceIdB, deviceIdA, Txt(userId), Txt(projectId)},
+                    id);
+}
+
+bool SaveConnectionIn(const QString &userId, const QString &projectId,
+                      const ConnectionRecord &connection)
+{
+    int id = -1;
+    const Lookup lookup = ConnectionIdIn(userId, projectId, connection.start_device_id,
+                                         connection.end_device_id, id);
+    if (lookup == Lookup::Failed)
+        return false;
+    const QVariantList columns = {connection.start_device_id, connection.end_device_id,
+                                  connection.line_type, Txt(connection.start_device_port),
+                                  Txt(connection.end_device_port)};
+    if (lookup == Lookup::NotFound) {
+        return RunOnce(QStringLiteral("INSERT INTO tb_common_device_connection (start_device_id, "
+                                      "end_device_id, line_type, start_device_port, "
+                                      "end_device_port, user_id, project_id) VALUES "
+                                      "(?, ?, ?, ?, ?, ?, ?)"),
+                       columns + QVariantList{Txt(userId), Txt(projectId)});
+    }
+    return RunOnce(QStringLiteral("UPDATE tb_common_device_connection SET start_device_id = ?, "
+                                  "end_device_id = ?, line_type = ?, start_device_port = ?, "
+                                  "end_device_port = ? WHERE id = ? AND user_id = ? AND "
+                                  "project_id = ?"),
+                   columns + QVariantList{id, Txt(userId), Txt(projectId)});
+}
+
+// The scene tables by the names callers pass; the statement gets our own constant.
+QString SceneTable(const QString &tableName)
+{
+    static const QStringList tables = {QStringLiteral("HomeMap"), QStringLiteral("MapConnection"),
+                                       QStringLiteral("SceneDevice")};
+    const int index = tables.indexOf(tableName);
+    return index < 0 ? QString() : tables.at(index);
+}
+
+bool CopyMetaRows(const QString &table, const QString &sourceUserId, const QString &projectId,
+                  const QString &destUserId)
+{
+    if (!RunOnce(QStringLiteral("DELETE FROM %1 WHERE UserId = ? AND ProjectId = ?").arg(table),
+                 {Txt(destUserId), Txt(projectId)}))
+        return false;
+    QStringList texts;
+    if (!TextColumn(QStringLiteral("SELECT MetaData FROM %1 WHERE UserId = ? AND ProjectId = ?")
+                        .arg(table),
+                    {Txt(sourceUserId), Txt(projectId)}, texts))
+        return false;
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (UserId, ProjectId, MetaData) VALUES (?, ?, ?)").arg(table);
+    for (const QString &text : texts) {
+        if (!RunOnce(insert, {Txt(destUserId), Txt(projectId), Txt(text)}))
+            return false;
+    }
+    return true;
+}
+
+// Ends the transaction of a copy: commits what succeeded, otherwise rolls everything back.
+bool FinishTransaction(QSqlDatabase db, bool succeeded)
+{
+    if (succeeded && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+using DeviceKey = QPair<QString, QString>;
+
+DeviceKey KeyOf(const DeviceRecord &device)
+{
+    return qMakePair(device.device_type, device.device_SNcode);
+}
+
+} // namespace
+
+long double GetCurrentSeconds()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return static_cast<long double>(clock.nsecsElapsed()) / 1e9L;
+}
+
+DataBaseOperation *DataBaseOperation::GetInstance()
+{
+    static DataBaseOperation *const instance = new DataBaseOperation();
+    return instance;
+}
+
+DataBaseOperation::DataBaseOperation()
+    : QObject(nullptr)
+    , keyText(ReadCipherKeyText(DbSettings::DefaultIniPath()))
+    , cipher(new CRijndael(keyText))
+{
+}
+
+DataBaseOperation::~DataBaseOperation()
+{
+    delete cipher;
+}
+
+void DataBaseOperation::ScopeValues(QString &userId, QString &projectId) const
+{
+    QMutexLocker locker(&stateLock);
+    userId = currentUser.user_id;
+    projectId = currentUser.user_projectid;
+}
+
+UserInfo_t DataBaseOperation::CurrentUser() const
+{
+    QMutexLocker locker(&stateLock);
+    return currentUser;
+}
+
+void DataBaseOperation::SetCurrentUser(const UserInfo_t &user)
+{
+    QMutexLocker locker(&stateLock);
+    currentUser = user;
+}
+
+// Users, login records, scores -------------------------------------------------------------
+
+UserInfo_t DataBaseOperation::GetUserInfo(const QString &userId)
+{
+    UserInfo_t user;
+    {
+        QSqlQuery query = NewQuery();
+        if (Run(query, QStringLiteral("SELECT %1 FROM tb_common_user WHERE user_id = ?")
+                           .arg(kUserColumns),
+                {Txt(userId)})
+            && query.next())
+            user = ReadUser(query);
+    }
+    SetCurrentUser(user);
+    return user;
+}
+
+QString DataBaseOperation::GetUserPassword(const QString &userId)
+{
+    return FirstText(QStringLiteral("SELECT user_password FROM tb_common_user WHERE user_id = ?"),
+                     {Txt(userId)});
+}
+
+bool DataBaseOperation::IsDataBaseAlive()
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    const bool alive =
+        RunOnce(QStringLiteral("SELECT user_id FROM tb_common_user WHERE user_id = ?"), {Txt(userId)});
+    qDebug() << "isSucess" << (alive ? "true" : "false");
+    return alive;
+}
+
+void DataBaseOperation::GetUserClassList(QStringList &classList)
+{
+    classList.clear();
+    QStringList classes;
+    TextColumn(QStringLiteral("SELECT user_class FROM tb_common_user"), {}, classes);
+    for (const QString &userClass : classes) {
+        if (!userClass.isEmpty() && !classList.contains(userClass))
+            classList << userClass;
+    }
+}
+
+void DataBaseOperation::GetAllUsers(QList<UserInfo_t> &users)
+{
+    ReadUsers(QStringLiteral("SELECT %1 FROM tb_common_user").arg(kUserColumns), {}, users);
+}
+
+void DataBaseOperation::GetClassUsers(QList<UserInfo_t> &users, const QString &classKey)
+{
+    ReadUsers(QStringLiteral("SELECT %1 FROM tb_common_user WHERE user_class = ?").arg(kUserColumns),
+              {Txt(classKey)}, users);
+}
+
+int DataBaseOperation::GetTotalLoginSeconds()
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    QSqlQuery query = NewQuery();
+    if (!Run(query,
+             QStringLiteral(
+                 "SELECT login_time, logout_time FROM tb_common_loginrecord WHERE user_id = ?"),
+             {Txt(userId)}))
+        return 0;
+    const QString format = QStringLiteral("yyyy-MM-dd_hh:mm:ss");
+    qint64 total = 0;
+    while (query.next()) {
+        const QString loginText = query.value(0).toString();
+        const QString logoutText = query.value(1).toString();
+        if (loginText.isEmpty() || logoutText.isEmpty())
+            continue;
+        total += QDateTime::fromString(loginText, format)
+                     .secsTo(QDateTime::fromString(logoutText, format));
+    }
+    return static_cast<int>(qBound<qint64>(std::numeric_limits<int>::min(), total,
+                                           std::numeric_limits<int>::max()));
+}
+
+void DataBaseOperation::UpdateScore(float score, const QString &userId)
+{
+    if (!qIsFinite(score))
+        return;
+    QString ownId;
+    QString projectId;
+    ScopeValues(ownId, projectId);
+    const QString statement = QStringLiteral(
+        "UPDATE tb_common_user SET reserve2 = ?, reserve3 = ? WHERE user_id = ? AND "
+        "user_projectid = ?");
+    qDebug() << "-------Updata Score" << statement;
+    RunOnce(statement, {qRound(score), QString::number(score, 'g', 6), Txt(userId), Txt(projectId)});
+}
+
+int DataBaseOperation::GetUserType(const QString &userId)
+{
+    int type = 0;
+    FirstInt(QStringLiteral("SELECT user_type FROM tb_common_user WHERE user_id = ?"),
+             {Txt(userId)}, type);
+    return type;
+}
+
+void DataBaseOperation::SetUserReserve2(int value)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    RunOnce(QStringLiteral(
+                "UPDATE tb_common_user SET reserve2 = ? WHERE user_id = ? AND user_projectid = ?"),
+            {value, Txt(userId), Txt(projectId)});
+}
+
+// Devices ----------------------------------------------------------------------------------
+
+int DataBaseOperation::GetDeviceId(const QString &deviceType, const QString &snCode)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    int id = -1;
+    return DeviceIdIn(userId, projectId, deviceType, snCode, id) == Lookup::Found ? id : -1;
+}
+
+int DataBaseOperation::GetDeviceIdBySN(const QString &snCode)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    int id = 0;
+    const Lookup lookup = FirstInt(
+        QStringLiteral("SELECT id FROM tb_common_device WHERE device_SNcode = ? AND user_id = ? "
+                       "AND project_id = ?"),
+        {Txt(snCode), Txt(userId), Txt(projectId)}, id);
+    return lookup == Lookup::Found ? id : 0;
+}
+
+QString DataBaseOperation::GetDeviceName(int deviceId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return FirstText(QStringLiteral("SELECT device_name FROM tb_common_device WHERE id = ? AND "
+                                    "user_id = ? AND project_id = ?"),
+                     {deviceId, Txt(userId), Txt(projectId)});
+}
+
+QString DataBaseOperation::GetDeviceSN(int deviceId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return FirstText(QStringLiteral("SELECT device_SNcode FROM tb_common_device WHERE id = ? AND "
+                                    "user_id = ? AND project_id = ?"),
+                     {deviceId, Txt(userId), Txt(projectId)});
+}
+
+QString DataBaseOperation::GetDeviceType(int deviceId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return FirstText(QStringLiteral("SELECT device_type FROM tb_common_device WHERE id = ? AND "
+                                    "user_id = ? AND project_id = ?"),
+                     {deviceId, Txt(userId), Txt(projectId)});
+}
+
+DeviceRecord DataBaseOperation::GetDeviceWithParam(int deviceId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return FirstDevice(DeviceSelect(true, QStringLiteral("id = ? AND user_id = ? AND project_id = ?")),
+                       {deviceId, Txt(userId), Txt(projectId)}, true);
+}
+
+DeviceRecord DataBaseOperation::GetDevice(int deviceId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return FirstDevice(DeviceSelect(false, QStringLiteral("id = ? AND user_id = ? AND project_id = ?")),
+                       {deviceId, Txt(userId), Txt(projectId)}, false);
+}
+
+DeviceRecord DataBaseOperation::GetDeviceBySN(const QString &snCode)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return FirstDevice(
+        DeviceSelect(false, QStringLiteral("device_SNcode = ? AND user_id = ? AND project_id = ?")),
+        {Txt(snCode), Txt(userId), Txt(projectId)}, false);
+}
+
+DeviceRecord DataBaseOperation::GetUserDevice(int deviceId, const QString &userId,
+                                              const QString &projectId)
+{
+    return FirstDevice(DeviceSelect(true, QStringLiteral("id = ? AND user_id = ? AND project_id = ?")),
+                       {deviceId, Txt(userId), Txt(projectId)}, true);
+}
+
+DeviceRecord DataBaseOperation::GetDeviceById(int deviceId)
+{
+    return FirstDevice(DeviceSelect(false, QStringLiteral("id = ?")), {deviceId}, false);
+}
+
+void DataBaseOperation::GetDevices(QList<DeviceRecord> &devices)
+{
+    devices.clear();
+    AppendDevices(devices);
+}
+
+void DataBaseOperation::AppendDevices(QList<DeviceRecord> &devices)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    ReadDevices(DeviceSelect(true, QStringLiteral("user_id = ? AND project_id = ?")),
+                {Txt(userId), Txt(projectId)}, true, devices);
+}
+
+void DataBaseOperation::GetUserDevices(const QString &userId, const QString &projectId,
+                                       QList<DeviceRecord> &devices)
+{
+    devices.clear();
+    const QString statement = DeviceSelect(true, QStringLiteral("user_id = ? AND project_id = ?"));
+    qDebug() << "deviceSelect SQL : " << statement;
+    ReadDevices(statement, {Txt(userId), Txt(projectId)}, true, devices);
+}
+
+bool DataBaseOperation::DeviceExists(const QString &deviceType, const QString &snCode)
+{
+    return GetDeviceId(deviceType, snCode) != -1;
+}
+
+bool DataBaseOperation::SaveDevice(const DeviceRecord &device)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    int id = -1;
+    const Lookup lookup = DeviceIdIn(userId, projectId, device.device_type, device.device_SNcode, id);
+    if (lookup == Lookup::Failed)
+        return false;
+    if (lookup == Lookup::NotFound) {
+        return RunOnce(QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, "
+                                      "device_SNcode, pos_x, pos_y, user_id, project_id) VALUES "
+                                      "(?, ?, ?, ?, ?, ?, ?)"),
+                       {Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode),
+                        device.pos_x, device.pos_y, Txt(userId), Txt(projectId)});
+    }
+    return RunOnce(QStringLiteral("UPDATE tb_common_device SET device_type = ?, device_name = ?, "
+                                  "device_SNcode = ? WHERE id = ? AND user_id = ? AND "
+                                  "project_id = ?"),
+                   {Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode), id,
+                    Txt(userId), Txt(projectId)});
+}
+
+bool DataBaseOperation::InsertUserDevice(const DeviceRecord &device, const QString &userId,
+                                         const QString &projectId)
+{
+    return RunOnce(QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, "
+                                  "device_SNcode, pos_x, pos_y, paramdata, user_id, project_id) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode),
+                    device.pos_x, device.pos_y, Txt(device.paramdata), Txt(userId), Txt(projectId)});
+}
+
+void DataBaseOperation::SaveDevicePos(int deviceId, int x, int y)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    RunOnce(QStringLiteral("UPDATE tb_common_device SET pos_x = ?, pos_y = ? WHERE id = ? AND "
+                           "user_id = ? AND project_id = ?"),
+            {x, y, deviceId, Txt(userId), Txt(projectId)});
+}
+
+bool DataBaseOperation::SaveParamData(const QString &paramData, const QString &snCode)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return RunOnce(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ? "
+                                  "AND user_id = ? AND project_id = ?"),
+                   {Txt(paramData), Txt(snCode), Txt(userId), Txt(projectId)});
+}
+
+void DataBaseOperation::DeleteDevice(int deviceId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    RunOnce(QStringLiteral(
+                "DELETE FROM tb_common_device WHERE id = ? AND user_id = ? AND project_id = ?"),
+            {deviceId, Txt(userId), Txt(projectId)});
+    RunOnce(QStringLiteral("DELETE FROM tb_common_device_connection WHERE (start_device_id = ? OR "
+                           "end_device_id = ?) AND user_id = ? AND project_id = ?"),
+            {deviceId, deviceId, Txt(userId), Txt(projectId)});
+}
+
+// Connections ------------------------------------------------------------------------------
+
+int DataBaseOperation::GetConnectionId(int deviceIdA, int deviceIdB)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return GetConnectionIdForUser(userId, projectId, deviceIdA, deviceIdB);
+}
+
+int DataBaseOperation::GetConnectionIdForUser(const QString &userId, const QString &projectId,
+                                              int deviceIdA, int deviceIdB)
+{
+    int id = -1;
+    return ConnectionIdIn(userId, projectId, deviceIdA, deviceIdB, id) == Lookup::Found ? id : -1;
+}
+
+bool DataBaseOperation::IsConnected(int deviceIdA, int deviceIdB)
+{
+    return GetConnectionId(deviceIdA, deviceIdB) != -1;
+}
+
+ConnectionRecord DataBaseOperation::GetConnectionById(int connectionId)
+{
+    QSqlQuery query = NewQuery();
+    if (Run(query, ConnectionSelect(QStringLiteral("id = ?")), {connectionId}) && query.next())
+        return ReadConnection(query);
+    return ConnectionRecord();
+}
+
+void DataBaseOperation::GetConnections(QList<ConnectionRecord> &connections)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    GetUserConnections(userId, projectId, connections);
+}
+
+void DataBaseOperation::GetUserConnections(const QString &userId, const QString &projectId,
+                                           QList<ConnectionRecord> &connections)
+{
+    connections.clear();
+    ReadConnections(ConnectionSelect(QStringLiteral("user_id = ? AND project_id = ?")),
+                    {Txt(userId), Txt(projectId)}, connections);
+}
+
+QList<int> DataBaseOperation::GetNeighbourIds(int deviceId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    const QVariantList values = {deviceId, Txt(userId), Txt(projectId)};
+    return IntColumn(QStringLiteral("SELECT end_device_id FROM tb_common_device_connection WHERE "
+                                    "start_device_id = ? AND user_id = ? AND project_id = ?"),
+                     values, 0, false)
+           + IntColumn(QStringLiteral("SELECT start_device_id FROM tb_common_device_connection "
+                                      "WHERE end_device_id = ? AND user_id = ? AND project_id = ?"),
+                       values, 0, false);
+}
+
+QList<int> DataBaseOperation::GetNextDeviceIds(int deviceId, int excludedId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return IntColumn(QStringLiteral("SELECT end_device_id FROM tb_common_device_connection WHERE "
+                                    "start_device_id = ? AND user_id = ? AND project_id = ?"),
+                     {deviceId, Txt(userId), Txt(projectId)}, excludedId, true);
+}
+
+QList<int> DataBaseOperation::GetPrevDeviceIds(int deviceId, int excludedId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return IntColumn(QStringLiteral("SELECT start_device_id FROM tb_common_device_connection WHERE "
+                                    "end_device_id = ? AND user_id = ? AND project_id = ?"),
+                     {deviceId, Txt(userId), Txt(projectId)}, excludedId, true);
+}
+
+void DataBaseOperation::GetConnectionPorts(int deviceIdA, int deviceIdB, QString &portA,
+                                           QString &portB)
+{
+    portA.clear();
+    portB.clear();
+    QMutexLocker locker(&stateLock);
+    for (const ConnectionRecord &connection : qAsConst(connectionList)) {
+        if (connection.start_device_id == deviceIdA && connection.end_device_id == deviceIdB) {
+            portA = connection.start_device_port;
+            portB = connection.end_device_port;
+        } else if (connection.start_device_id == deviceIdB
+                   && connection.end_device_id == deviceIdA) {
+            portA = connection.end_device_port;
+            portB = connection.start_device_port;
+        }
+    }
+}
+
+bool DataBaseOperation::QueryConnectionPorts(int deviceIdA, int deviceIdB, QString &portA,
+                                             QString &portB)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    const QString statement = QStringLiteral(
+        "SELECT start_device_port, end_device_port FROM tb_common_device_connection WHERE "
+        "start_device_id = ? AND end_device_id = ? AND user_id = ? AND project_id = ?");
+    for (const bool forward : {true, false}) {
+        QSqlQuery query = NewQuery();
+        const QVariantList values = forward
+                                        ? QVariantList{deviceIdA, deviceIdB, Txt(userId), Txt(projectId)}
+                                        : QVariantList{deviceIdB, deviceIdA, Txt(userId), Txt(projectId)};
+        if (Run(query, statement, values) && query.next()) {
+            portA = query.value(forward ? 0 : 1).toString();
+            portB = query.value(forward ? 1 : 0).toString();
+            return true;
+        }
+    }
+    portA.clear();
+    portB.clear();
+    return false;
+}
+
+bool DataBaseOperation::SaveConnection(const ConnectionRecord &connection)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return SaveConnectionIn(userId, projectId, connection);
+}
+
+bool DataBaseOperation::SaveConnectionForUser(const QString &userId, const QString &projectId,
+                                              const ConnectionRecord &connection)
+{
+    return SaveConnectionIn(userId, projectId, connection);
+}
+
+void DataBaseOperation::DeleteConnection(int connectionId)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    RunOnce(QStringLiteral("DELETE FROM tb_common_device_connection WHERE id = ? AND user_id = ? "
+                           "AND project_id = ?"),
+            {connectionId, Txt(userId), Txt(projectId)});
+}
+
+void DataBaseOperation::DeleteAllConnections()
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    RunOnce(QStringLiteral(
+                "DELETE FROM tb_common_device_connection WHERE user_id = ? AND project_id = ?"),
+            {Txt(userId), Txt(projectId)});
+}
+
+void DataBaseOperation::SetSyncLists(const QList<DeviceRecord> &devices,
+                                     const QList<ConnectionRecord> &connections)
+{
+    QMutexLocker locker(&stateLock);
+    deviceList = devices;
+    connectionList = connections;
+}
+
+// Scene tables and work data ---------------------------------------------------------------
+
+void DataBaseOperation::GetSceneDeviceData(QStringList &texts)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    texts.clear();
+    TextColumn(QStringLiteral("SELECT MetaData FROM SceneDevice WHERE UserId = ? AND ProjectId = ?"),
+               {Txt(userId), Txt(projectId)}, texts);
+}
+
+void DataBaseOperation::GetMapConnectionData(QStringList &texts)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    texts.clear();
+    TextColumn(
+        QStringLiteral("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
+        {Txt(userId), Txt(projectId)}, texts);
+}
+
+void DataBaseOperation::GetHomeMapData(QStringList &texts)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    texts.clear();
+    TextColumn(QStringLiteral("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ?"),
+               {Txt(userId), Txt(projectId)}, texts);
+}
+
+QStringList DataBaseOperation::GetInstallDevice(const QString &userId)
+{
+    QString ownId;
+    QString projectId;
+    ScopeValues(ownId, projectId);
+    QStringList texts;
+    TextColumn(QStringLiteral("SELECT MetaData FROM SceneDevice WHERE UserId = ? AND ProjectId = ?"),
+               {Txt(userId), Txt(projectId)}, texts);
+    qDebug() << "GetInstallDevice user: " << userId << "projectID" << projectId << " size"
+             << texts.size();
+    return texts;
+}
+
+QStringList DataBaseOperation::GetUserMapConnectionData(const QString &userId)
+{
+    QString ownId;
+    QString projectId;
+    ScopeValues(ownId, projectId);
+    QStringList texts;
+    TextColumn(
+        QStringLiteral("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
+        {Txt(userId), Txt(projectId)}, texts);
+    return texts;
+}
+
+bool DataBaseOperation::SaveWorkData(const QString &text, const QString &userId,
+                                     const QString &projectKey)
+{
+    int count = 0;
+    if (FirstInt(QStringLiteral(
+                     "SELECT COUNT(*) FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
+                 {Txt(userId), Txt(projectKey)}, count)
+        != Lookup::Found)
+        return false;
+    if (count < 1) {
+        qDebug() << "insert work Data";
+        return RunOnce(
+            QStringLiteral("INSERT INTO MapConnection (UserId, ProjectId, MetaData) VALUES (?, ?, ?)"),
+            {Txt(userId), Txt(projectKey), Txt(text)});
+    }
+    qDebug() << "Update work Data";
+    return RunOnce(
+        QStringLiteral("UPDATE MapConnection SET MetaData = ? WHERE UserId = ? AND ProjectId = ?"),
+        {Txt(text), Txt(userId), Txt(projectKey)});
+}
+
+QStringList DataBaseOperation::GetOrDeleteWorkData(const QString &userId,
+                                                   const QString &projectKey, bool read)
+{
+    QStringList texts;
+    if (!read) {
+        RunOnce(QStringLiteral("DELETE FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
+                {Txt(userId), Txt(projectKey)});
+        qDebug() << "delete workConfig";
+        return texts;
+    }
+    TextColumn(
+        QStringLiteral("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
+        {Txt(userId), Txt(projectKey)}, texts);
+    for (const QString &text : qAsConst(texts))
+        qDebug() << "database workData Str" << text;
+    return texts;
+}
+
+// Statement runners ------------------------------------------------------------------------
+
+QSqlQuery DataBaseOperation::ExecScopedQuery(const QString &statement, const QVariantList &values,
+                                             bool &executed)
+{
+    return ExecQuery(statement, values, executed, true);
+}
+
+QSqlQuery DataBaseOperation::ExecQuery(const QString &statement, const QVariantList &values,
+                                       bool &executed, bool scoped)
+{
+    QString text = statement;
+    QVariantList bound = values;
+    if (scoped) {
+        QString userId;
+        QString projectId;
+        ScopeValues(userId, projectId);
+        if (!text.endsWith(QLatin1Char(' ')))
+            text += QLatin1Char(' ');
+        text += statement.contains(QLatin1String("tb_common_device"))
+                    ? QStringLiteral("WHERE user_id = ? AND project_id = ?")
+                    : QStringLiteral("WHERE UserId = ? AND ProjectId = ?");
+        bound << Txt(userId) << Txt(projectId);
+    }
+    QSqlQuery query = NewQuery();
+    executed = Run(query, text, bound);
+    return query;
+}
+
+// Project copies ---------------------------------------------------------------------------
+
+bool DataBaseOperation::CopyMetaData(const QString &sourceUserId, const QString &projectId,
+                                     const QString &destUserId, const QString &tableName)
+{
+    const QString table = SceneTable(tableName);
+    if (table.isEmpty())
+        return false;
+    QSqlDatabase db = DataBaseManager::ThreadConnection();
+    if (!db.transaction())
+        return false;
+    return FinishTransaction(db, CopyMetaRows(table, sourceUserId, projectId, destUserId));
+}
+
+bool DataBaseOperation::CopyProjectDevices(const QString &sourceUserId, const QString &projectId,
+                                           const QString &destUserId)
+{
+    QSqlDatabase db = DataBaseManager::ThreadConnection();
+    if (!db.transaction())
+        return false;
+    QList<DeviceRecord> devices;
+    bool succeeded =
+        RunOnce(QStringLiteral("DELETE FROM tb_common_device WHERE user_id = ? AND project_id = ?"),
+                {Txt(destUserId), Txt(projectId)})
+        && ReadDevices(DeviceSelect(true, QStringLiteral("user_id = ? AND project_id = ?")),
+                       {Txt(sourceUserId), Txt(projectId)}, true, devices);
+    for (int i = 0; succeeded && i < devices.size(); ++i)
+        succeeded = InsertUserDevice(devices.at(i), destUserId, projectId);
+    return FinishTransaction(db, succeeded);
+}
+
+bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,
+                                               const QString &projectId,
+                                               const QString &destUserId)
+{
+    QSqlDatabase db = DataBaseManager::ThreadConnection();
+    if (!db.transaction())
+        return false;
+    const QString scope = QStringLiteral("user_id = ? AND project_id = ?");
+    QList<ConnectionRecord> connections;
+    QList<DeviceRecord> sourceDevices;
+    QList<DeviceRecord> destDevices;
+    bool succeeded =
+        RunOnce(QStringLiteral(
+                    "DELETE FROM tb_common_device_connection WHERE user_id = ? AND project_id = ?"),
+                {Txt(destUserId), Txt(projectId)})
+        && ReadConnections(ConnectionSelect(scope), {Txt(sourceUserId), Txt(projectId)}, connections)
+        && ReadDevices(DeviceSelect(false, scope), {Txt(sourceUserId), Txt(projectId)}, false,
+                       sourceDevices)
+        && ReadDevices(DeviceSelect(false, scope), {Txt(destUserId), Txt(projectId)}, false,
+                       destDevices);
+    // A cable joins the destination's own copies of its two devices, found by type and serial.
+    QHash<int, DeviceKey> sourceKeys;
+    for (const DeviceRecord &device : qAsConst(sourceDevices))
+        sourceKeys.insert(device.id, KeyOf(device));
+    QHash<DeviceKey, int> destIds;
+    for (const DeviceRecord &device : qAsConst(destDevices))
+        destIds.insert(KeyOf(device), device.id);
+    for (int i = 0; succeeded && i < connections.size(); ++i) {
+        ConnectionRecord copy = connections.at(i);
+        succeeded = sourceKeys.contains(copy.start_device_id)
+                    && sourceKeys.contains(copy.end_device_id)
+                    && destIds.contains(sourceKeys.value(copy.start_device_id))
+                    && destIds.contains(sourceKeys.value(copy.end_device_id));
+        if (!succeeded)
+            break;
+        copy.start_device_id = destIds.value(sourceKeys.value(copy.start_device_id));
+        copy.end_device_id = destIds.value(sourceKeys.value(copy.end_device_id));
+        succeeded = SaveConnectionForUser(destUserId, projectId, copy);
+    }
+    return FinishTransaction(db, succeeded);
+}
+
+// Stored-id cipher and scrambled one-line file ---------------------------------------------
+
+bool DataBaseOperation::CheckKeyText() const
+{
+    QString message;
+    if (CheckCipherKeyText(keyText, message))
+        return true;
+    MessageBoxSeam::Warning(nullptr, tr("提示"), message);
+    return false;
+}
+
+QString DataBaseOperation::CipherText(bool encrypt, const QString &text) const
+{
+    if (keyText.isEmpty())
+        return QString();
+    return ::CipherText(*cipher, encrypt, text);
+}
+
+QByteArray DataBaseOperation::ToUtf8Bytes(const QString &text) const
+{
+    return ::ToUtf8Bytes(text);
+}
+
+QString DataBaseOperation::FromUtf8Bytes(const QByteArray &bytes) const
+{
+    return ::FromUtf8Bytes(bytes);
+}
+
+QString DataBaseOperation::XorScramble(const QString &text, quint8 mask) const
+{
+    return ::XorScramble(text, mask);
+}
+
+QString DataBaseOperation::ScrambledLineFile(const QString &path, int readFlag, QString &text,
+                                             bool *ok) const
+{
+    return ::ScrambledLineFile(path, readFlag, text, ok);
+}
