@@ -1,0 +1,263 @@
+#include "CUdpSocket.h"
+#include "CtrlFrameHeader.h"
+#include "CtrlFrameType.h"
+#include "CtrlRecvThread.h"
+#include "InstallInfoRecvThread.h"
+
+#include <QHostAddress>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+constexpr quint16 HarlowenPort = 8787;
+constexpr quint16 CtrlPort = 8789;
+constexpr quint16 InstallPort = 8791;
+
+// A socket on a fixed local port that collects what arrives.
+class Catcher
+{
+public:
+    explicit Catcher(quint16 port)
+    {
+        m_bound = m_socket.bind(QHostAddress(QHostAddress::LocalHost), port);
+    }
+    bool bound() const { return m_bound; }
+    // Datagrams that arrive until none has come for the quiet time.
+    QList<QByteArray> collect(int quietMs = 300)
+    {
+        QList<QByteArray> datagrams;
+        while (m_socket.hasPendingDatagrams() || m_socket.waitForReadyRead(quietMs)) {
+            while (m_socket.hasPendingDatagrams()) {
+                QByteArray datagram(static_cast<int>(qMax<qint64>(m_socket.pendingDatagramSize(), 0)), '\0');
+                const qint64 read = m_socket.readDatagram(datagram.data(), datagram.size());
+                datagram.resize(static_cast<int>(qMax<qint64>(read, 0)));
+                datagrams.append(datagram);
+            }
+        }
+        return datagrams;
+    }
+
+private:
+    QUdpSocket m_socket;
+    bool m_bound = false;
+};
+
+void SendRaw(quint16 port, const QByteArray &datagram)
+{
+    QUdpSocket socket;
+    socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port);
+}
+
+bool WaitBound(QThread *thread, const char *signal)
+{
+    QSignalSpy spy(thread, signal);
+    thread->start();
+    if (!spy.wait(5000))
+        return false;
+    return spy.first().first().toBool();
+}
+
+} // namespace
+
+class TestUdpChannels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sendDataChunks_data();
+    void sendDataChunks();
+    void sendFrames_data();
+    void sendFrames();
+    void ctrlReceiver_data();
+    void ctrlReceiver();
+    void installReceiver();
+    void stopEndsThreads();
+};
+
+void TestUdpChannels::sendDataChunks_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("sizes");
+
+    QTest::newRow("0 bytes") << 0 << QList<int>{1};
+    QTest::newRow("1 byte") << 1 << QList<int>{2};
+    QTest::newRow("2047 bytes") << 2047 << QList<int>{2048};
+    QTest::newRow("2048 bytes") << 2048 << QList<int>{2048, 1};
+    QTest::newRow("4096 bytes") << 4096 << QList<int>{2048, 2048, 1};
+}
+
+void TestUdpChannels::sendDataChunks()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, sizes);
+
+    Catcher catcher(HarlowenPort);
+    QVERIFY(catcher.bound());
+    QByteArray text(count, '\0');
+    for (int i = 0; i < count; ++i)
+        text[i] = static_cast<char>('a' + i % 26);
+
+    CUdpSocket sender;
+    QCOMPARE(sender.Init(HarlowenPort, CtrlPort), 0);
+    const int written = sender.SendData(QStringLiteral("127.0.0.1"), text.constData(), text.size());
+    QCOMPARE(written, count + 1);
+
+    const QList<QByteArray> datagrams = catcher.collect();
+    QList<int> received;
+    QByteArray joined;
+    for (const QByteArray &datagram : datagrams) {
+        received.append(datagram.size());
+        joined += datagram;
+    }
+    QCOMPARE(received, sizes);
+    QCOMPARE(joined, text + QByteArray(1, '\0'));
+}
+
+void TestUdpChannels::sendFrames_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("param1");
+    QTest::addColumn<int>("param2");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("acknowledgement")
+        << int(CTRL_FRAME_ACK) << 2 << 3 << CtrlFrameHeader::IntPayload(1)
+        << QByteArray::fromHex("434f4d4d0100000018000000020000000300000001000000");
+    QTest::newRow("quit")
+        << int(CTRL_FRAME_QUIT) << 1 << 3 << CtrlFrameHeader::IntPayload(1)
+        << QByteArray::fromHex("434f4d4d0010000018000000010000000300000001000000");
+
+    const QByteArray user = QByteArray::fromHex("434f4d4d" "02100000" "14010000" "01000000" "03000000");
+    QByteArray fields(256, '\0');
+    fields.replace(0, 6, "a1b2c3");
+    fields.replace(128, 3, "bob");
+    QTest::newRow("user with 128-byte fields")
+        << int(CTRL_FRAME_USER) << 1 << 3 << CtrlFrameHeader::UserPayload("a1b2c3", "bob") << user + fields;
+}
+
+void TestUdpChannels::sendFrames()
+{
+    QFETCH(int, type);
+    QFETCH(int, param1);
+    QFETCH(int, param2);
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, expected);
+
+    Catcher catcher(HarlowenPort);
+    QVERIFY(catcher.bound());
+    CUdpSocket sender;
+    sender.Init(HarlowenPort, CtrlPort);
+    const int written = sender.SendFrame(QStringLiteral("127.0.0.1"), type, param1, param2,
+                                         payload.constData(), payload.size());
+    QCOMPARE(written, expected.size());
+    const QList<QByteArray> datagrams = catcher.collect();
+    QCOMPARE(datagrams.size(), 1);
+    QCOMPARE(datagrams.first().toHex(), expected.toHex());
+}
+
+void TestUdpChannels::ctrlReceiver_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<bool>("emitted");
+
+    const QByteArray ack = CtrlFrameHeader::BuildFrame(CTRL_FRAME_ACK, 2, 3, CtrlFrameHeader::IntPayload(1));
+    QByteArray noMagic = ack;
+    noMagic.replace(0, 4, "ABCD");
+    QByteArray magicFurther = QByteArray("xxCOMM") + ack.mid(6);
+    QByteArray zeroBeforeMagic = QByteArray("x") + QByteArray(1, '\0') + QByteArray("COMM") + ack.mid(6);
+    QByteArray atLimit = ack;
+    atLimit.replace(8, 4, CtrlFrameHeader::IntPayload(4096000));
+    QByteArray belowLimit = ack;
+    belowLimit.replace(8, 4, CtrlFrameHeader::IntPayload(4095999));
+    QByteArray negativeLength = ack;
+    negativeLength.replace(8, 4, CtrlFrameHeader::IntPayload(-1));
+    QByteArray lengthSays28 = ack;
+    lengthSays28[8] = 28;
+
+    QTest::newRow("empty datagram") << QByteArray() << false;
+    QTest::newRow("1 byte") << QByteArray("C") << false;
+    QTest::newRow("20-byte header only") << ack.left(20) << false;
+    QTest::newRow("21 bytes") << ack.left(21) << true;
+    QTest::newRow("acknowledgement") << ack << true;
+    QTest::newRow("no magic") << noMagic << false;
+    QTest::newRow("magic further on") << magicFurther << true;
+    QTest::newRow("zero before magic") << zeroBeforeMagic << false;
+    QTest::newRow("length field at limit") << atLimit << false;
+    QTest::newRow("length field below limit") << belowLimit << true;
+    QTest::newRow("negative length field") << negativeLength << false;
+    QTest::newRow("length field differs from size") << lengthSays28 << true;
+}
+
+void TestUdpChannels::ctrlReceiver()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(bool, emitted);
+
+    CtrlRecvThread thread;
+    QList<QByteArray> received;
+    QList<int> counts;
+    connect(&thread, &CtrlRecvThread::SendRecvInfo, this, [&](QByteArray data, int count) {
+        received.append(data);
+        counts.append(count);
+    }, Qt::QueuedConnection);
+    QVERIFY(WaitBound(&thread, SIGNAL(Bound(bool))));
+
+    const QByteArray sentinel = CtrlFrameHeader::BuildFrame(CTRL_FRAME_STATE, 7, 7, CtrlFrameHeader::IntPayload(7));
+    SendRaw(CtrlPort, datagram);
+    SendRaw(CtrlPort, sentinel);
+    QTRY_VERIFY(!received.isEmpty() && received.last() == sentinel);
+
+    QList<QByteArray> expected;
+    if (emitted)
+        expected.append(datagram);
+    expected.append(sentinel);
+    QCOMPARE(received, expected);
+    for (int i = 0; i < received.size(); ++i)
+        QCOMPARE(counts.at(i), received.at(i).size());
+    thread.Stop();
+}
+
+void TestUdpChannels::installReceiver()
+{
+    InstallInfoRecvThread thread(InstallPort);
+    QList<QByteArray> received;
+    QStringList senders;
+    connect(&thread, &InstallInfoRecvThread::SendRecvInfo, this,
+            [&](QByteArray data, int count, QString sender) {
+                QCOMPARE(count, data.size());
+                received.append(data);
+                senders.append(sender);
+            }, Qt::QueuedConnection);
+    QVERIFY(WaitBound(&thread, SIGNAL(Bound(bool))));
+
+    const QByteArray text = QString::fromUtf8("{\"dataType\":\"deviceInfo\",\"名\":1}").toUtf8() + QByteArray(1, '\0');
+    SendRaw(InstallPort, QByteArray());
+    SendRaw(InstallPort, text);
+    SendRaw(InstallPort, QByteArray("x"));
+    QTRY_COMPARE(received.size(), 2);
+    QCOMPARE(received.at(0), text);
+    QCOMPARE(received.at(1), QByteArray("x"));
+    QCOMPARE(senders, QStringList({"127.0.0.1", "127.0.0.1"}));
+    thread.Stop();
+}
+
+void TestUdpChannels::stopEndsThreads()
+{
+    CtrlRecvThread ctrl;
+    InstallInfoRecvThread install(InstallPort);
+    QVERIFY(WaitBound(&ctrl, SIGNAL(Bound(bool))));
+    QVERIFY(WaitBound(&install, SIGNAL(Bound(bool))));
+    ctrl.Stop();
+    install.Stop();
+    QVERIFY(ctrl.isFinished());
+    QVERIFY(install.isFinished());
+
+    // Both ports are free again for the next binder.
+    QUdpSocket probe;
+    QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), CtrlPort));
+}
+
+QTEST_GUILESS_MAIN(TestUdpChannels)
+#include "tst_udpchannels.moc"
