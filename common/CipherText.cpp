@@ -1,0 +1,13 @@
+#include "CipherText.h"
+
+#include "CRijndael.h"
+
+QString CipherText(const CRijndael &cipher, bool encrypt, const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    QString result;
+    if (encrypt)
+        return cipher.EncryptString(text, result) ? result : QString();
+    return cipher.DecryptString(text, result) ? result : text;
+}
