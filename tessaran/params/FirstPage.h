@@ -1,0 +1,116 @@
+#ifndef FIRSTPAGE_H
+#define FIRSTPAGE_H
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWizardPage>
+
+#include <memory>
+
+class ParamCondition;
+class ParamDefinition;
+class ParamMenuModel;
+class ParamMenuNode;
+class ParamNode;
+class QComboBox;
+class QLineEdit;
+class QModelIndex;
+class QStandardItem;
+class QStandardItemModel;
+class QTableWidgetItem;
+class UpdateThread;
+class ZoDeviceRecord;
+
+namespace Ui {
+class FirstPage;
+}
+
+// Page 0 of the parameter dialog: the device's menu entries as a tree, the parameters of
+// the selected entry in a table with in-cell editors, and the saves of the device's tree
+// as parameter JSON to the database and the local cache.
+class FirstPage : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit FirstPage(QWidget *parent = nullptr);
+    ~FirstPage() override;
+
+    // Keeps the record (not owned) and builds the menus of its device type.
+    void SetDevice(ZoDeviceRecord *record);
+    // Builds the entry tree and the connections, then starts the first save.
+    void InitUi();
+    // Empties the parameter table; the alarm page follows.
+    int nextId() const override;
+
+    // Makes the JSON of the tree now and queues its save behind the saves still running.
+    // writeCacheFile: write the local cache file after this save has updated the cache.
+    void StartSaveThread(bool writeCacheFile = false);
+    QString ParamJsonText() const;
+    // Save thread: stores the JSON in the device's rows and in the local cache; false when
+    // the database did not take it.
+    bool SaveParamData(const QString &paramJson);
+
+public slots:
+    void UpdateParamModel();
+    void RefreshMenuAndParmData(int change);
+    void ShowInfoMsg(const QString &text);
+    void OnTreeViewClicked(const QModelIndex &index);
+    void doubleClickItem(QTableWidgetItem *item);
+    void SelectChanged();
+    void SaveCurrData();
+    void ShowFinishMsg();
+
+private:
+    void InitParamTable();
+    void ResetParamTable();
+    void RebuildTreeModel();
+    void BuildMenuItems(QStandardItem *parent, const ParamMenuNode *entry);
+    void SaveIndexPath(const QModelIndex &index);
+    QModelIndex RestoredIndex() const;
+    QStandardItem *CurrentTreeItem() const;
+    bool ConditionHolds(const QString &path, const ParamCondition *condition) const;
+    void ShowNodeParams();
+    void UpdateDependents(const QString &path, const ParamDefinition *definition);
+    QString DefaultValue(const QString &path, const ParamDefinition *definition) const;
+
+    void OpenComboEditor(const ParamDefinition *definition, int row, int column);
+    void OpenLineEditor(int row, int column);
+    void CloseEditors();
+    void RemoveEditor(QWidget *editor);
+    void CommitPendingEdit();
+    void CommitComboEdit();
+    void CommitLineEdit();
+    void StoreEditedValue(const QString &value, bool fromCombo);
+    void RebuildChildNodes(const QString &path);
+    void AppendStatusLine(const QString &text, bool failure);
+
+    Ui::FirstPage *ui;
+    bool comboActive = false;
+    bool lineEditActive = false;
+    int editRow = 0;
+    int editColumn = 0;
+    bool pendingEdit = false;
+    QStandardItemModel *itemModel = nullptr;
+    ZoDeviceRecord *context = nullptr;
+    ParamNode *deviceRoot = nullptr;
+    QString deviceName;
+    QString deviceSN;
+    QString deviceType;
+    std::unique_ptr<ParamMenuModel> menuModel;
+    QString currentPath;
+    QStandardItem *currentItem = nullptr;
+    QPointer<QComboBox> m_pComboEditor;
+    QPointer<QLineEdit> m_pLineEditor;
+    QString editText;
+    // Node and parameter of the open editor, taken when it opened: a commit goes there,
+    // whatever entry is current by then.
+    QString editPath;
+    QString editName;
+    QList<int> savedRowPath;
+    // Saves in the order they were started; the first one is running.
+    QList<UpdateThread *> saveQueue;
+};
+
+#endif

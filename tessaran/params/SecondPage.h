@@ -1,0 +1,51 @@
+#ifndef SECONDPAGE_H
+#define SECONDPAGE_H
+
+#include <QList>
+#include <QString>
+#include <QWizardPage>
+
+#include <memory>
+
+class AlarmRuleSet;
+class ParamNode;
+class QTableWidget;
+class ZoDeviceRecord;
+struct AlarmResult;
+
+namespace Ui {
+class SecondPage;
+}
+
+// Page 1 of the parameter dialog: evaluates the alarm rules of the device type on the
+// device's tree when the user asks for it and lists the alarms that fire.
+class SecondPage : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit SecondPage(QWidget *parent = nullptr);
+    ~SecondPage() override;
+
+    // Keeps the record (not owned) and reads the rules of its device type.
+    void SetDevice(ZoDeviceRecord *record);
+    void InitUi();
+    // The last page of the wizard.
+    int nextId() const override;
+
+public slots:
+    void RefreshAlarmList();
+
+private:
+    void InitAlarmTable(QTableWidget *table);
+
+    Ui::SecondPage *ui;
+    QList<AlarmResult *> alarmResults;
+    ZoDeviceRecord *context = nullptr;
+    ParamNode *deviceRoot = nullptr;
+    QString deviceName;
+    QString deviceType;
+    std::unique_ptr<AlarmRuleSet> alarmRules;
+};
+
+#endif
