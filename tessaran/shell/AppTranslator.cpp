@@ -1,0 +1,49 @@
+#include "AppTranslator.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+struct TranslatorState
+{
+    std::unique_ptr<QTranslator> translator;
+    QString code;
+};
+
+TranslatorState &State()
+{
+    static TranslatorState state;
+    return state;
+}
+
+} // namespace
+
+QString AppTranslator::FilePath(const QString &code)
+{
+    return QStringLiteral("./Resource/%1.qm").arg(code);
+}
+
+bool AppTranslator::Load(const QString &code)
+{
+    TranslatorState &state = State();
+    auto next = std::make_unique<QTranslator>();
+    const bool loaded = next->load(FilePath(code));
+    if (state.translator)
+        QCoreApplication::removeTranslator(state.translator.get());
+    state.translator.reset();
+    state.code.clear();
+    if (!loaded)
+        return false;
+    QCoreApplication::installTranslator(next.get());
+    state.translator = std::move(next);
+    state.code = code;
+    return true;
+}
+
+QString AppTranslator::CurrentCode()
+{
+    return State().code;
+}

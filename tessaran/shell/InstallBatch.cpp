@@ -1,0 +1,47 @@
+#include "InstallBatch.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+InstallBatch::InstallBatch(const QString &kind)
+    : m_kind(kind)
+{
+}
+
+InstallBatch::Outcome InstallBatch::Receive(const QString &text, int *id, int *previousId)
+{
+    if (!text.contains(m_kind))
+        return Outcome::OtherKind;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return Outcome::NotAnObject;
+    const QJsonObject object = document.object();
+    if (!object.value(QStringLiteral("dataType")).toString().contains(m_kind))
+        return Outcome::WrongType;
+    const int batchId = object.value(QStringLiteral("id")).toInt();
+    const QJsonObject metaData = object.value(QStringLiteral("metaData")).toObject();
+    if (batchId < m_lastId || batchId < 0)
+        return Outcome::Stale;
+    if (batchId != m_lastId)
+        m_texts.clear();
+    m_texts.append(QString::fromUtf8(QJsonDocument(metaData).toJson(QJsonDocument::Compact)));
+    *id = batchId;
+    *previousId = m_lastId;
+    m_lastId = batchId;
+    return Outcome::Collected;
+}
+
+void InstallBatch::ResetId()
+{
+    m_lastId = -1;
+}
+
+const QStringList &InstallBatch::Texts() const
+{
+    return m_texts;
+}
+
+int InstallBatch::LastId() const
+{
+    return m_lastId;
+}

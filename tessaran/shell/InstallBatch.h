@@ -1,0 +1,37 @@
+#ifndef INSTALLBATCH_H
+#define INSTALLBATCH_H
+
+#include <QString>
+#include <QStringList>
+
+// The parts of Brannock's latest batch of one kind ("deviceInfo" or "lineInfo"): every part
+// sent with the same id belongs to the batch, a higher id starts a new batch, lower and
+// negative ids are stale.
+class InstallBatch
+{
+public:
+    enum class Outcome {
+        OtherKind,   // the text does not mention the kind
+        NotAnObject, // no JSON object
+        WrongType,   // "dataType" does not name the kind
+        Stale,       // id below the current batch id, or negative
+        Collected    // metaData appended to the batch
+    };
+
+    explicit InstallBatch(const QString &kind);
+
+    // Looks at one message of port 8791. For Collected, id and previousId are filled.
+    Outcome Receive(const QString &text, int *id, int *previousId);
+    // Forgets the current batch id (the texts stay until the next part arrives).
+    void ResetId();
+
+    const QStringList &Texts() const;
+    int LastId() const;
+
+private:
+    QString m_kind;
+    QStringList m_texts;
+    int m_lastId = -1;
+};
+
+#endif

@@ -1,0 +1,196 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include "CheckNet.h"
+#include "InstallBatch.h"
+#include "UserInfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CUdpSocket;
+class DataOperate;
+class GraphicsScene;
+class QLabel;
+class QSequentialAnimationGroup;
+class QTimer;
+
+namespace Ui {
+class MainWindow;
+}
+
+// Tessaran's main window: owner of the handed-over user, the UDP channels to Harlowen and
+// Brannock, the topology scene, the network watch, the timers and the form.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int HarlowenPort = 8787;
+    static constexpr int BrannockPort = 8788;
+    static constexpr int ControlPort = 8789;
+    static constexpr int InstallPort = 8791;
+    static constexpr int ChatPort = 8859;
+    static constexpr int CheckNetIntervalMs = 577000;
+    static constexpr int RunInfoLineLimit = 5000;
+
+    explicit MainWindow(const QString &userId, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // " / h:m:s]" for a running time in seconds (hours not wrapped).
+    static QString RunTimeSuffix(int seconds);
+    // The time of day 00:00:00 plus the seconds, as "hh:mm:ss".
+    static QString TimeOfDayText(int seconds);
+    // The window opacity of a transparency value 0..30.
+    static double OpacityOf(int transparency);
+
+    void EnableTools(bool enable);
+    QString CurrentTimeStamp() const;
+
+public slots:
+    void ShowWarningInformation();
+    void UpdateWarningMsg();
+    void ShowRunInfo(const QString &text);
+    void IninAllInfo();
+    void MsgboxExitOnTimer(int ms, const QString &title, const QString &text);
+
+    void OnChatReceiveSignal(QByteArray data, int count, QString sender);
+    void OnMainReceiveSignal(QByteArray data, int count);
+    void OnInstallReceiveSignal(QByteArray data, int count, QString sender);
+    void SendUDPInfo(const QString &text);
+
+    void SetToolEnabled();
+    void CenterMaster();
+    void SysInspect();
+    void TransferBrannock();
+    void SysQuit();
+    void SysClose();
+    void SysStart();
+    void SetConnectionMode();
+    void SetNetMode();
+    void ParamDlgClose();
+    void TogglePointerMode();
+    void PointSelectMode();
+
+    void CheckConnect();
+    void ReconnectDataBase();
+    void CheckNetThread();
+    void CheckNetResult(bool databaseAlive);
+
+    void RefeshTotalTimeLcd();
+    void on_m_pStatusShow_triggered();
+    void UpdateCurrentTime();
+    void TimerUpDate();
+
+    void SetupMatrix();
+    void ZoomIn(int step);
+    void ZoomIn();
+    void ZoomOut(int step);
+    void ZoomOut();
+    void PositionReset();
+    void ChangeDock();
+    void StopDynamicShow();
+    void on_m_pSceneNext_clicked();
+    void on_m_pSceneLast_clicked();
+    void DynamicOnceShow();
+    void DynamicCirculation();
+    void StopBlink();
+    void ScenePreview();
+    void DevicePreview();
+    void SceneFullCotrol();
+    void Blowup();
+    void Shrink();
+
+    void on_m_pThemeChangeAction_triggered();
+    void on_horizontalSlider_valueChanged(int value);
+    void ChangeLanguage(const QString &code);
+    void ChineseChange();
+    void EnglishChange();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Start-up
+    void LoadUserInfo();
+    void InitTheme();
+    void InitChannels();
+    void InitStatusDock();
+    void InitScene();
+    void InitActions();
+    void StyleViewScrollBars();
+    void InitStatusBar();
+    void StartTimeCounters();
+    void InitClock();
+    void InitLocalData();
+    void StartUpFinished();
+
+    // Messages
+    void HandleInstallInfo(const QString &text, const QString &sender);
+    void CheckResetCountId(const QString &text);
+    void ReceiveDeviceInfo(const QString &text);
+    void ReceiveLineInfo(const QString &text);
+    void ReceiveBatch(InstallBatch &batch, const QString &text, const QString &errorLine,
+                      const QString &countLine);
+    void HandleConnectionQuery(const QString &text, const QString &sender);
+    void WatchAlarms();
+    int SendToBrannock(const QString &host, const QString &text);
+
+    // Looks
+    void ChangeTheme(bool atStart);
+    void ApplyTextColors(const QString &color);
+    void RestoreCodeTexts();
+
+    // Views
+    void StartRouteAnimation(bool looping);
+    void RouteShow(bool looping);
+    void ShowScenePicture();
+    QString UserLine() const;
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    int m_runSeconds = 0;
+    QString m_userId;
+    UserInfo_t m_userInfo;
+    std::unique_ptr<CUdpSocket> m_pChatSender;
+    std::unique_ptr<CUdpSocket> m_pCtrlSender;
+    std::unique_ptr<CUdpSocket> m_pBrannockSender;
+    GraphicsScene *m_pScene = nullptr;
+    QPointer<QSequentialAnimationGroup> m_pRouteAnimation;
+    QList<QLabel *> m_routeMarkers;
+    int m_routeMode = 2;
+    bool m_routeShowing = false;
+    bool m_pathBlinking = false;
+    bool m_dockVisible = true;
+    int m_scenePictureIndex = -1;
+    QStringList m_scenePictures;
+    int m_styleIndex = 0;
+    int m_colorIndex = 0;
+    QString m_themeName;
+    QList<QList<QPoint>> m_routePoints;
+    bool m_selfCheckDone = false;
+    bool m_selfCheckRunning = false;
+    QLabel *m_pStatusLabel = nullptr;
+    bool m_statusBarVisible = true;
+    bool m_fullScreenNext = true;
+    bool m_paramDialogsShown = false;
+    QTimer *m_pLcdTimer = nullptr;
+    int m_totalSeconds = 0;
+    InstallBatch m_deviceBatch;
+    InstallBatch m_lineBatch;
+    QString m_pingHost;
+    bool m_dbAlive = false;
+    CheckNet m_checkNet;
+    QTimer *m_pCheckTimer = nullptr;
+    bool m_initDone = false;
+    DataOperate *m_pDataOperate = nullptr;
+};
+
+#endif

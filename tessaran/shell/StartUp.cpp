@@ -1,0 +1,188 @@
+#include "StartUp.h"
+
+#include "DataBaseManager.h"
+#include "DataBaseOperation.h"
+#include "MessageBoxSeam.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+QMutex &LogLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QFile &LogFile()
+{
+    static QFile file;
+    return file;
+}
+
+QString KindText(QtMsgType type)
+{
+    switch (type) {
+    case QtWarningMsg:
+        return QStringLiteral("Warning: ");
+    case QtCriticalMsg:
+        return QStringLiteral("Critical:");
+    case QtFatalMsg:
+        return QStringLiteral("Fatal: ");
+    default:
+        return QStringLiteral("Debug: ");
+    }
+}
+
+void WarnClose(const QString &text)
+{
+    MessageBoxSeam::Warning(nullptr, StartUpTitle(), text, QMessageBox::Close);
+}
+
+} // namespace
+
+QMessageBox::StandardButton UnattendedAnswer(const MessageBoxRequest &request)
+{
+    if (request.defaultButton != QMessageBox::NoButton)
+        return request.defaultButton;
+    for (int bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1) {
+        if (request.buttons.testFlag(static_cast<QMessageBox::StandardButton>(bit)))
+            return static_cast<QMessageBox::StandardButton>(bit);
+    }
+    return QMessageBox::NoButton;
+}
+
+void InstallUnattendedAnswers()
+{
+    if (!qEnvironmentVariableIsSet("BREVIK_UNATTENDED"))
+        return;
+    MessageBoxSeam::SetHandler([](const MessageBoxRequest &request) {
+        QTextStream(stderr) << "message box: " << request.title << " | " << request.text << '\n';
+        return UnattendedAnswer(request);
+    });
+}
+
+QString StartUpTitle()
+{
+    return QCoreApplication::translate("StartUp", "VelmoraQuillmarsh-系统调试");
+}
+
+int BackgroundIndexFile(int mode, int value)
+{
+    QFile file(QStringLiteral("ResultRecord/bkCount.dat"));
+    if (mode == 0) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            QTextStream(&file) << value << '\n';
+        return value;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    const QString firstLine = QString::fromUtf8(file.readLine()).trimmed();
+    return firstLine.toInt();
+}
+
+QString TranslationCode(int lookIndex)
+{
+    return lookIndex % 6 == 5 ? QStringLiteral("EN_US") : QStringLiteral("ZH_CN");
+}
+
+QString LogLine(QtMsgType type, const QString &file, int line, const QString &time, const QString &text)
+{
+    const QString position = QStringLiteral("F:(%1) L:(%2)").arg(file).arg(line);
+    return QStringLiteral("%1 %2 \t%3 \t%4").arg(KindText(type), position, QStringLiteral("(%1)").arg(time), text);
+}
+
+void LogMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const QString file = context.file ? QString::fromUtf8(context.file) : QString();
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QByteArray bytes = (LogLine(type, file, context.line, time, text) + QStringLiteral("\r\n")).toLocal8Bit();
+    QMutexLocker locker(&LogLock());
+    QFile &log = LogFile();
+    if (!log.isOpen())
+        return;
+    log.write(bytes);
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        log.flush();
+}
+
+void InitLog(const QString &directory)
+{
+    const QSettings settings(QStringLiteral("InitParam/modConfig.ini"), QSettings::IniFormat);
+    const bool flag = settings.value(QStringLiteral("LOGMode/Flag"), false).toBool();
+    qDebug() << "Flag" << flag;
+    if (!flag)
+        return;
+    {
+        QMutexLocker locker(&LogLock());
+        QFile &log = LogFile();
+        if (!log.isOpen()) {
+            const QString name = directory + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                 + QStringLiteral("-log.bin");
+            log.setFileName(name);
+            log.open(QIODevice::WriteOnly | QIODevice::Append);
+        }
+    }
+    qInstallMessageHandler(LogMessageHandler);
+    qDebug() << "\n\n\nStrart Time:" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+bool CheckDbConnect()
+{
+    if (DataBaseManager::Connect())
+        return true;
+    MessageBoxSeam::Information(nullptr, QCoreApplication::translate("StartUp", "提示"),
+                                QCoreApplication::translate("StartUp", "数据库连接失败！程序即将退出！"),
+                                QMessageBox::Ok);
+    return false;
+}
+
+bool ParseStartArgument(const QStringList &arguments, QString *userId, QString *userName)
+{
+    if (arguments.isEmpty()) {
+        WarnClose(QCoreApplication::translate("StartUp", "警告：系统平台未登陆,未接收到用户信息！程序返回"));
+        return false;
+    }
+    const QString handOff = arguments.last();
+    const QStringList parts = handOff.split(QLatin1Char('-'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (parts.size() < 3) {
+        WarnClose(QCoreApplication::translate("StartUp", "警告：系统平台未登录，缺少用户信息！程序返回"));
+        qDebug().noquote() << "argsList(" + arguments.join(QStringLiteral(", ")) + ")\nuserList:("
+                                  + parts.join(QStringLiteral(", ")) + ")\n"
+                                  + QCoreApplication::applicationFilePath() + "\n" + handOff;
+        return false;
+    }
+    *userName = parts.at(0);
+    *userId = parts.at(1);
+    if (!userName->isEmpty() && !userId->isEmpty())
+        return true;
+    WarnClose(QCoreApplication::translate("StartUp", "警告：用户名或用户Id为空！程序返回"));
+    return false;
+}
+
+bool CheckHandOffUser(const QString &userId, const QString &userName, const QString &macAddress)
+{
+    if (userId.isEmpty() || macAddress.isEmpty())
+        return false;
+    bool executed = false;
+    QSqlQuery query = DataBaseOperation::GetInstance()->ExecQuery(
+        QStringLiteral("SELECT user_name, user_online, bak_1 FROM tb_common_user WHERE user_id = ? "),
+        {userId}, executed, false);
+    if (!executed || !query.next())
+        return false;
+    return query.value(0).toString() == userName && query.value(1).toInt() == 1
+           && query.value(2).toString().compare(macAddress, Qt::CaseInsensitive) == 0;
+}
+
+void ShowStartFailure()
+{
+    WarnClose(QCoreApplication::translate("StartUp", "警告：未接收到有效的登录用户，系统调试程序无法启动！"));
+}

@@ -1,0 +1,53 @@
+#include "StyleSheetCycle.h"
+
+#include <QDir>
+
+QString StyleSheetCycle::Folder()
+{
+    return QStringLiteral("./Resource/styleSheet/");
+}
+
+QString StyleSheetCycle::DefaultName()
+{
+    return QStringLiteral("styleSheet_light_default.qss");
+}
+
+QStringList StyleSheetCycle::List(const QString &folder)
+{
+    const QDir dir(folder);
+    return dir.entryList({QStringLiteral("*.qss")}, QDir::Files | QDir::NoSymLinks,
+                         QDir::Name | QDir::IgnoreCase);
+}
+
+StyleSheetCycle::Choice StyleSheetCycle::Choose(int styleIndex, const QStringList &sheets, bool atStart)
+{
+    Choice choice;
+    const int count = sheets.size();
+    if (styleIndex >= 0 && styleIndex < count) {
+        if (atStart) {
+            choice.name = styleIndex == 0 ? DefaultName() : sheets.at(styleIndex - 1);
+            choice.styleIndex = styleIndex;
+        } else {
+            choice.name = sheets.at(styleIndex);
+            choice.styleIndex = styleIndex + 1;
+        }
+        return choice;
+    }
+    if (atStart || count == 0) {
+        choice.name = DefaultName();
+        choice.styleIndex = 0;
+    } else {
+        choice.name = sheets.at(0);
+        choice.styleIndex = 1;
+    }
+    return choice;
+}
+
+int StyleSheetCycle::ColorIndexFor(const QString &name, int currentIndex)
+{
+    if (name.contains(QLatin1String("light")))
+        return 0;
+    if (name.contains(QLatin1String("dark")))
+        return 1;
+    return currentIndex;
+}

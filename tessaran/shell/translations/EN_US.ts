@@ -1,0 +1,571 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CheckNet</name>
+    <message>
+        <source>&lt;font color= #ff0000&gt;网络存在断开状况,请注意网络质量，如无问题可忽略
+&lt;/font&gt;</source>
+        <translation>&lt;font color= #ff0000&gt;The network was interrupted; please check the network quality (ignore this if there is no problem)
+&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ffff00&gt;网络存在较高延迟:%1s,可能造成数据丢失，如无问题可忽略
+&lt;/font&gt;</source>
+        <translation>&lt;font color= #ffff00&gt;High network delay: %1 s, data may be lost (ignore this if there is no problem)
+&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color= #00aa00&gt;当前时刻网络状况较好，云服务器连接正常!
+&lt;/font&gt;</source>
+        <translation>&lt;font color= #00aa00&gt;The network is fine; the server connection is normal!
+&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ff0000&gt;数据库连接中断，正在尝试重新连接...
+&lt;/font&gt;</source>
+        <translation>&lt;font color= #ff0000&gt;The database connection was lost; reconnecting...
+&lt;/font&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+    <message>
+        <source>通讯协议</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>源地址</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>目的地址</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>协议类型</source>
+        <translation>Protocol type</translation>
+    </message>
+    <message>
+        <source>消息内容</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>场景预览</source>
+        <translation>Scene preview</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>设备图片</source>
+        <translation>Device picture</translation>
+    </message>
+    <message>
+        <source>设备介绍</source>
+        <translation>Device introduction</translation>
+    </message>
+    <message>
+        <source>用户ID</source>
+        <translation>User ID</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>班级</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>得分</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>班级选择</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>标准选择 </source>
+        <translation>Standard </translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>参考用户号:</source>
+        <translation>Reference user:</translation>
+    </message>
+    <message>
+        <source>参考工程号:</source>
+        <translation>Reference project:</translation>
+    </message>
+    <message>
+        <source>about:blank</source>
+        <translation>about:blank</translation>
+    </message>
+    <message>
+        <source>系统信息</source>
+        <translation>System information</translation>
+    </message>
+    <message>
+        <source>系统时间</source>
+        <translation>System time</translation>
+    </message>
+    <message>
+        <source>   当前系统时间</source>
+        <translation>   Current time</translation>
+    </message>
+    <message>
+        <source>当前实验时间</source>
+        <translation>This session</translation>
+    </message>
+    <message>
+        <source>累计实验时间</source>
+        <translation>Total time</translation>
+    </message>
+    <message>
+        <source>运行记录</source>
+        <translation>Run log</translation>
+    </message>
+    <message>
+        <source>发送消息</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>系统预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>系统管理</source>
+        <translation>Management</translation>
+    </message>
+    <message>
+        <source>系统运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>系统控制</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>系统监控</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>通信路由</source>
+        <translation>Routes</translation>
+    </message>
+    <message>
+        <source>系统模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>系统状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>系统帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>系统退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>重置视图</source>
+        <translation>Reset view</translation>
+    </message>
+    <message>
+        <source>集中网管</source>
+        <translation>Synchronise</translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation>Self-check</translation>
+    </message>
+    <message>
+        <source>网管界面</source>
+        <translation>Network view</translation>
+    </message>
+    <message>
+        <source>系统开启</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>系统停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>设备预览</source>
+        <translation>Device preview</translation>
+    </message>
+    <message>
+        <source>系统告警</source>
+        <translation>Alarms</translation>
+    </message>
+    <message>
+        <source>系统协议</source>
+        <translation>Protocols</translation>
+    </message>
+    <message>
+        <source>动态路由</source>
+        <translation>Route blinking</translation>
+    </message>
+    <message>
+        <source>路由仿真[单次]</source>
+        <translation>Route show [once]</translation>
+    </message>
+    <message>
+        <source>系统消息</source>
+        <translation>Information panel</translation>
+    </message>
+    <message>
+        <source>状态消息</source>
+        <translation>State messages</translation>
+    </message>
+    <message>
+        <source>全网模式</source>
+        <translation>Network mode</translation>
+    </message>
+    <message>
+        <source>拓扑模式</source>
+        <translation>Topology mode</translation>
+    </message>
+    <message>
+        <source>帮助信息</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>路由仿真</source>
+        <translation>Route show</translation>
+    </message>
+    <message>
+        <source>停止动态路由</source>
+        <translation>Stop route show</translation>
+    </message>
+    <message>
+        <source>停止通讯路径显示</source>
+        <translation>Hide communication path</translation>
+    </message>
+    <message>
+        <source>主题切换</source>
+        <translation>Change look</translation>
+    </message>
+    <message>
+        <source>状态栏</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>配置显隐</source>
+        <translation>Show/hide settings</translation>
+    </message>
+    <message>
+        <source>全屏切换</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>拖拽模式</source>
+        <translation>Drag mode</translation>
+    </message>
+    <message>
+        <source>选择模式</source>
+        <translation>Select mode</translation>
+    </message>
+    <message>
+        <source>设备放大</source>
+        <translation>Enlarge devices</translation>
+    </message>
+    <message>
+        <source>设备缩小</source>
+        <translation>Shrink devices</translation>
+    </message>
+    <message>
+        <source>实验报告</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>工程镜像</source>
+        <translation>Mirror project</translation>
+    </message>
+    <message>
+        <source>数据存档</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>导出成绩</source>
+        <translation>Export scores</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>Shift+C</source>
+        <translation>Shift+C</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Shift+E</source>
+        <translation>Shift+E</translation>
+    </message>
+    <message>
+        <source>下载数据</source>
+        <translation>Download data</translation>
+    </message>
+    <message>
+        <source>上传数据</source>
+        <translation>Upload data</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>加载云数据，请耐心等待...</source>
+        <translation>Loading data, please wait...</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>获取用户类型错误，请确认数据库状态正常</source>
+        <translation>The user type could not be read; please check the database</translation>
+    </message>
+    <message>
+        <source>小主人,系统全力加载云数据中,请稍后丫[%1]...</source>
+        <translation>Loading your data, please wait [%1]...</translation>
+    </message>
+    <message>
+        <source>Quillmarsh-系统调试</source>
+        <translation>Quillmarsh - configuration</translation>
+    </message>
+    <message>
+        <source>Quillmarsh-调试程序接收指令,即将退出</source>
+        <translation>Quillmarsh: the configuration program was told to quit and is closing</translation>
+    </message>
+    <message>
+        <source>系统接收[%1]信息长度:%2,内容：%3
+</source>
+        <translation>Received from [%1], length %2: %3
+</translation>
+    </message>
+    <message>
+        <source>来自：</source>
+        <translation>From: </translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;请注意，接收U3D仿真程序发送的安装信息有误==%1==&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Invalid installation message from the 3-D program ==%1==&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff00ff&gt;接收到设备数目:%1 [currId:%2-LastId:%3]&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff00ff&gt;Device parts received: %1 [currId:%2-LastId:%3]&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;请注意，接收U3D仿真程序发送的连线信息有误==%1==&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Invalid cable message from the 3-D program ==%1==&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff00ff&gt;接收到连线数目:%1 [currId:%2-lastId:%3] &lt;/font&gt;</source>
+        <translation>&lt;font color=#ff00ff&gt;Cable parts received: %1 [currId:%2-lastId:%3] &lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>停止动态</source>
+        <translation>Stop blinking</translation>
+    </message>
+    <message>
+        <source>系统发送信息[长度:%1]: </source>
+        <translation>Sent [length %1]: </translation>
+    </message>
+    <message>
+        <source> 对方IP :</source>
+        <translation> peer IP: </translation>
+    </message>
+    <message>
+        <source>系统自检已完成,自检结果请关注系统告警!</source>
+        <translation>Self-check finished; see the alarms for its results!</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;请确认U3D仿真程序已安装更新设备并保存!devSize：%1&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Please install and save the devices in the 3-D program first! devSize: %1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#0000ff&gt;务必确保系统安装软件发送数据完成(右边信息栏不再闪烁更新)(建议&gt;5s)！</source>
+        <translation>&lt;font color=#0000ff&gt;Make sure the installation program has finished sending (the panel on the right no longer updates, about 5 s)!</translation>
+    </message>
+    <message>
+        <source>系统启动运行失败!请先运行系统自检!</source>
+        <translation>The system cannot start! Run the self-check first!</translation>
+    </message>
+    <message>
+        <source>系统已开启！发送命令-</source>
+        <translation>System started! Command sent - </translation>
+    </message>
+    <message>
+        <source> len:%1</source>
+        <translation> len:%1</translation>
+    </message>
+    <message>
+        <source>OK,无摄像头终端自检信息~</source>
+        <translation>OK, no camera results from the self-check</translation>
+    </message>
+    <message>
+        <source>系统发送信息[Length:%1]: </source>
+        <translation>Sent [Length:%1]: </translation>
+    </message>
+    <message>
+        <source>系统已停止！发送命令-</source>
+        <translation>System stopped! Command sent - </translation>
+    </message>
+    <message>
+        <source>已切换到拓扑模式，此模式仅供测试所用!</source>
+        <translation>Switched to the topology mode, which is meant for testing only!</translation>
+    </message>
+    <message>
+        <source>系统已切换成拓扑模式!</source>
+        <translation>Topology mode on!</translation>
+    </message>
+    <message>
+        <source>已切换到全网模式!</source>
+        <translation>Switched to the network mode!</translation>
+    </message>
+    <message>
+        <source>系统已切换成全网模式!</source>
+        <translation>Network mode on!</translation>
+    </message>
+    <message>
+        <source>系统已切换到调试界面!</source>
+        <translation>Network view shown!</translation>
+    </message>
+    <message>
+        <source>已切换成拖拽模式!具备拖拽图元功能!</source>
+        <translation>Drag mode: items can be dragged!</translation>
+    </message>
+    <message>
+        <source>已切换成选择模式!具备多选图元功能!</source>
+        <translation>Select mode: several items can be selected!</translation>
+    </message>
+    <message>
+        <source>所选设备配置窗口已打开!</source>
+        <translation>Settings of the selected devices shown!</translation>
+    </message>
+    <message>
+        <source>所选设备配置窗口关闭完成!</source>
+        <translation>Settings of the selected devices closed!</translation>
+    </message>
+    <message>
+        <source>你确定退出该软件？</source>
+        <translation>Do you really want to quit?</translation>
+    </message>
+    <message>
+        <source>&lt;font color= #00cc00&gt;网络存在中断状况，数据库重连成功,请注意保存各设备数据！
+&lt;/font&gt;</source>
+        <translation>&lt;font color= #00cc00&gt;The network was interrupted; the database is reconnected. Please save the devices&apos; data!
+&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ff0000&gt;网络存在中断状况，数据库重连失败，请恢复网络并重启软件！
+&lt;/font&gt;</source>
+        <translation>&lt;font color= #ff0000&gt;The network was interrupted and the database could not be reconnected. Restore the network and restart the program!
+&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>设备位置已重置!</source>
+        <translation>Device positions reset!</translation>
+    </message>
+    <message>
+        <source>请确认系统已经开启!</source>
+        <translation>Please start the system first!</translation>
+    </message>
+    <message>
+        <source>循环仿真</source>
+        <translation>Looping show</translation>
+    </message>
+    <message>
+        <source>单次仿真</source>
+        <translation>Single show</translation>
+    </message>
+    <message>
+        <source>正在进行动态路由循环仿真...</source>
+        <translation>Looping route show running...</translation>
+    </message>
+    <message>
+        <source>正在进行动态路由仿真...</source>
+        <translation>Route show running...</translation>
+    </message>
+    <message>
+        <source>停止仿真</source>
+        <translation>Stop show</translation>
+    </message>
+    <message>
+        <source>请确认系统已经运行!</source>
+        <translation>Please make sure the system is running!</translation>
+    </message>
+    <message>
+        <source>通讯效果仿真成功停止!</source>
+        <translation>Route show stopped!</translation>
+    </message>
+    <message>
+        <source>主题切换成功:[</source>
+        <translation>Look changed: [</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>VelmoraQuillmarsh-系统调试</source>
+        <translation>VelmoraQuillmarsh - configuration</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>数据库连接失败！程序即将退出！</source>
+        <translation>The database connection failed! The program will end!</translation>
+    </message>
+    <message>
+        <source>警告：系统平台未登陆,未接收到用户信息！程序返回</source>
+        <translation>Warning: no user was handed over by the platform! The program ends</translation>
+    </message>
+    <message>
+        <source>警告：系统平台未登录，缺少用户信息！程序返回</source>
+        <translation>Warning: the user information is incomplete! The program ends</translation>
+    </message>
+    <message>
+        <source>警告：用户名或用户Id为空！程序返回</source>
+        <translation>Warning: the user name or user id is empty! The program ends</translation>
+    </message>
+    <message>
+        <source>警告：未接收到有效的登录用户，系统调试程序无法启动！</source>
+        <translation>Warning: no valid logged-in user was handed over; the configuration program cannot start!</translation>
+    </message>
+</context>
+</TS>

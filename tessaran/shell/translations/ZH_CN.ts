@@ -1,0 +1,564 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CheckNet</name>
+    <message>
+        <source>&lt;font color= #ff0000&gt;网络存在断开状况,请注意网络质量，如无问题可忽略
+&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ffff00&gt;网络存在较高延迟:%1s,可能造成数据丢失，如无问题可忽略
+&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color= #00aa00&gt;当前时刻网络状况较好，云服务器连接正常!
+&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ff0000&gt;数据库连接中断，正在尝试重新连接...
+&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通讯协议</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>源地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目的地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>协议类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>消息内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备介绍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>班级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>得分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>班级选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准选择 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考用户号:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参考工程号:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>about:blank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   当前系统时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前实验时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>累计实验时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统运行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统控制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统监控</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通信路由</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重置视图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集中网管</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统自检</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网管界面</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统开启</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统告警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统协议</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>动态路由</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>路由仿真[单次]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全网模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拓扑模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>路由仿真</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止动态路由</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止通讯路径显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主题切换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态栏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置显隐</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全屏切换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拖拽模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备放大</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备缩小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验报告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工程镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出报告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出成绩</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shift+C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shift+E</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载云数据，请耐心等待...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取用户类型错误，请确认数据库状态正常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>小主人,系统全力加载云数据中,请稍后丫[%1]...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmarsh-系统调试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmarsh-调试程序接收指令,即将退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统接收[%1]信息长度:%2,内容：%3
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>来自：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;请注意，接收U3D仿真程序发送的安装信息有误==%1==&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff00ff&gt;接收到设备数目:%1 [currId:%2-LastId:%3]&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;请注意，接收U3D仿真程序发送的连线信息有误==%1==&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff00ff&gt;接收到连线数目:%1 [currId:%2-lastId:%3] &lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止动态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统发送信息[长度:%1]: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 对方IP :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统自检已完成,自检结果请关注系统告警!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;请确认U3D仿真程序已安装更新设备并保存!devSize：%1&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#0000ff&gt;务必确保系统安装软件发送数据完成(右边信息栏不再闪烁更新)(建议&gt;5s)！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统启动运行失败!请先运行系统自检!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统已开启！发送命令-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> len:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK,无摄像头终端自检信息~</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统发送信息[Length:%1]: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统已停止！发送命令-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已切换到拓扑模式，此模式仅供测试所用!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统已切换成拓扑模式!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已切换到全网模式!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统已切换成全网模式!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统已切换到调试界面!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已切换成拖拽模式!具备拖拽图元功能!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已切换成选择模式!具备多选图元功能!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选设备配置窗口已打开!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所选设备配置窗口关闭完成!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>你确定退出该软件？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color= #00cc00&gt;网络存在中断状况，数据库重连成功,请注意保存各设备数据！
+&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ff0000&gt;网络存在中断状况，数据库重连失败，请恢复网络并重启软件！
+&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备位置已重置!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请确认系统已经开启!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>循环仿真</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单次仿真</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在进行动态路由循环仿真...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在进行动态路由仿真...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止仿真</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请确认系统已经运行!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通讯效果仿真成功停止!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主题切换成功:[</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>VelmoraQuillmarsh-系统调试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据库连接失败！程序即将退出！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告：系统平台未登陆,未接收到用户信息！程序返回</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告：系统平台未登录，缺少用户信息！程序返回</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告：用户名或用户Id为空！程序返回</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告：未接收到有效的登录用户，系统调试程序无法启动！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
