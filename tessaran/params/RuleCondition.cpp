@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int MaxNestingDepth = 256;
+
 enum KeywordIndex {
     NotExist = 0,
     Each,
@@ -68,6 +70,12 @@ bool RuleCondition::StartsWithKeyword(const QString &text) const
 
 void RuleCondition::Parse(const QString &text)
 {
+    Parse(text, 0);
+}
+
+// Keywords nested deeper than MaxNestingDepth stay without arguments (and so evaluate false).
+void RuleCondition::Parse(const QString &text, int depth)
+{
     if (!StartsWithKeyword(text)) {
         isKeyword = false;
         operand.Parse(text);
@@ -75,14 +83,14 @@ void RuleCondition::Parse(const QString &text)
     }
     isKeyword = true;
     const int open = text.indexOf(QLatin1Char('{'));
-    if (open < 0)
+    if (open < 0 || depth >= MaxNestingDepth)
         return;
     keyword = text.left(open);
     const QString argumentText = text.mid(open + 1, qMax(text.size() - 1 - (open + 1), 0));
     const QStringList parts = argumentText.split(QLatin1Char('#'));
     for (const QString &part : parts) {
         auto *argument = new RuleCondition;
-        argument->Parse(part);
+        argument->Parse(part, depth + 1);
         arguments.append(argument);
     }
 }

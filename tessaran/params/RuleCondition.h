@@ -30,6 +30,7 @@ public:
 private:
     Q_DISABLE_COPY(RuleCondition)
 
+    void Parse(const QString &text, int depth);
     bool EvaluateKeyword(int keywordIndex, const QString &context, const ParamNode *root,
                          QStringList *out) const;
     QStringList ArgumentValues(int index, const QString &context, const ParamNode *root) const;
