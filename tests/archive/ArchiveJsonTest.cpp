@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <memory>
+
 class ArchiveJsonTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void buildsCompactSortedJson();
     void buildsEmptyArchive();
@@ -24,7 +27,14 @@ private slots:
 private:
     static void FillLists();
     static QString Describe();
+    std::unique_ptr<TestWorkDir> m_work;
 };
+
+void ArchiveJsonTest::initTestCase()
+{
+    m_work = std::make_unique<TestWorkDir>();
+    QVERIFY(m_work->isValid());
+}
 
 void ArchiveJsonTest::FillLists()
 {
@@ -129,8 +139,6 @@ void ArchiveJsonTest::emptyTextKeepsLists()
 
 void ArchiveJsonTest::roundTripsThroughArchiveFile()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     QVERIFY(QDir().mkpath(QStringLiteral("ConfigDatas")));
     DataOperate *data = DataOperate::GetInstance();
     FillLists();
@@ -145,8 +153,6 @@ void ArchiveJsonTest::roundTripsThroughArchiveFile()
 
 void ArchiveJsonTest::refusesNamesOutsideTheFolder()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     QVERIFY(QDir().mkpath(QStringLiteral("ConfigDatas")));
     QVERIFY(WriteStringFile(QStringLiteral("./"), QStringLiteral("outside.qzt"), QStringLiteral("x")));
     DataOperate *data = DataOperate::GetInstance();
@@ -158,9 +164,7 @@ void ArchiveJsonTest::refusesNamesOutsideTheFolder()
 
 void ArchiveJsonTest::configFileExists()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
-    QVERIFY(work.writeFile(QStringLiteral("ConfigDatas/a.qzt"), QByteArray("x")));
+    QVERIFY(m_work->writeFile(QStringLiteral("ConfigDatas/a.qzt"), QByteArray("x")));
     QVERIFY(QDir().mkpath(QStringLiteral("ConfigDatas/Temp")));
     DataOperate *data = DataOperate::GetInstance();
     QVERIFY(data->ConfigFileExists(QStringLiteral("a.qzt")));

@@ -5,6 +5,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <memory>
+
 Q_DECLARE_METATYPE(ArchiveCheck)
 
 class ArchiveTextTest : public QObject
@@ -12,6 +14,7 @@ class ArchiveTextTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void md5OfUtf8Bytes_data();
     void md5OfUtf8Bytes();
     void makesArchiveText();
@@ -19,7 +22,16 @@ private slots:
     void checksArchiveText();
     void plainTextArchiveWithWindowsLineEnds();
     void archiveStringFileBytes();
+
+private:
+    std::unique_ptr<TestWorkDir> m_work;
 };
+
+void ArchiveTextTest::initTestCase()
+{
+    m_work = std::make_unique<TestWorkDir>();
+    QVERIFY(m_work->isValid());
+}
 
 static const char Json[] = "{\"configs\":[],\"connects\":[],\"devices\":[],\"maps\":[]}";
 static const char JsonMd5[] = "07ae39e0856ed86ddc9e2949d77e205d";
@@ -85,13 +97,11 @@ void ArchiveTextTest::checksArchiveText()
 
 void ArchiveTextTest::plainTextArchiveWithWindowsLineEnds()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     const QString json = QString::fromUtf8("{\"devices\":[\"设备\"],\"maps\":[]}");
     QString written = MakeArchiveText(json);
     written.insert(written.size() - 10, QStringLiteral("\r\n"));
     written.append(QStringLiteral("\r\n"));
-    QVERIFY(work.writeFile(QStringLiteral("ConfigDatas/plain.qzt"),
+    QVERIFY(m_work->writeFile(QStringLiteral("ConfigDatas/plain.qzt"),
                            QTextCodec::codecForName("GBK")->fromUnicode(written)));
     QString part;
     QCOMPARE(CheckArchiveText(ReadStringFile(QStringLiteral("./ConfigDatas/plain.qzt")), &part),
@@ -101,8 +111,6 @@ void ArchiveTextTest::plainTextArchiveWithWindowsLineEnds()
 
 void ArchiveTextTest::archiveStringFileBytes()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     const QString text = MakeArchiveText(QStringLiteral("{}"));
     QVERIFY(WriteStringFile(QStringLiteral("./"), QStringLiteral("a.qzt"), text));
     QFile file(QStringLiteral("./a.qzt"));

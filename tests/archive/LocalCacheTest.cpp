@@ -142,6 +142,7 @@ private slots:
     void removeLocalDeviceRemovesEveryMatch();
     void assignLocalIds_data();
     void assignLocalIds();
+    void assignLocalIdsOnWorkerThread();
     void addOrUpdateLocalConnection();
     void removeLocalConnection();
     void thirtyFirstPositionChangeWrites();
@@ -312,6 +313,20 @@ void LocalCacheTest::assignLocalIds()
     }
     QCOMPARE(parts.join(QLatin1Char(';')), after);
     QCOMPARE(DataOperate::GetInstance()->ChangeCount(), 1);
+}
+
+void LocalCacheTest::assignLocalIdsOnWorkerThread()
+{
+    QSqlQuery insert;
+    QVERIFY(insert.exec(QStringLiteral(
+        "INSERT INTO tb_common_device (id, device_type, device_name, device_SNcode, pos_x, pos_y, "
+        "paramdata, user_id, project_id) VALUES (3, 'device_03_hub', 'stored', 'other', 0, 0, '', "
+        "'ffff', 'other')")));
+    SetDevices({Device(2, QStringLiteral("A")), Device(0, QStringLiteral("B"))});
+    WorkThread sync([] { DataOperate::GetInstance()->AssignLocalIds(); });
+    sync.start();
+    QVERIFY(sync.wait());
+    QCOMPARE(DescribeDevices(), QStringLiteral("2:A:A:0:0:;4:B:B:0:0:"));
 }
 
 void LocalCacheTest::addOrUpdateLocalConnection()

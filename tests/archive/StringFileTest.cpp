@@ -6,11 +6,14 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <memory>
+
 class StringFileTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void writesSerialisedText_data();
     void writesSerialisedText();
     void readsText_data();
@@ -19,7 +22,16 @@ private slots:
     void shorterTextLeavesNoOldBytes();
     void writeIntoMissingFolderFails();
     void roundTripsChineseText();
+
+private:
+    std::unique_ptr<TestWorkDir> m_work;
 };
+
+void StringFileTest::initTestCase()
+{
+    m_work = std::make_unique<TestWorkDir>();
+    QVERIFY(m_work->isValid());
+}
 
 static QByteArray Hex(const char *hex)
 {
@@ -47,8 +59,6 @@ void StringFileTest::writesSerialisedText()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     QVERIFY(WriteStringFile(QStringLiteral("./"), QStringLiteral("f.qzt"), text));
     QFile file(QStringLiteral("./f.qzt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -83,24 +93,18 @@ void StringFileTest::readsText()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    TestWorkDir work;
-    QVERIFY(work.isValid());
-    QVERIFY(work.writeFile(QStringLiteral("f.qzt"), bytes));
+    QVERIFY(m_work->writeFile(QStringLiteral("f.qzt"), bytes));
     QCOMPARE(ReadStringFile(QStringLiteral("./f.qzt")), text);
 }
 
 void StringFileTest::missingFileReadsEmptyAndIsNotCreated()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     QCOMPARE(ReadStringFile(QStringLiteral("./nothing.qzt")), QString());
     QVERIFY(!QFileInfo::exists(QStringLiteral("./nothing.qzt")));
 }
 
 void StringFileTest::shorterTextLeavesNoOldBytes()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     QVERIFY(WriteStringFile(QStringLiteral("./"), QStringLiteral("f.qzt"),
                             QString(500, QLatin1Char('x'))));
     QVERIFY(WriteStringFile(QStringLiteral("./"), QStringLiteral("f.qzt"), QStringLiteral("ab")));
@@ -110,8 +114,6 @@ void StringFileTest::shorterTextLeavesNoOldBytes()
 
 void StringFileTest::writeIntoMissingFolderFails()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     QVERIFY(!WriteStringFile(QStringLiteral("./missing/"), QStringLiteral("f.qzt"),
                              QStringLiteral("ab")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("./missing")));
@@ -119,8 +121,6 @@ void StringFileTest::writeIntoMissingFolderFails()
 
 void StringFileTest::roundTripsChineseText()
 {
-    TestWorkDir work;
-    QVERIFY(work.isValid());
     const QString text = QString::fromUtf8("qztsave存档{\"a\":\"设备\"}\r");
     QVERIFY(WriteStringFile(QStringLiteral("."), QStringLiteral("/g.qzt"), text));
     QCOMPARE(ReadStringFile(QStringLiteral("./g.qzt")), text);
