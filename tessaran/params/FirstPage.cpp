@@ -570,6 +570,11 @@ void FirstPage::StartSaveThread(bool writeCacheFile)
         thread->start();
 }
 
+bool FirstPage::SavesPending() const
+{
+    return !saveQueue.isEmpty();
+}
+
 QString FirstPage::ParamJsonText() const
 {
     const QJsonArray json = ParamJsonTool().NodeToJson(deviceRoot);

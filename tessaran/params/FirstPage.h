@@ -48,6 +48,8 @@ public:
     // writeCacheFile: write the local cache file after this save has updated the cache.
     void StartSaveThread(bool writeCacheFile = false);
     QString ParamJsonText() const;
+    // True while a save is running or waiting for the one before it.
+    bool SavesPending() const;
     // Save thread: stores the JSON in the device's rows and in the local cache; false when
     // the database did not take it.
     bool SaveParamData(const QString &paramJson);

@@ -149,7 +149,7 @@ QString ConcretePath(const QString &path)
     QStringList parts = path.split(QLatin1Char('.'));
     for (int i = 0; i < parts.size(); ++i) {
         if (parts.at(i) == QLatin1String("*"))
-            parts[i] = (i > 0 && parts.at(i - 1) == QLatin1String("硬件配置")) ? QStringLiteral("板卡0")
+            parts[i] = (i > 0 && parts.at(i - 1) == QStringLiteral("硬件配置")) ? QStringLiteral("板卡0")
                                                                               : QStringLiteral("0");
     }
     return QStringLiteral("DEVICE.") + parts.join(QLatin1Char('.'));
@@ -322,7 +322,7 @@ void ParamConfigShippedTest::requiredNodesExist()
     }
     for (const QString &param : params)
         QVERIFY2(menus.FindDefinition(ConcretePath(path), param), qPrintable(param));
-    if (type == QLatin1String("terminal_02_dd")) {
+    if (params.contains(QStringLiteral("信号类型"))) {
         const ParamDefinition *signal = menus.FindDefinition(ConcretePath(path), QStringLiteral("信号类型"));
         QVERIFY(signal->values.contains(QStringLiteral("2B+D")));
     }
@@ -441,7 +441,7 @@ void ParamConfigShippedTest::alarmRulesParse()
     for (const AlarmRule *rule : qAsConst(rules.rules)) {
         QVERIFY(!rule->number.isEmpty() && !rule->level.isEmpty() && !rule->source.isEmpty());
         QVERIFY(!rule->cause.isEmpty());
-        QVERIFY(rule->condition.isKeyword);
+        QVERIFY(rule->condition.isKeyword && !rule->condition.keyword.isEmpty());
         QVERIFY(!numbers.contains(rule->number));
         numbers.insert(rule->number);
     }
