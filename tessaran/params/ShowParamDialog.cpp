@@ -1,0 +1,98 @@
+#include "ShowParamDialog.h"
+#include "ui_ShowParamDialog.h"
+
+#include "FirstPage.h"
+#include "ParamJsonTool.h"
+#include "ParamNode.h"
+#include "SecondPage.h"
+#include "ZoDataBase.h"
+#include "ZoDeviceRecord.h"
+
+#include <QCloseEvent>
+
+ShowParamDialog::ShowParamDialog(ZoDeviceRecord *context, QWidget *parent)
+    : QWizard(parent)
+    , ui(new Ui::ShowParamDialog)
+    , context(context ? context : new ZoDeviceRecord)
+{
+    ui->setupUi(this);
+    setFixedSize(800, 600);
+    setWindowTitle(tr("%1-配置数据").arg(this->context->device_name));
+    deviceType = this->context->device_type;
+    deviceName = this->context->device_name;
+    deviceSN = this->context->device_SNCode;
+    paramJson = this->context->paramdata;
+    root = this->context->root;
+    if (paramJson.isEmpty()) {
+        LoadTreeAndCreatePages();
+    } else {
+        if (!root) {
+            // Stored JSON without a tree: the dialog reads the JSON into a tree of its own.
+            root = new ParamNode;
+            root->name = deviceName;
+            ownsRoot = true;
+            this->context->root = root;
+            ParamJsonTool().LoadParamJson(paramJson, root);
+        }
+        CreatePages();
+    }
+    setOption(QWizard::NoCancelButton, true);
+    setOption(QWizard::NoBackButtonOnStartPage, true);
+}
+
+ShowParamDialog::~ShowParamDialog()
+{
+    // The pages are destroyed with the wizard afterwards; the parameter page then finishes
+    // its saves, which never read the tree or the record.
+    delete context;
+    if (ownsRoot)
+        delete root;
+    delete ui;
+}
+
+void ShowParamDialog::CreatePages()
+{
+    firstPage = new FirstPage;
+    setPage(0, firstPage);
+    setStartId(0);
+    setWizardStyle(QWizard::ModernStyle);
+    firstPage->SetDevice(context);
+    firstPage->InitUi();
+    secondPage = new SecondPage;
+    setPage(1, secondPage);
+    secondPage->SetDevice(context);
+    secondPage->InitUi();
+}
+
+void ShowParamDialog::LoadTreeAndCreatePages()
+{
+    if (!root) {
+        root = new ParamNode;
+        root->name = deviceName;
+        ownsRoot = true;
+        context->root = root;
+        ZoDataBase::GetInstance()->LoadDeviceTree(deviceType, deviceName, deviceSN, root);
+    }
+    CreatePages();
+    if (context->root) {
+        context->root->SetParamByPath(QStringLiteral("%1.设备信息").arg(deviceType),
+                                      QStringLiteral("SN码"), deviceSN);
+    }
+}
+
+void ShowParamDialog::SetTheme(const QString &themeName)
+{
+    if (themeName.contains(QLatin1String("dark")))
+        setStyleSheet(QStringLiteral("background-color:transparent;color:white"));
+    else if (themeName.contains(QLatin1String("light_default")))
+        setStyleSheet(QStringLiteral("background-color:rgb(212, 212, 212)"));
+    else if (themeName.contains(QLatin1String("light")))
+        setStyleSheet(QStringLiteral("background-color:transparent;color:black"));
+}
+
+void ShowParamDialog::closeEvent(QCloseEvent *event)
+{
+    if (firstPage)
+        firstPage->StartSaveThread(true);
+    event->accept();
+}
