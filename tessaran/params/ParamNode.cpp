@@ -55,9 +55,31 @@ ParamNode *ParamNode::FindNodeByPath(const QString &path)
     return FindNode(path.split(QLatin1Char('.')), 0);
 }
 
+// FindNode of the split path from index 0, walking the text without splitting it.
+const ParamNode *ParamNode::FindNodeByText(const QString &path) const
+{
+    const ParamNode *node = this;
+    int dot = path.indexOf(QLatin1Char('.'));
+    while (dot >= 0) {
+        const int start = dot + 1;
+        dot = path.indexOf(QLatin1Char('.'), start);
+        const int length = (dot < 0 ? path.size() : dot) - start;
+        const QString key = QString::fromRawData(path.constData() + start, length);
+        node = node->children.value(key, nullptr);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+ParamNode *ParamNode::FindNodeByText(const QString &path)
+{
+    return const_cast<ParamNode *>(static_cast<const ParamNode *>(this)->FindNodeByText(path));
+}
+
 void ParamNode::GetChildNames(const QString &path, QStringList &out) const
 {
-    const ParamNode *node = FindNode(path.split(QLatin1Char('.')), 0);
+    const ParamNode *node = FindNodeByText(path);
     if (!node)
         return;
     out.append(node->children.keys());
@@ -65,7 +87,7 @@ void ParamNode::GetChildNames(const QString &path, QStringList &out) const
 
 ParamNode *ParamNode::AddChild(const QString &path, const QString &childName)
 {
-    ParamNode *parent = FindNode(path.split(QLatin1Char('.')), 0);
+    ParamNode *parent = FindNodeByText(path);
     if (!parent || parent->children.contains(childName))
         return nullptr;
     auto *child = new ParamNode;
@@ -76,7 +98,7 @@ ParamNode *ParamNode::AddChild(const QString &path, const QString &childName)
 
 void ParamNode::RemoveChild(const QString &path, const QString &childName)
 {
-    ParamNode *parent = FindNode(path.split(QLatin1Char('.')), 0);
+    ParamNode *parent = FindNodeByText(path);
     if (!parent)
         return;
     ParamNode *child = parent->children.take(childName);
@@ -85,7 +107,7 @@ void ParamNode::RemoveChild(const QString &path, const QString &childName)
 
 QString ParamNode::GetParam(const QString &path, const QString &paramName) const
 {
-    const ParamNode *node = FindNode(path.split(QLatin1Char('.')), 0);
+    const ParamNode *node = FindNodeByText(path);
     if (!node)
         return QString();
     if (paramName == NodeNameKey)
@@ -100,7 +122,7 @@ void ParamNode::SetParam(const QString &paramName, const QString &value)
 
 void ParamNode::SetParamByPath(const QString &path, const QString &paramName, const QString &value)
 {
-    ParamNode *node = FindNode(path.split(QLatin1Char('.')), 0);
+    ParamNode *node = FindNodeByText(path);
     if (!node)
         return;
     node->params.insert(paramName.trimmed(), value);
@@ -166,9 +188,18 @@ void ParamNode::ExpandWildcard(const QString &prefix, const QString &rest, const
 {
     QStringList candidates;
     GetChildNames(prefix, candidates);
+    QList<ParamCondition> items;
+    if (!condition.isEmpty()) {
+        const QStringList itemTexts = condition.split(QLatin1String("AND"));
+        for (const QString &itemText : itemTexts) {
+            ParamCondition item;
+            item.Parse(itemText);
+            items.append(item);
+        }
+    }
     const int nextStar = rest.indexOf(QLatin1Char('*'));
     for (const QString &candidate : qAsConst(candidates)) {
-        if (!condition.isEmpty() && !PassesCondition(prefix, candidate, condition, depth))
+        if (!items.isEmpty() && !PassesCondition(prefix, candidate, items, depth))
             continue;
         const QString base = prefix + QLatin1Char('.') + candidate;
         if (rest.isEmpty()) {
@@ -183,14 +214,13 @@ void ParamNode::ExpandWildcard(const QString &prefix, const QString &rest, const
     }
 }
 
+// Every item is tested and every object path read; a nested value expression is evaluated
+// again for each candidate.
 bool ParamNode::PassesCondition(const QString &prefix, const QString &candidate,
-                                const QString &condition, int depth) const
+                                const QList<ParamCondition> &items, int depth) const
 {
     bool passes = true;
-    const QStringList items = condition.split(QLatin1String("AND"));
-    for (const QString &itemText : items) {
-        ParamCondition item;
-        item.Parse(itemText);
+    for (ParamCondition item : items) {
         if (item.values.size() == 1 && item.values.first().contains(QLatin1String("FROM_"))) {
             const QString nested = item.values.first();
             item.values.clear();

@@ -1,12 +1,15 @@
 #ifndef PARAMNODE_H
 #define PARAMNODE_H
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 // One node of a device's parameter tree. Paths are "."-joined node names whose first
 // element stands for the node the operation is called on and is never compared.
+class ParamCondition;
+
 class ParamNode
 {
 public:
@@ -43,12 +46,14 @@ public:
 private:
     Q_DISABLE_COPY(ParamNode)
 
+    const ParamNode *FindNodeByText(const QString &path) const;
+    ParamNode *FindNodeByText(const QString &path);
     void SelectNodes(const QString &selector, const QString &condition, QStringList &out,
                      int depth) const;
     void ExpandWildcard(const QString &prefix, const QString &rest, const QString &condition,
                         QStringList &out, int depth) const;
     bool PassesCondition(const QString &prefix, const QString &candidate,
-                         const QString &condition, int depth) const;
+                         const QList<ParamCondition> &items, int depth) const;
     void GetValueList(const QString &expression, QStringList &out, int depth) const;
 };
 

@@ -1,8 +1,12 @@
 #include "WarningInformationWidget.h"
 
+#include "DataBaseManager.h"
+#include "DataBaseOperation.h"
+#include "DeviceRecord.h"
 #include "TestWorkDir.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
@@ -53,6 +57,7 @@ private slots:
     void tableShowsRecords();
     void emptyListGivesNoRows();
     void detailTextForClickedRow();
+    void detailTextShowsStoredSerialNumber();
     void clickOnVanishedRowChangesNothing();
     void buttonEmitsUpdateWarning();
     void languageChangeRetranslates();
@@ -191,7 +196,9 @@ void TestWarningInformationWidget::detailTextForClickedRow()
     QVERIFY(item);
     QVERIFY(QMetaObject::invokeMethod(widget, "on_warningTableWidget_itemClicked",
                                       Q_ARG(QTableWidgetItem *, item)));
-    const QStringList lines = Detail()->toPlainText().split(QLatin1Char('\n'));
+    const QString detail = Detail()->toPlainText();
+    QVERIFY(detail.endsWith(QLatin1Char('\n')));
+    const QStringList lines = detail.left(detail.size() - 1).split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 6);
     QVERIFY(lines.at(0).startsWith(QStringLiteral("当前时间：")));
     QVERIFY(QRegularExpression(QStringLiteral("^当前时间：\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d \\S+$"))
@@ -201,6 +208,35 @@ void TestWarningInformationWidget::detailTextForClickedRow()
     QCOMPARE(lines.at(3), QStringLiteral("设备A: 设备号：7 名称：<i>摄像头</i> SN码："));
     QCOMPARE(lines.at(4), QStringLiteral("设备B: 设备号：0 名称： SN码："));
     QCOMPARE(lines.at(5), QStringLiteral("告警内容:第二条"));
+}
+
+void TestWarningInformationWidget::detailTextShowsStoredSerialNumber()
+{
+    TestWorkDir workDir;
+    QVERIFY(workDir.isValid());
+    QVERIFY(DataBaseManager::Connect());
+    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    UserInfo_t user;
+    user.user_id = QStringLiteral("a1b2");
+    user.user_projectid = QStringLiteral("1");
+    database->SetCurrentUser(user);
+    DeviceRecord device;
+    device.device_type = QStringLiteral("device_01_lte");
+    device.device_name = QStringLiteral("基站1");
+    device.device_SNcode = QStringLiteral("SN-0042");
+    QVERIFY(database->InsertUserDevice(device, user.user_id, user.user_projectid));
+    const int id = database->GetDeviceIdBySN(device.device_SNcode);
+    QVERIFY(id > 0);
+
+    WarningInformationWidget *widget = WarningInformationWidget::GetInstance();
+    widget->AddWarning(10003, id, id + 1000, device.device_name, QStringLiteral("无"), QStringLiteral("板卡缺失"));
+    widget->UpdateTable();
+    QVERIFY(QMetaObject::invokeMethod(widget, "on_warningTableWidget_itemClicked",
+                                      Q_ARG(QTableWidgetItem *, Table()->item(0, 4))));
+    const QStringList lines = Detail()->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(3), QStringLiteral("设备A: 设备号：%1 名称：基站1 SN码：SN-0042").arg(id));
+    QCOMPARE(lines.at(4), QStringLiteral("设备B: 设备号：%1 名称：无 SN码：").arg(id + 1000));
+    QSqlDatabase::database().close();
 }
 
 void TestWarningInformationWidget::clickOnVanishedRowChangesNothing()
