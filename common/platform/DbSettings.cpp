@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList &KnownKeys()
@@ -122,7 +124,8 @@ QString DbSettings::SqliteFileName() const
     const bool usable = !name.isEmpty() && name != QLatin1String(".")
                         && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
                         && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
-                        && !name.contains(QChar(0));
+                        && std::none_of(name.cbegin(), name.cend(),
+                                        [](QChar c) { return c.unicode() < 0x20; });
     return usable ? name + QStringLiteral(".db") : QString();
 }
 

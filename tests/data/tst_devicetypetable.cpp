@@ -1,0 +1,131 @@
+#include "DeviceTypeTable.h"
+
+#include <QtTest>
+
+class DeviceTypeTableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kindTest_data();
+    void kindTest();
+    void firstKindRow_data();
+    void firstKindRow();
+    void exactTypeKey_data();
+    void exactTypeKey();
+    void displayTextRow_data();
+    void displayTextRow();
+    void keysAndNamesDoNotContainEachOther();
+    void lineBrushes();
+};
+
+void DeviceTypeTableTest::kindTest_data()
+{
+    QTest::addColumn<QString>("typeKey");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("camwatch is a surveillance camera") << "terminal_06_camwatch" << int(RowCamWatch) << true;
+    QTest::newRow("camwatch is no smart camera") << "terminal_06_camwatch" << int(RowCamWeb) << false;
+    QTest::newRow("text around the key") << "x_terminal_06_camwatch_2" << int(RowCamWatch) << true;
+    QTest::newRow("capital letters") << "DEVICE_01_LTE" << int(RowLte) << false;
+    QTest::newRow("empty key") << "" << int(RowLte) << false;
+    QTest::newRow("sub dispatch is not main dispatch") << "device_06_mdssub" << int(RowMds) << false;
+    QTest::newRow("cab radio") << "terminal_01_cir" << int(RowCir) << true;
+    QTest::newRow("row below the table") << "device_01_lte" << -1 << false;
+    QTest::newRow("row above the table") << "device_01_lte" << DeviceTypeCount << false;
+}
+
+void DeviceTypeTableTest::kindTest()
+{
+    QFETCH(QString, typeKey);
+    QFETCH(int, row);
+    QFETCH(bool, matches);
+    QCOMPARE(IsDeviceKind(typeKey, row), matches);
+}
+
+void DeviceTypeTableTest::firstKindRow_data()
+{
+    QTest::addColumn<QString>("typeKey");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("lte") << "device_01_lte" << int(RowLte);
+    QTest::newRow("video server") << "server_03_video" << int(RowVideoServer);
+    QTest::newRow("prefixed router") << "abc_device_08_route_x" << int(RowRoute);
+    QTest::newRow("capital letters are dropped") << "DEVICE_01_LTE" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("unknown") << "sensor_01_temp" << -1;
+}
+
+void DeviceTypeTableTest::firstKindRow()
+{
+    QFETCH(QString, typeKey);
+    QFETCH(int, row);
+    QCOMPARE(DeviceKindRow(typeKey), row);
+}
+
+void DeviceTypeTableTest::exactTypeKey_data()
+{
+    QTest::addColumn<QString>("typeKey");
+    QTest::addColumn<bool>("exact");
+
+    QTest::newRow("equal") << "terminal_04_onu" << true;
+    QTest::newRow("longer") << "terminal_04_onu_2" << false;
+    QTest::newRow("case") << "Terminal_04_onu" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void DeviceTypeTableTest::exactTypeKey()
+{
+    QFETCH(QString, typeKey);
+    QFETCH(bool, exact);
+    QCOMPARE(IsExactTypeKey(typeKey), exact);
+}
+
+void DeviceTypeTableTest::displayTextRow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typeKey");
+
+    QTest::newRow("monitoring server") << QString::fromUtf8("监控服务器") << "server_02_net";
+    QTest::newRow("video server") << QString::fromUtf8("视频服务器") << "server_03_video";
+    QTest::newRow("surveillance camera") << QString::fromUtf8("监控摄像头") << "terminal_06_camwatch";
+    QTest::newRow("sub dispatch") << QString::fromUtf8("分调度系统") << "device_06_mdssub";
+    QTest::newRow("button text around the name") << QString::fromUtf8(" 路由器 ") << "device_08_route";
+}
+
+void DeviceTypeTableTest::displayTextRow()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, typeKey);
+    const int row = RowOfDisplayText(text);
+    QVERIFY(row >= 0);
+    QCOMPARE(DeviceTypeTable[row].typeKey, typeKey);
+}
+
+void DeviceTypeTableTest::keysAndNamesDoNotContainEachOther()
+{
+    for (int a = 0; a < DeviceTypeCount; ++a) {
+        for (int b = 0; b < DeviceTypeCount; ++b) {
+            if (a == b)
+                continue;
+            QVERIFY2(!DeviceTypeTable[a].typeKey.contains(DeviceTypeTable[b].typeKey),
+                     qPrintable(DeviceTypeTable[a].typeKey));
+            QVERIFY2(!DeviceTypeTable[a].displayName.contains(DeviceTypeTable[b].displayName),
+                     qPrintable(DeviceTypeTable[a].displayName));
+        }
+    }
+}
+
+void DeviceTypeTableTest::lineBrushes()
+{
+    QCOMPARE(LineBrushCount, 18);
+    QCOMPARE(LineBrushes[0].color(), QColor(Qt::red));
+    QCOMPARE(LineBrushes[5].color(), QColor(Qt::black));
+    QCOMPARE(LineBrushes[4].color(), LineBrushes[8].color());
+    for (const QBrush &brush : LineBrushes)
+        QCOMPARE(brush.style(), Qt::SolidPattern);
+}
+
+QTEST_APPLESS_MAIN(DeviceTypeTableTest)
+#include "tst_devicetypetable.moc"
