@@ -1,0 +1,44 @@
+#include "AppTranslator.h"
+#include "LocalMacAddress.h"
+#include "MainWindow.h"
+#include "MessageBoxSeam.h"
+#include "SingleInstance.h"
+#include "StartUp.h"
+
+#include "DataBaseOperation.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    InstallUnattendedAnswers();
+
+    SingleInstance instance(QStringLiteral("my_brevik_id"));
+    if (instance.IsRunning()) {
+        instance.SendMessage(QStringLiteral("raise_window_noop"), 5000);
+        MessageBoxSeam::Warning(nullptr, StartUpTitle(),
+                                QCoreApplication::translate("StartUp", "警告：系统调试程序已经开启！请勿重复启动!"),
+                                QMessageBox::Close);
+        return 0;
+    }
+
+    AppTranslator::Load(TranslationCode(BackgroundIndexFile(1, 0)));
+    InitLog(QString());
+    if (!CheckDbConnect())
+        return 0;
+    if (!DataBaseOperation::GetInstance()->CheckKeyText())
+        return 0;
+
+    QString userId;
+    QString userName;
+    if (!ParseStartArgument(QCoreApplication::arguments(), &userId, &userName)
+        || !CheckHandOffUser(userId, userName, LocalMacAddress())) {
+        ShowStartFailure();
+        return 0;
+    }
+
+    MainWindow window(userId);
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,80 @@
+#include "SceneWriter.h"
+
+#include "BrannockScenario.h"
+#include "DbConnector.h"
+#include "DbSettings.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const QString ConnectionName = QStringLiteral("brannock-sim");
+
+} // namespace
+
+bool SceneWriter::Open()
+{
+    DbSettings settings;
+    if (!settings.Load()) {
+        m_error = settings.ErrorText();
+        return false;
+    }
+    return DbConnector::Open(settings, ConnectionName, m_error);
+}
+
+QString SceneWriter::ProjectOf(const QString &userId)
+{
+    QSqlQuery query(QSqlDatabase::database(ConnectionName));
+    query.prepare(QStringLiteral("SELECT user_projectid FROM tb_common_user WHERE user_id = ?"));
+    query.addBindValue(userId);
+    if (!query.exec() || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+bool SceneWriter::Write(const QString &userId, const QString &projectId, const QMap<QString, QStringList> &rows)
+{
+    QSqlDatabase db = QSqlDatabase::database(ConnectionName);
+    if (!db.transaction()) {
+        m_error = db.lastError().text();
+        return false;
+    }
+    for (const QString &table : BrannockScenario::SceneTables()) {
+        QSqlQuery remove(db);
+        remove.prepare(QStringLiteral("DELETE FROM %1 WHERE UserId = ? AND ProjectId = ?").arg(table));
+        remove.addBindValue(userId);
+        remove.addBindValue(projectId);
+        bool ok = remove.exec();
+        for (const QString &text : rows.value(table)) {
+            if (!ok)
+                break;
+            QSqlQuery insert(db);
+            insert.prepare(QStringLiteral("INSERT INTO %1 (UserId, ProjectId, MetaData) VALUES (?, ?, ?)").arg(table));
+            insert.addBindValue(userId);
+            insert.addBindValue(projectId);
+            insert.addBindValue(text);
+            ok = insert.exec();
+            if (!ok)
+                m_error = insert.lastError().text();
+        }
+        if (!ok) {
+            if (m_error.isEmpty())
+                m_error = remove.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        m_error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString SceneWriter::ErrorText() const
+{
+    return m_error;
+}

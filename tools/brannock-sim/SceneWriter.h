@@ -1,0 +1,24 @@
+#ifndef SCENEWRITER_H
+#define SCENEWRITER_H
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Stores the scene rows of one user's project the way Brannock saves its scene: the rows of
+// the project are replaced in SceneDevice, MapConnection and HomeMap, in one transaction.
+class SceneWriter
+{
+public:
+    // Opens the database of the working directory's "InitParam/dBConfig.ini".
+    bool Open();
+    // The project id of the user's row in tb_common_user; empty when there is none.
+    QString ProjectOf(const QString &userId);
+    bool Write(const QString &userId, const QString &projectId, const QMap<QString, QStringList> &rows);
+    QString ErrorText() const;
+
+private:
+    QString m_error;
+};
+
+#endif
