@@ -10,6 +10,8 @@
 #include <QGraphicsScene>
 #include <QJsonObject>
 #include <QList>
+#include <QPixmap>
+#include <QPoint>
 #include <QPointF>
 #include <QRecursiveMutex>
 #include <QString>
@@ -38,8 +40,6 @@ public:
     static constexpr int SceneWidth = 1250;
     static constexpr int SceneHeight = 850;
 
-    GraphicsScene();
-    explicit GraphicsScene(int startDeviceId);
     GraphicsScene(const UserInfo_t &user, const QString &themeName, int themeIndex);
     ~GraphicsScene() override;
 
@@ -134,10 +134,11 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
 
 private:
-    void InitMembers();
-    int FreeSlotX(const QString &typeKey, int row, const QList<int> &rowCounts, bool *found) const;
-    QList<int> CountRows(const QList<DeviceRecord> &records) const;
+    // Free slot of the type's row: true with its position, false with the row's last slot.
+    bool PlaceInRow(const QString &typeKey, const QList<int> &rowCounts, QPoint *position) const;
+    static QList<int> CountRows(const QStringList &typeKeys);
     void StorePosition(const DeviceRecord &record, int x, int y);
+    static QPixmap DeviceIcon(const QString &typeKey);
     void DestroyAllItems();
     void RunDeviceMenu(GraphicsItemDevice *item, const QPoint &screenPos);
 };

@@ -5,7 +5,9 @@
 #include "DevicePortList.h"
 #include "DeviceRecord.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <QThread>
@@ -27,9 +29,9 @@ public:
     void HandOverLists();
     void BuildPortRecords();
 
-    // True when the batches could be read; false stops the synchronisation untouched.
-    bool BatchesValid() const;
-    // Why the batches were refused (empty when they were valid).
+    // False when the batches were refused (nothing was changed) or the changes could not
+    // be committed; FailureText then says why.
+    bool Succeeded() const;
     QString FailureText() const;
 
     // End-point text of one cable end as stored in the connection table.
@@ -50,9 +52,13 @@ protected:
 private:
     bool ReadDeviceBatches();
     bool ReadLineBatches();
+    void Fail(const QString &text);
+    int DeviceIdOfEnd(const QJsonValue &endPoint, QString *portText);
 
-    bool batchesValid = true;
+    bool succeeded = true;
     QString failureText;
+    QList<QJsonArray> lanArrays;
+    QHash<QString, int> idBySerial;
 };
 
 // Category number of a device name (0 servers and others, 1 network, 2 sensors, 3 terminals).

@@ -1,0 +1,79 @@
+#include "DeviceDetails.h"
+#include "ui_DeviceDetails.h"
+
+#include "DeviceTypeTable.h"
+#include "GraphicsItemDevice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextStream>
+
+DeviceDetails::DeviceDetails(GraphicsItemDevice *item, int themeIndex, QWidget *parent)
+    : QWidget(parent), ui(new Ui::DeviceDetails)
+{
+    ui->setupUi(this);
+    setMinimumSize(700, 500);
+    setWindowTitle(item->device_name + tr("设备介绍"));
+    deviceType = item->device_type;
+    this->themeIndex = themeIndex;
+}
+
+DeviceDetails::~DeviceDetails()
+{
+    delete ui;
+}
+
+void DeviceDetails::resizeEvent(QResizeEvent *event)
+{
+    if (ui->iconLabel->width() > 150 && IsExactTypeKey(deviceType)) {
+        LoadPicture();
+        LoadIntroduction();
+    }
+    QWidget::resizeEvent(event);
+}
+
+bool DeviceDetails::LoadPicture()
+{
+    const QImage image(QDir::currentPath() + QStringLiteral("/Resource/deviceIcon/") + deviceType
+                       + QStringLiteral(".png"));
+    if (image.isNull())
+        return false;
+    ui->iconLabel->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+bool DeviceDetails::LoadIntroduction()
+{
+    QFile file(QDir::currentPath() + tr("/Resource/deviceIntroduce/") + deviceType
+               + QStringLiteral(".txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    QStringList lines;
+    while (!stream.atEnd())
+        lines.append(stream.readLine());
+    file.close();
+
+    QFont font;
+    font.setPointSize(10);
+    ui->textBrowser->setFont(font);
+    ui->textBrowser->setPlainText(lines.join(QStringLiteral("\n")));
+
+    QTextCursor cursor(ui->textBrowser->document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat charFormat;
+    charFormat.setForeground(ThemeColor(themeIndex));
+    charFormat.setFontPointSize(10);
+    cursor.mergeCharFormat(charFormat);
+    QTextBlockFormat blockFormat;
+    blockFormat.setAlignment(Qt::AlignVCenter);
+    cursor.mergeBlockFormat(blockFormat);
+    ui->textBrowser->setTextColor(ThemeColor(themeIndex));
+    return true;
+}

@@ -1,0 +1,174 @@
+#include "GraphicsItemDevice.h"
+
+#include "DeviceTypeTable.h"
+#include "ParamLoadState.h"
+#include "ShowParamDialog.h"
+#include "ZoDeviceRecord.h"
+
+#include <QFont>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPen>
+#include <QStyle>
+#include <QStyleOptionGraphicsItem>
+
+#include <climits>
+
+GraphicsItemDevice::GraphicsItemDevice(double x, double y, const DeviceRecord &record,
+                                       const QPixmap &icon, int themeIndex)
+    : QObject(nullptr), QGraphicsItem(nullptr)
+{
+    setPos(x, y);
+    this->icon = icon;
+    id = record.id;
+    device_type = record.device_type;
+    device_name = record.device_name;
+    device_SNcode = record.device_SNcode;
+    pos_x = record.pos_x;
+    pos_y = record.pos_y;
+    paramdata = record.paramdata;
+    paramRoot = record.paramRoot;
+    this->themeIndex = themeIndex;
+    setFlag(QGraphicsItem::ItemIsMovable);
+    setFlag(QGraphicsItem::ItemIsSelectable);
+    // Needed for itemChange to see position changes and keep the item inside the scene.
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges);
+}
+
+GraphicsItemDevice::~GraphicsItemDevice() = default;
+
+QRectF GraphicsItemDevice::boundingRect() const
+{
+    const int half = iconSize / 2;
+    return QRectF(-half, -half, iconSize, iconSize);
+}
+
+QString GraphicsItemDevice::LabelText() const
+{
+    return device_name + QStringLiteral("\n[%1]").arg(id);
+}
+
+void GraphicsItemDevice::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+                               QWidget *widget)
+{
+    Q_UNUSED(widget);
+    const int size = iconSize;
+    const int half = size / 2;
+    painter->drawPixmap(QRect(-half, -half, size, size), icon, icon.rect());
+
+    const QPen textPen(ThemeColor(themeIndex));
+    if (fontSize > 0) {
+        painter->setFont(QFont(QString::fromUtf8("宋体"), fontSize, 50, false));
+        painter->setPen(textPen);
+        const QRect band(QPoint(-half, half), QPoint(size - half, 2 * half - 1));
+        painter->drawText(band, Qt::AlignHCenter | Qt::AlignTop, LabelText());
+    }
+
+    if (option && (option->state & QStyle::State_Selected)) {
+        const qreal inset = textPen.widthF() / 2;
+        painter->setPen(QPen(QBrush(Qt::red), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(boundingRect().adjusted(inset, inset, -inset, -inset));
+    }
+}
+
+int GraphicsItemDevice::type() const
+{
+    return Type;
+}
+
+void GraphicsItemDevice::SetThemeIndex(int index)
+{
+    themeIndex = index;
+    update();
+}
+
+void GraphicsItemDevice::Blowup()
+{
+    prepareGeometryChange();
+    if (iconSize <= INT_MAX / 2)
+        iconSize *= 2;
+    if (fontSize <= INT_MAX / 2)
+        fontSize *= 2;
+}
+
+void GraphicsItemDevice::Shrink()
+{
+    prepareGeometryChange();
+    iconSize /= 2;
+    fontSize /= 2;
+}
+
+void GraphicsItemDevice::CreateParamDlg()
+{
+    if (paramDialog)
+        return;
+    WaitParamLoaded();
+    auto *context = new ZoDeviceRecord;
+    context->id = id;
+    context->device_type = device_type;
+    context->device_name = device_name;
+    context->device_SNCode = device_SNcode;
+    context->paramdata = paramdata;
+    context->root = paramRoot;
+    paramDialog = new ShowParamDialog(context, nullptr);
+    paramDialog->setWindowFlags(Qt::WindowStaysOnTopHint);
+}
+
+void GraphicsItemDevice::ShowParamDlg(bool show, const QString &themeName)
+{
+    CreateParamDlg();
+    if (show) {
+        paramDialog->SetTheme(themeName);
+        paramDialog->show();
+    } else {
+        paramDialog->hide();
+    }
+}
+
+void GraphicsItemDevice::DestroyParamDlg()
+{
+    delete paramDialog;
+    paramDialog = nullptr;
+}
+
+void GraphicsItemDevice::SetLoadState(const QSharedPointer<ParamLoadState> &state)
+{
+    loadState = state;
+}
+
+bool GraphicsItemDevice::IsParamLoaded() const
+{
+    return !loadState || loadState->IsLoaded();
+}
+
+void GraphicsItemDevice::WaitParamLoaded() const
+{
+    if (loadState)
+        loadState->WaitLoaded();
+}
+
+void GraphicsItemDevice::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    emit SendUpdateLine();
+    QGraphicsItem::mouseMoveEvent(event);
+}
+
+void GraphicsItemDevice::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    emit SendUpdateDevicePos();
+    QGraphicsItem::mouseReleaseEvent(event);
+}
+
+QVariant GraphicsItemDevice::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemPositionChange && scene()) {
+        const QPointF proposed = value.toPointF();
+        const QRectF rect = scene()->sceneRect();
+        if (!rect.contains(proposed)) {
+            return QPointF(qMin(qMax(proposed.x(), rect.left()), rect.left() + rect.width()),
+                           qMin(qMax(proposed.y(), rect.top()), rect.top() + rect.height()));
+        }
+    }
+    return QGraphicsItem::itemChange(change, value);
+}

@@ -1,0 +1,570 @@
+#include "GraphicsScene.h"
+
+#include "CallPathJudge.h"
+#include "DataBaseOperation.h"
+#include "DataOperate.h"
+#include "DeviceDetails.h"
+#include "DeviceTypeTable.h"
+#include "GraphicsItemDevice.h"
+#include "GraphicsItemLine.h"
+#include "InitDeviceThread.h"
+#include "ParamJudge.h"
+#include "ParamLoadState.h"
+#include "ParamNode.h"
+#include "ShowParamDialog.h"
+#include "TransferParamThread.h"
+#include "WarningInformationWidget.h"
+
+#include <QAction>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTimer>
+#include <QTransform>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int RowCount = 5;
+
+// Layout row of each row of the device-type table.
+constexpr int RowOfTableRow[DeviceTypeCount] = {
+    2, // device_01_lte
+    2, // device_02_epc
+    1, // device_03_hub
+    2, // device_04_osn
+    3, // device_05_mds
+    3, // device_06_mdssub
+    1, // device_07_epon
+    2, // device_08_route
+    4, // device_09_gsm
+    4, // device_10_monitor
+    4, // terminal_01_cir
+    4, // terminal_02_dd
+    0, // terminal_03_pc
+    0, // terminal_04_onu
+    0, // terminal_05_pad
+    0, // terminal_06_camwatch
+    0, // terminal_07_camweb
+    0, // server_02_net
+    0, // server_03_video
+};
+
+} // namespace
+
+GraphicsScene::GraphicsScene(const UserInfo_t &user, const QString &themeName, int themeIndex)
+    : QGraphicsScene(nullptr)
+{
+    setSceneRect(0, 0, SceneWidth, SceneHeight);
+    database = DataBaseOperation::GetInstance();
+    this->user = user;
+    alarms = WarningInformationWidget::GetInstance();
+    paramJudge = ParamJudge::GetInstance();
+    SetCheckMode(true);
+    pathShown = false;
+    this->themeIndex = qBound(0, themeIndex, ThemeColorCount - 1);
+    this->themeName = themeName;
+    blinkTimer = new QTimer(this);
+    connect(blinkTimer, &QTimer::timeout, this, &GraphicsScene::LinkDynShow);
+}
+
+GraphicsScene::~GraphicsScene()
+{
+    if (syncThread) {
+        syncThread->wait();
+        delete syncThread;
+    }
+    DestroyAllItems();
+}
+
+// Synchronisation ---------------------------------------------------------------------
+
+void GraphicsScene::CenterMaster(const QStringList &deviceBatchList,
+                                 const QStringList &lineBatchList)
+{
+    if (syncThread && syncThread->isRunning()) {
+        emit SendStateMessage(tr("同步任务正在进行,请稍后..."));
+        return;
+    }
+    DestroyAllItems();
+    deviceBatches = deviceBatchList;
+    lineBatches = lineBatchList;
+    StartInitDeviceThread();
+    update();
+}
+
+void GraphicsScene::StartInitDeviceThread()
+{
+    emit SendStateMessage(tr("集中网管启动,同步设备/连线任务,请稍后...\n"));
+    syncStartTime = static_cast<double>(GetCurrentSeconds());
+    delete syncThread;
+    syncThread = new InitDeviceThread(deviceBatches, lineBatches);
+    connect(syncThread, &QThread::finished, this, &GraphicsScene::InitDeviceFinished);
+    syncThread->start(QThread::InheritPriority);
+}
+
+void GraphicsScene::InitDeviceFinished()
+{
+    if (!syncThread || sender() != syncThread)
+        return;
+    const double threadEnd = static_cast<double>(GetCurrentSeconds());
+    if (!syncThread->Succeeded()) {
+        emit SendStateMessage(
+            QStringLiteral("<font color = #ff0000>%1</font>")
+                .arg(tr("集中网管失败: %1,未做任何修改!")
+                         .arg(syncThread->FailureText().toHtmlEscaped())));
+        update();
+        emit SwitchControl();
+        syncThread->quit();
+        return;
+    }
+    deviceRecords = syncThread->syncedDevices;
+    connectionRecords = syncThread->syncedConnections;
+    portRecords = syncThread->portRecords;
+
+    BuildDeviceItems();
+    BuildLineItems();
+    FillPortRecords();
+    paramJudge->SetDevices(deviceItems);
+
+    update();
+    emit SwitchControl();
+    const double end = static_cast<double>(GetCurrentSeconds());
+    emit SendStateMessage(tr("完成集中网管!同步设备数: %1，连接: %2,耗时:%3s/%4s")
+                              .arg(deviceRecords.size())
+                              .arg(connectionRecords.size())
+                              .arg(end - syncStartTime)
+                              .arg(threadEnd - syncStartTime));
+    syncThread->quit();
+}
+
+QPixmap GraphicsScene::DeviceIcon(const QString &typeKey)
+{
+    if (!IsExactTypeKey(typeKey))
+        return QPixmap();
+    return QPixmap(QStringLiteral("Resource/deviceIcon/") + typeKey + QStringLiteral(".png"));
+}
+
+void GraphicsScene::BuildDeviceItems()
+{
+    deviceItems.clear();
+    itemRecords.clear();
+    QStringList types;
+    for (const DeviceRecord &record : qAsConst(deviceRecords))
+        types.append(record.device_type);
+    const QList<int> rowCounts = CountRows(types);
+
+    for (const DeviceRecord &record : qAsConst(deviceRecords)) {
+        QPoint position(record.pos_x, record.pos_y);
+        if (record.pos_x == 0 || record.pos_y == 0) {
+            if (PlaceInRow(record.device_type, rowCounts, &position))
+                StorePosition(record, position.x(), position.y());
+        }
+
+        auto *root = new ParamNode;
+        root->name = record.device_name;
+        DeviceRecord itemRecord = record;
+        itemRecord.paramRoot = root;
+
+        const auto loadState = QSharedPointer<ParamLoadState>::create();
+        auto *loader = new TransferParamThread(2, record.paramdata, root, loadState);
+        connect(loader, &QThread::finished, loader, &QObject::deleteLater);
+        loader->start(QThread::InheritPriority);
+
+        auto *item = new GraphicsItemDevice(position.x(), position.y(), itemRecord,
+                                            DeviceIcon(record.device_type), themeIndex);
+        item->SetLoadState(loadState);
+        addItem(item);
+        deviceItems.append(item);
+        DeviceRecord plainRecord = record;
+        plainRecord.paramRoot = nullptr;
+        itemRecords.append(plainRecord);
+
+        connect(item, &GraphicsItemDevice::SendUpdateDevicePos, this,
+                &GraphicsScene::UpdateDevicePos);
+        connect(item, &GraphicsItemDevice::SendUpdateLine, this, &GraphicsScene::UpdateLine);
+    }
+}
+
+void GraphicsScene::BuildLineItems()
+{
+    lineItems.clear();
+    for (int c = 0; c < connectionRecords.size(); ++c) {
+        ConnectionRecord *record = &connectionRecords[c];
+        GraphicsItemDevice *start = nullptr;
+        GraphicsItemDevice *end = nullptr;
+        for (int i = 0; i < itemRecords.size(); ++i) {
+            if (itemRecords.at(i).id == record->start_device_id)
+                start = deviceItems.at(i);
+            if (itemRecords.at(i).id == record->end_device_id)
+                end = deviceItems.at(i);
+        }
+        if (!start || !end)
+            continue;
+        auto *line = new GraphicsItemLine(start, end, record);
+        addItem(line);
+        lineItems.append(line);
+    }
+}
+
+void GraphicsScene::FillPortRecords()
+{
+    for (DevicePortList &port : portRecords) {
+        const auto item = std::find_if(deviceItems.cbegin(), deviceItems.cend(),
+                                       [&port](const GraphicsItemDevice *device) {
+                                           return device->id == port.deviceId;
+                                       });
+        if (item == deviceItems.cend())
+            continue;
+        const GraphicsItemDevice *device = *item;
+        DeviceRecord record;
+        record.id = device->id;
+        record.device_type = device->device_type;
+        record.device_name = device->device_name;
+        record.device_SNcode = device->device_SNcode;
+        record.pos_x = device->pos_x;
+        record.pos_y = device->pos_y;
+        record.paramdata = device->paramdata;
+        record.paramRoot = device->paramRoot;
+        port.deviceRecord = record;
+    }
+}
+
+// Placement ---------------------------------------------------------------------------
+
+int GraphicsScene::LayoutRow(const QString &typeKey)
+{
+    const int tableRow = DeviceKindRow(typeKey);
+    return tableRow < 0 ? 0 : RowOfTableRow[tableRow];
+}
+
+int GraphicsScene::RowY(int row)
+{
+    return 150 * row + 100;
+}
+
+int GraphicsScene::SlotX(int k, int m, double width)
+{
+    return static_cast<int>(k * width / m + 40.5);
+}
+
+QList<int> GraphicsScene::CountRows(const QStringList &typeKeys)
+{
+    QList<int> counts;
+    for (int row = 0; row < RowCount; ++row)
+        counts.append(0);
+    for (const QString &type : typeKeys)
+        ++counts[LayoutRow(type)];
+    return counts;
+}
+
+bool GraphicsScene::PlaceInRow(const QString &typeKey, const QList<int> &rowCounts,
+                               QPoint *position) const
+{
+    const int row = LayoutRow(typeKey);
+    const int y = RowY(row);
+    const int slotCount = std::max(rowCounts.value(row), 1);
+    const double width = sceneRect().width();
+    for (int k = 0; k < slotCount; ++k) {
+        *position = QPoint(SlotX(k, slotCount, width), y);
+        if (!IsPosOccupied(position->x(), y))
+            return true;
+    }
+    return false;
+}
+
+bool GraphicsScene::IsPosOccupied(int x, int y) const
+{
+    return itemAt(QPointF(x, y), QTransform()) != nullptr;
+}
+
+void GraphicsScene::StorePosition(const DeviceRecord &record, int x, int y)
+{
+    database->SaveDevicePos(record.id, x, y);
+    DataOperate::GetInstance()->UpdateLocalDevicePos(record.device_SNcode, x, y);
+}
+
+void GraphicsScene::UpdateDevicePos()
+{
+    auto *item = qobject_cast<GraphicsItemDevice *>(sender());
+    const int index = deviceItems.indexOf(item);
+    if (index < 0)
+        return;
+    if (pathShown)
+        ShowPath(false);
+    const int x = static_cast<int>(item->pos().x());
+    const int y = static_cast<int>(item->pos().y());
+    StorePosition(deviceRecords.at(index), x, y);
+}
+
+void GraphicsScene::UpdateLine()
+{
+    for (GraphicsItemLine *line : qAsConst(lineItems))
+        line->UpdatePosition();
+    update();
+}
+
+void GraphicsScene::AutoLayout()
+{
+    for (GraphicsItemDevice *item : qAsConst(deviceItems))
+        item->setPos(0, 0);
+    UpdateLine();
+
+    QStringList types;
+    for (int i = 0; i < deviceItems.size(); ++i)
+        types.append(deviceRecords.at(i).device_type);
+    const QList<int> rowCounts = CountRows(types);
+    for (int i = 0; i < deviceItems.size(); ++i) {
+        GraphicsItemDevice *item = deviceItems.at(i);
+        QPoint position;
+        if (PlaceInRow(item->device_type, rowCounts, &position))
+            StorePosition(deviceRecords.at(i), position.x(), position.y());
+        item->setPos(position);
+    }
+    UpdateLine();
+}
+
+void GraphicsScene::ResetPosition()
+{
+    AutoLayout();
+    update();
+    emit SwitchControl();
+}
+
+void GraphicsScene::LinkDynShow()
+{
+    for (GraphicsItemLine *line : qAsConst(lineItems))
+        line->BlinkTick();
+    update();
+}
+
+// Clearing ----------------------------------------------------------------------------
+
+void GraphicsScene::DestroyAllItems()
+{
+    if (paramJudge)
+        paramJudge->SetDevices({});
+    SetPathBlink(false);
+    pathLines.clear();
+    for (GraphicsItemLine *line : qAsConst(lineItems)) {
+        removeItem(line);
+        delete line;
+    }
+    lineItems.clear();
+    for (GraphicsItemDevice *item : qAsConst(deviceItems)) {
+        item->DestroyParamDlg();
+        item->WaitParamLoaded();
+        ParamNode *root = item->paramRoot;
+        removeItem(item);
+        delete item;
+        delete root;
+    }
+    deviceItems.clear();
+    itemRecords.clear();
+    deviceRecords.clear();
+    connectionRecords.clear();
+    portRecords.clear();
+}
+
+void GraphicsScene::ClearAllDevice()
+{
+    DestroyAllItems();
+    update();
+}
+
+// Settings ----------------------------------------------------------------------------
+
+void GraphicsScene::SetTheme(int index, const QString &name)
+{
+    themeIndex = qBound(0, index, ThemeColorCount - 1);
+    themeName = name;
+    for (GraphicsItemDevice *item : qAsConst(deviceItems)) {
+        item->SetThemeIndex(themeIndex);
+        if (item->paramDialog)
+            item->paramDialog->SetTheme(name);
+    }
+}
+
+void GraphicsScene::SetStarted(bool flag)
+{
+    started = flag;
+    update();
+}
+
+void GraphicsScene::SetCheckMode(bool networkMode)
+{
+    checkMode = networkMode;
+    CallPathJudge::GetInstance()->SetScene(this);
+    CallPathJudge::GetInstance()->SetMode(networkMode);
+}
+
+void GraphicsScene::BlowupItem(GraphicsItemDevice *item)
+{
+    if (item)
+        item->Blowup();
+}
+
+void GraphicsScene::ShrinkItem(GraphicsItemDevice *item)
+{
+    if (item)
+        item->Shrink();
+}
+
+// Lookups -----------------------------------------------------------------------------
+
+GraphicsItemDevice *GraphicsScene::FindItemById(int deviceId) const
+{
+    for (int i = 0; i < itemRecords.size(); ++i) {
+        if (itemRecords.at(i).id == deviceId)
+            return deviceItems.value(i);
+    }
+    return nullptr;
+}
+
+QList<GraphicsItemLine *> GraphicsScene::GetLineItems() const
+{
+    return lineItems;
+}
+
+void GraphicsScene::WaitParamTreesLoaded() const
+{
+    for (const GraphicsItemDevice *item : qAsConst(deviceItems))
+        item->WaitParamLoaded();
+}
+
+// Shown path --------------------------------------------------------------------------
+
+void GraphicsScene::ShowPath(bool blink)
+{
+    QMutexLocker locker(&searchLock);
+    pathPoints.clear();
+    pathLines.clear();
+    if (blink)
+        SetPathBlink(true);
+    for (int i = 0; i + 1 < currentPath.size(); ++i) {
+        GraphicsItemDevice *from = FindItemById(currentPath.at(i));
+        GraphicsItemDevice *to = FindItemById(currentPath.at(i + 1));
+        if (!from || !to)
+            continue;
+        for (GraphicsItemLine *line : qAsConst(lineItems)) {
+            const bool forward = line->endA == from && line->endB == to;
+            const bool backward = line->endA == to && line->endB == from;
+            if (!forward && !backward)
+                continue;
+            line->state = GraphicsItemLine::StateBlinking;
+            line->UpdatePosition();
+            QList<QPointF> points{line->line.p1(), line->routePoints[1], line->routePoints[2],
+                                  line->line.p2()};
+            if (line->endA == to)
+                std::reverse(points.begin(), points.end());
+            pathPoints.append(points);
+            pathLines.append(line);
+            break;
+        }
+    }
+}
+
+void GraphicsScene::SetPathBlink(bool on)
+{
+    if (!blinkTimer)
+        return;
+    if (on && !blinkTimer->isActive()) {
+        blinkTimer->start(500);
+        for (GraphicsItemLine *line : qAsConst(pathLines)) {
+            line->state = GraphicsItemLine::StateBlinking;
+            line->update();
+        }
+    } else if (!on && blinkTimer->isActive()) {
+        blinkTimer->stop();
+        for (GraphicsItemLine *line : qAsConst(pathLines)) {
+            line->state = GraphicsItemLine::StateSteady;
+            line->update();
+        }
+    }
+}
+
+// Device dialogs and menu -------------------------------------------------------------
+
+QList<GraphicsItemDevice *> GraphicsScene::SelectedDeviceItems() const
+{
+    QList<GraphicsItemDevice *> devices;
+    for (QGraphicsItem *item : selectedItems()) {
+        if (item->type() == GraphicsItemDevice::Type)
+            devices.append(static_cast<GraphicsItemDevice *>(item));
+    }
+    return devices;
+}
+
+void GraphicsScene::OpenParamDialogs()
+{
+    ShowParamDialogs(true);
+}
+
+void GraphicsScene::ShowParamDialogs(bool show)
+{
+    for (GraphicsItemDevice *item : SelectedDeviceItems())
+        item->ShowParamDlg(show, themeName);
+}
+
+void GraphicsScene::ShowAllParamDialogs(bool show)
+{
+    for (GraphicsItemDevice *item : qAsConst(deviceItems))
+        item->ShowParamDlg(show, themeName);
+}
+
+void GraphicsScene::PrepareParamDialogs()
+{
+    for (GraphicsItemDevice *item : qAsConst(deviceItems))
+        item->CreateParamDlg();
+}
+
+void GraphicsScene::ShowDeviceDetails(GraphicsItemDevice *item)
+{
+    if (!item)
+        return;
+    auto *details = new DeviceDetails(item, themeIndex, nullptr);
+    details->setAttribute(Qt::WA_DeleteOnClose);
+    details->show();
+}
+
+void GraphicsScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    QList<QPointer<GraphicsItemDevice>> devices;
+    for (GraphicsItemDevice *item : SelectedDeviceItems())
+        devices.append(item);
+    for (const QPointer<GraphicsItemDevice> &device : qAsConst(devices)) {
+        if (device)
+            RunDeviceMenu(device, event->screenPos());
+    }
+}
+
+void GraphicsScene::RunDeviceMenu(GraphicsItemDevice *item, const QPoint &screenPos)
+{
+    QPointer<GraphicsItemDevice> guard(item);
+    QMenu menu;
+    QAction *configure = nullptr;
+    if (!user.user_id.isEmpty())
+        configure = menu.addAction(QIcon(QStringLiteral("./Resource/progIcon/menuicon/refresh.png")),
+                                   QObject::tr("参数配置"));
+    QAction *enlarge = menu.addAction(QIcon(QStringLiteral("./Resource/progIcon/menuicon/zoomin.png")),
+                                      QObject::tr("放大图元"));
+    QAction *shrink = menu.addAction(QIcon(QStringLiteral("./Resource/progIcon/menuicon/zoomout.png")),
+                                     QObject::tr("缩小图元"));
+    QAction *details = menu.addAction(
+        QIcon(QStringLiteral("./Resource/progIcon/menuicon/devicedetails.png")),
+        QObject::tr("设备介绍"));
+    QAction *chosen = menu.exec(screenPos);
+    if (!chosen || !guard)
+        return;
+    if (chosen == configure)
+        OpenParamDialogs();
+    else if (chosen == enlarge)
+        guard->Blowup();
+    else if (chosen == shrink)
+        guard->Shrink();
+    else if (chosen == details)
+        ShowDeviceDetails(guard);
+}

@@ -1,0 +1,21 @@
+#include "TransferParamThread.h"
+
+#include "ParamJsonTool.h"
+#include "ParamLoadState.h"
+
+TransferParamThread::TransferParamThread(int mode, const QString &paramJson, ParamNode *rootNode,
+                                         QSharedPointer<ParamLoadState> loadState)
+    : QThread(nullptr), paramJson(paramJson), rootNode(rootNode), mode(mode),
+      loadState(std::move(loadState))
+{
+}
+
+TransferParamThread::~TransferParamThread() = default;
+
+void TransferParamThread::run()
+{
+    if (mode == 2 && paramJson.length() > 4 && rootNode)
+        ParamJsonTool::GetInstance()->LoadParamJson(paramJson, rootNode);
+    if (loadState)
+        loadState->MarkLoaded();
+}

@@ -1,0 +1,201 @@
+#include "SceneTestSupport.h"
+
+#include "DataBaseOperation.h"
+#include "DataOperate.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace SceneTestSupport {
+
+UserInfo_t TestUser()
+{
+    UserInfo_t user;
+    user.user_id = QStringLiteral("0a1b2c");
+    user.user_name = QStringLiteral("student");
+    user.user_projectid = QStringLiteral("p1");
+    user.user_type = 2;
+    return user;
+}
+
+void ResetUserData()
+{
+    const UserInfo_t user = TestUser();
+    DataBaseOperation::GetInstance()->SetCurrentUser(user);
+    DataOperate *cache = DataOperate::GetInstance();
+    cache->SetUser(user);
+    {
+        QMutexLocker locker(cache->LocalDataMutex());
+        cache->LocalDevices().clear();
+        cache->LocalConnections().clear();
+    }
+    QDir(QStringLiteral("./ConfigDatas")).removeRecursively();
+    QSqlQuery query;
+    query.exec(QStringLiteral("DELETE FROM tb_common_device"));
+    query.exec(QStringLiteral("DELETE FROM tb_common_device_connection"));
+}
+
+DeviceRecord Device(const QString &type, const QString &name, const QString &serial, int x, int y,
+                    const QString &param)
+{
+    DeviceRecord device;
+    device.device_type = type;
+    device.device_name = name;
+    device.device_SNcode = serial;
+    device.pos_x = x;
+    device.pos_y = y;
+    device.paramdata = param;
+    return device;
+}
+
+int StoreDevice(const DeviceRecord &device)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, pos_y, "
+        "paramdata, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const UserInfo_t user = TestUser();
+    for (const QVariant &value :
+         {QVariant(device.device_type), QVariant(device.device_name),
+          QVariant(device.device_SNcode), QVariant(device.pos_x), QVariant(device.pos_y),
+          QVariant(device.paramdata), QVariant(user.user_id), QVariant(user.user_projectid)})
+        query.addBindValue(value);
+    if (!query.exec())
+        return -1;
+    return query.lastInsertId().toInt();
+}
+
+int StoreConnection(int start, int end, int lineType, const QString &startPort,
+                    const QString &endPort)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "INSERT INTO tb_common_device_connection (start_device_id, end_device_id, line_type, "
+        "start_device_port, end_device_port, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    const UserInfo_t user = TestUser();
+    for (const QVariant &value : {QVariant(start), QVariant(end), QVariant(lineType),
+                                  QVariant(startPort), QVariant(endPort), QVariant(user.user_id),
+                                  QVariant(user.user_projectid)})
+        query.addBindValue(value);
+    if (!query.exec())
+        return -1;
+    return query.lastInsertId().toInt();
+}
+
+bool CacheDevices(const QList<DeviceRecord> &devices)
+{
+    DataOperate *cache = DataOperate::GetInstance();
+    {
+        QMutexLocker locker(cache->LocalDataMutex());
+        cache->LocalDevices() = devices;
+    }
+    cache->SaveLocalData();
+    {
+        QMutexLocker locker(cache->LocalDataMutex());
+        cache->LocalDevices().clear();
+    }
+    return cache->LoadLocalData() && cache->LocalDevices().size() == devices.size();
+}
+
+QJsonObject DeviceElement(const QString &type, const QString &title, const QString &serial)
+{
+    return QJsonObject{{"deviceType", type}, {"title", title}, {"sNumber", serial}};
+}
+
+QString DeviceBatch(const QList<QJsonObject> &devices)
+{
+    QJsonArray array;
+    for (const QJsonObject &device : devices)
+        array.append(device);
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"devices", array}}).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject EndPoint(const QString &serial, const QString &port, const QString &board, int slot)
+{
+    return QJsonObject{{"DeviceSN", serial},   {"DeviceType", "device_01_lte"},
+                       {"DeviceName", serial}, {"BoardType", board},
+                       {"BoardSlotNumber", slot}, {"PortType", "ETH"},
+                       {"PortName", port}};
+}
+
+QJsonObject Lan(int lanType, const QJsonObject &c1, const QJsonObject &c2)
+{
+    QJsonObject lan{{"lanType", lanType}};
+    if (!c1.isEmpty())
+        lan.insert("c1Meta", c1);
+    if (!c2.isEmpty())
+        lan.insert("c2Meta", c2);
+    return lan;
+}
+
+QString LineBatch(const QList<QJsonObject> &lans)
+{
+    QJsonArray array;
+    for (const QJsonObject &lan : lans)
+        array.append(lan);
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"lans", array}}).toJson(QJsonDocument::Compact));
+}
+
+QString Describe(const DeviceRecord &device)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(device.device_type, device.device_name, device.device_SNcode,
+             QString::number(device.pos_x), QString::number(device.pos_y), device.paramdata);
+}
+
+QStringList StoredDevices()
+{
+    QStringList rows;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT device_type, device_name, device_SNcode, pos_x, pos_y, paramdata "
+        "FROM tb_common_device WHERE user_id = ? AND project_id = ? ORDER BY id"));
+    query.addBindValue(TestUser().user_id);
+    query.addBindValue(TestUser().user_projectid);
+    query.exec();
+    while (query.next()) {
+        DeviceRecord device = Device(query.value(0).toString(), query.value(1).toString(),
+                                     query.value(2).toString(), query.value(3).toInt(),
+                                     query.value(4).toInt(), query.value(5).toString());
+        rows.append(Describe(device));
+    }
+    return rows;
+}
+
+QStringList StoredConnections()
+{
+    QStringList rows;
+    QSqlQuery query;
+    query.prepare(QStringLiteral(
+        "SELECT a.device_SNcode, b.device_SNcode, c.line_type "
+        "FROM tb_common_device_connection c "
+        "LEFT JOIN tb_common_device a ON a.id = c.start_device_id "
+        "LEFT JOIN tb_common_device b ON b.id = c.end_device_id "
+        "WHERE c.user_id = ? AND c.project_id = ? ORDER BY c.id"));
+    query.addBindValue(TestUser().user_id);
+    query.addBindValue(TestUser().user_projectid);
+    query.exec();
+    while (query.next())
+        rows.append(QStringLiteral("%1-%2:%3")
+                        .arg(query.value(0).toString(), query.value(1).toString(),
+                             query.value(2).toString()));
+    return rows;
+}
+
+QStringList CachedDevices()
+{
+    DataOperate *cache = DataOperate::GetInstance();
+    QMutexLocker locker(cache->LocalDataMutex());
+    QStringList rows;
+    for (const DeviceRecord &device : cache->LocalDevices())
+        rows.append(Describe(device));
+    return rows;
+}
+
+} // namespace SceneTestSupport
