@@ -94,6 +94,7 @@ class DbConnectionTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void quoteOdbcValue_data();
     void quoteOdbcValue();
     void connectionTextWithDefaults();
@@ -110,7 +111,16 @@ private slots:
     void workerThreadsGetOwnConnections();
     void workerWithoutDatabase();
     void dialectsDeclareSameTables();
+
+private:
+    TestWorkDir dir;
+    int m_serial = 0;
 };
+
+void DbConnectionTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
 
 void DbConnectionTest::quoteOdbcValue_data()
 {
@@ -136,8 +146,6 @@ void DbConnectionTest::quoteOdbcValue()
 
 void DbConnectionTest::connectionTextWithDefaults()
 {
-    TestWorkDir dir;
-    QVERIFY(dir.isValid());
     QVERIFY(dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"),
                           "[HostName]\nIP=db.example\n[Password]\nPWD=\"pa;ss}\"\n"));
     DbSettings settings;
@@ -150,7 +158,6 @@ void DbConnectionTest::connectionTextWithDefaults()
 
 void DbConnectionTest::valuesWithCommasAndChinese()
 {
-    TestWorkDir dir;
     QVERIFY(dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"),
                           QString::fromUtf8("[HostName]\nIP=h\n[Password]\nPWD=a,b\n"
                                             "[UserName]\nUID=管理员\n[Port]\nPORT=14330\n")
@@ -179,7 +186,6 @@ void DbConnectionTest::brokenSettings()
 {
     QFETCH(bool, writeFile);
     QFETCH(QByteArray, content);
-    TestWorkDir dir;
     QFile::remove(dir.filePath(QStringLiteral("InitParam/dBConfig.ini")));
     if (writeFile)
         QVERIFY(dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"), content));
@@ -206,7 +212,6 @@ void DbConnectionTest::sqliteFileName()
 {
     QFETCH(QString, database);
     QFETCH(QString, fileName);
-    TestWorkDir dir;
     QVERIFY(WriteSqliteConfig(dir, database));
     DbSettings settings;
     QVERIFY(settings.Load());
@@ -229,7 +234,8 @@ void DbConnectionTest::connectFailures_data()
 void DbConnectionTest::connectFailures()
 {
     QFETCH(QString, setup);
-    TestWorkDir dir;
+    const QString base = QStringLiteral("lab%1").arg(++m_serial);
+    const QString file = base + QStringLiteral(".db");
     const QString ini = QStringLiteral("InitParam/dBConfig.ini");
     const QByteArray garbage("this is no database, but someone's file\n");
     if (setup == QLatin1String("missing"))
@@ -241,11 +247,11 @@ void DbConnectionTest::connectFailures()
     else if (setup == QLatin1String("odbc"))
         QVERIFY(dir.writeFile(ini, "[Driver]\nTYPE=ODBC\n[HostName]\nIP=\n"));
     else
-        QVERIFY(WriteSqliteConfig(dir, QStringLiteral("lab")));
+        QVERIFY(WriteSqliteConfig(dir, base));
     if (setup == QLatin1String("garbage"))
-        QVERIFY(dir.writeFile(QStringLiteral("lab.db"), garbage));
+        QVERIFY(dir.writeFile(file, garbage));
     if (setup == QLatin1String("folder"))
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lab.db")));
+        QVERIFY(QDir(dir.path()).mkdir(file));
 
     BoxRecorder recorder;
     QVERIFY(!DataBaseManager::Connect());
@@ -257,16 +263,15 @@ void DbConnectionTest::connectFailures()
     QVERIFY(!boxes.first().text.trimmed().isEmpty());
     QVERIFY(!QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen());
     if (setup == QLatin1String("garbage")) {
-        QFile file(dir.filePath(QStringLiteral("lab.db")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), garbage);
+        QFile kept(dir.filePath(file));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), garbage);
     }
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("../elsewhere.db"))));
 }
 
 void DbConnectionTest::connectCreatesSchema()
 {
-    TestWorkDir dir;
     QVERIFY(WriteSqliteConfig(dir, QStringLiteral("fresh")));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("fresh.db"))));
     BoxRecorder recorder;
@@ -296,7 +301,6 @@ void DbConnectionTest::connectCreatesSchema()
 
 void DbConnectionTest::connectKeepsExistingData()
 {
-    TestWorkDir dir;
     QVERIFY(WriteSqliteConfig(dir, QStringLiteral("kept")));
     QVERIFY(DataBaseManager::Connect());
     QVERIFY(InsertUser(QStringLiteral("u1"), QStringLiteral("p")));
@@ -306,7 +310,6 @@ void DbConnectionTest::connectKeepsExistingData()
 
 void DbConnectionTest::secondConnectReplacesDefault()
 {
-    TestWorkDir dir;
     QVERIFY(WriteSqliteConfig(dir, QStringLiteral("first")));
     QVERIFY(DataBaseManager::Connect());
     QVERIFY(InsertUser(QStringLiteral("only-in-first"), QStringLiteral("p")));
@@ -320,7 +323,6 @@ void DbConnectionTest::secondConnectReplacesDefault()
 
 void DbConnectionTest::workerThreadsGetOwnConnections()
 {
-    TestWorkDir dir;
     QVERIFY(WriteSqliteConfig(dir, QStringLiteral("threads")));
     QVERIFY(DataBaseManager::Connect());
     QSemaphore arrived;
@@ -351,7 +353,6 @@ void DbConnectionTest::workerThreadsGetOwnConnections()
 
 void DbConnectionTest::workerWithoutDatabase()
 {
-    TestWorkDir dir;
     QVERIFY(WriteSqliteConfig(dir, QStringLiteral("gone")));
     QVERIFY(DataBaseManager::Connect());
     QVERIFY(QFile::remove(dir.filePath(QStringLiteral("InitParam/dBConfig.ini"))));
