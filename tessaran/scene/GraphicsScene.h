@@ -8,12 +8,15 @@
 #include "UserInfo.h"
 
 #include <QGraphicsScene>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
+#include <QPair>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +79,29 @@ public:
     void ShowPath(bool blink);
     void SetPathBlink(bool on);
 
+    // Path search and connectivity queries (GraphicsScenePathSearch.cpp)
+    void FindPaths(int deviceId, const QString &typeKey);
+    bool SearchPath(int deviceId, const QString &typeKey);
+    void BeginPathSearch(int deviceId);
+    QString ConnectionQuery(const QString &query);
+    // Devices a search visits before it stops with a run-information line.
+    static constexpr int SearchStepLimit = 200000;
+
+    // Self-check run (GraphicsSceneSelfCheck.cpp); all but StartSelfCheck run on the worker.
+    void StartSelfCheck();
+    bool IsSelfCheckRunning() const;
+    void SelfCheck();
+    void RefreshDeviceInfo();
+    bool CheckBoards();
+    bool CheckCirRegister();
+    bool CheckPadRegister();
+    bool CheckCameraRegister();
+    bool CheckDdRegister();
+    bool CheckDdMdsSub(int index, int &pathIndex, bool &connected);
+    bool CheckDdMds(int index, int &pathIndex);
+    void JudgeLines();
+    void SetLinesValid(bool valid);
+
     // Device dialogs
     void OpenParamDialogs();
     void ShowParamDialogs(bool show);
@@ -129,6 +155,7 @@ public slots:
     void UpdateLine();
     void LinkDynShow();
     void ClearAllDevice();
+    void JudgeResult();
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
@@ -141,6 +168,48 @@ private:
     static QPixmap DeviceIcon(const QString &typeKey);
     void DestroyAllItems();
     void RunDeviceMenu(GraphicsItemDevice *item, const QPoint &screenPos);
+
+    // Connectivity queries (GraphicsScenePathSearch.cpp)
+    struct ParsedQuery
+    {
+        QString time;
+        QString connectionType;
+        QString endParam;
+        QString startSn;
+        QString bakUp;
+    };
+    struct QueryResult
+    {
+        QString startParam;
+        QString endSn;
+    };
+    void SearchFrom(int deviceId, const QString &typeKey);
+    static ParsedQuery ParseQuery(const QString &text);
+    int FindDeviceBySN(const QString &snCode, GraphicsItemDevice **item) const;
+    void ClearQueryState();
+    void ResetSearch(int startId);
+    bool DispatchQuery(const ParsedQuery &query, int startId, GraphicsItemDevice *startItem,
+                       QueryResult &result);
+    bool CheckCallTel(int callerId, const QString &number, const QString &callerSn,
+                      const QString &typeKey, QueryResult &result);
+    bool CheckCallMob(int callerId, const QString &number, const QString &callerSn,
+                      const QString &typeKey, QueryResult &result);
+    bool CheckPing(int startId, const QString &value, const QString &bakUp, const QString &startSn,
+                   const QString &typeKey, QueryResult &result, GraphicsItemDevice *startItem);
+    static QString BuildQueryReply(const ParsedQuery &query, bool connected, const QueryResult &result);
+    QString AlarmName(int deviceId) const;
+
+    // Self-check run (GraphicsSceneSelfCheck.cpp)
+    bool CheckTerminalRegister(const QString &terminalKey, const QString &serverKey);
+    void RequestRepaint();
+
+    // Search step state of the running search; the adjacency of the last search.
+    QHash<int, QList<QPair<int, int>>> searchCables;
+    QHash<int, QString> searchTypes;
+    QSet<QList<int>> searchFound;
+    int searchSteps = 0;
+    bool searchStopped = false;
+    bool selfCheckRunning = false;
 };
 
 #endif

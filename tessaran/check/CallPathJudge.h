@@ -1,0 +1,49 @@
+#ifndef CALLPATHJUDGE_H
+#define CALLPATHJUDGE_H
+
+#include <QList>
+#include <QString>
+
+class GraphicsItemDevice;
+class GraphicsScene;
+
+// Decides whether a call can be made along one of the candidate paths the scene found
+// from the calling terminal: the far end must own the dialled number and, in the network
+// mode, both ends must be registered and the path must pass the network path check.
+class CallPathJudge
+{
+public:
+    using ItemLists = QList<QList<GraphicsItemDevice *>>;
+
+    static CallPathJudge *GetInstance();
+
+    void SetScene(GraphicsScene *callScene);
+    void SetMode(bool networkMode);
+
+    bool Check(const QString &number, QList<QList<int>> &paths, QString &calleeSn,
+               QString &callerNumber, int callerId, int attempt, QList<int> &outPath);
+    void FillCalleeInfo(const GraphicsItemDevice *caller, const GraphicsItemDevice *callee,
+                        QString &calleeSn, QString &callerNumber) const;
+    void FindCirPathsWithoutEpc(ItemLists &cores, const QString &typeKey, int callerId,
+                                QList<QList<int>> &corePaths);
+
+    // Call type of a caller and callee (0 when no call fits); sets the callee's number.
+    static int ClassifyCall(const GraphicsItemDevice *caller, const GraphicsItemDevice *callee,
+                            QString &number);
+    static bool PathHasDeviceType(const QList<int> &path, const QString &typeKey);
+    static bool SplitPathsByType(ItemLists &lists, const QString &typeKey,
+                                 const QList<QList<int>> &paths);
+
+private:
+    CallPathJudge() = default;
+
+    bool RegistrationPasses(int index, const QList<int> &path, const GraphicsItemDevice *caller,
+                            const GraphicsItemDevice *callee, const ItemLists &cores,
+                            const ItemLists &mains, const ItemLists &subs);
+
+    bool mode = false;
+    int callType = 0;
+    GraphicsScene *scene = nullptr;
+};
+
+#endif

@@ -1,0 +1,124 @@
+#include "CheckSupport.h"
+
+#include "DataBaseOperation.h"
+#include "GraphicsItemDevice.h"
+#include "ParamJsonTool.h"
+#include "ParamJudge.h"
+#include "ParamNode.h"
+
+namespace CheckSupport {
+
+QString Param(ParamNode *root, const QString &path, const QString &name)
+{
+    return root ? root->GetParam(path, name) : QString();
+}
+
+QStringList Values(ParamNode *root, const QString &selector)
+{
+    QStringList values;
+    if (root)
+        root->GetValueList(selector, values);
+    return values;
+}
+
+QStringList Children(ParamNode *root, const QString &path)
+{
+    QStringList names;
+    if (root)
+        root->GetChildNames(path, names);
+    return names;
+}
+
+bool IsKind(const QString &typeKey, const char *kindKey)
+{
+    return typeKey.contains(QLatin1String(kindKey), Qt::CaseSensitive);
+}
+
+bool IsAnyKind(const QString &typeKey, std::initializer_list<const char *> kindKeys)
+{
+    for (const char *key : kindKeys) {
+        if (IsKind(typeKey, key))
+            return true;
+    }
+    return false;
+}
+
+DeviceRecord RecordOf(const GraphicsItemDevice *item)
+{
+    DeviceRecord record;
+    record.id = item->id;
+    record.device_type = item->device_type;
+    record.device_name = item->device_name;
+    record.device_SNcode = item->device_SNcode;
+    record.pos_x = item->pos_x;
+    record.pos_y = item->pos_y;
+    record.paramdata = item->paramdata;
+    record.paramRoot = item->paramRoot;
+    return record;
+}
+
+bool FindRecord(int id, DeviceRecord &record)
+{
+    const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
+    if (!item)
+        return false;
+    record = RecordOf(item);
+    return true;
+}
+
+PortMeta ParsePort(const QString &text)
+{
+    PortMeta port;
+    if (!text.isEmpty())
+        ParamJsonTool::GetInstance()->ParsePortMeta(text, &port);
+    return port;
+}
+
+void PortsBetween(int a, int b, PortMeta &portA, PortMeta &portB)
+{
+    QString textA;
+    QString textB;
+    DataBaseOperation::GetInstance()->GetConnectionPorts(a, b, textA, textB);
+    portA = ParsePort(textA);
+    portB = ParsePort(textB);
+}
+
+PortMeta PortOf(int a, int b)
+{
+    PortMeta portA;
+    PortMeta portB;
+    PortsBetween(a, b, portA, portB);
+    return portA;
+}
+
+QString BoardNodeName(const PortMeta &port, const DeviceRecord &device)
+{
+    if (!device.paramRoot)
+        return QString();
+    return ParamJsonTool::GetInstance()->GetBoardNodeName(&port, &device);
+}
+
+bool FindEntry(ParamNode *root, const QString &parentPath, const QString &param,
+               const QString &value, QString &entryName)
+{
+    const QStringList values =
+        Values(root, QStringLiteral("FROM_VALUE_LIST{") + parentPath + QStringLiteral(".*:") + param
+                         + QLatin1Char('}'));
+    const QStringList names = Children(root, parentPath);
+    const int index = IndexOf(values, value);
+    if (index < 0 || index >= names.size())
+        return false;
+    entryName = names.at(index);
+    return true;
+}
+
+int IndexOf(const QStringList &values, const QString &text)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i) == text)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace CheckSupport

@@ -1,0 +1,357 @@
+#include "ParamJudge.h"
+
+#include "CheckSupport.h"
+#include "GraphicsItemDevice.h"
+#include "WarningInformationWidget.h"
+
+#include <QMutexLocker>
+#include <QtEndian>
+
+using namespace CheckSupport;
+
+namespace {
+
+const char *const KindLte = "device_01_lte";
+const char *const KindEpc = "device_02_epc";
+const char *const KindMds = "device_05_mds";
+const char *const KindMdsSub = "device_06_mdssub";
+const char *const KindGsm = "device_09_gsm";
+const char *const KindCir = "terminal_01_cir";
+const char *const KindDd = "terminal_02_dd";
+const char *const KindPad = "terminal_05_pad";
+const char *const KindCamWatch = "terminal_06_camwatch";
+const char *const KindCamWeb = "terminal_07_camweb";
+const char *const KindNet = "server_02_net";
+const char *const KindVideo = "server_03_video";
+
+QString Node(const GraphicsItemDevice *item, const QString &menu)
+{
+    return item->device_type + QLatin1Char('.') + menu;
+}
+
+QString Selector(const GraphicsItemDevice *item, const QString &body)
+{
+    return QStringLiteral("FROM_VALUE_LIST{") + item->device_type + QLatin1Char('.') + body
+           + QLatin1Char('}');
+}
+
+} // namespace
+
+const ParamJudge::DispatchRow ParamJudge::dispatchRows[] = {
+    {KindMds, KindEpc, &ParamJudge::CheckMobileDirection, false},
+    {KindEpc, KindMds, &ParamJudge::CheckMobileDirection, false},
+    {KindEpc, KindEpc, &ParamJudge::CheckMobileDirection, false},
+    {KindMds, KindMds, &ParamJudge::CheckMdsPair, false},
+    {KindDd, KindMdsSub, &ParamJudge::CheckDdMdsSub, true},
+    {KindMdsSub, KindDd, &ParamJudge::CheckDdMdsSub, false},
+    {KindDd, KindMds, &ParamJudge::CheckDdMds, true},
+    {KindMds, KindDd, &ParamJudge::CheckDdMds, false},
+    {KindMds, KindMdsSub, &ParamJudge::CheckMdsMdsSub, false},
+    {KindMdsSub, KindMds, &ParamJudge::CheckMdsMdsSub, true},
+    {KindCir, KindEpc, &ParamJudge::CheckCirEpc, false},
+    {KindEpc, KindCir, &ParamJudge::CheckCirEpc, true},
+    {KindCamWatch, KindNet, &ParamJudge::CheckCameraNet, false},
+    {KindCamWeb, KindNet, &ParamJudge::CheckCameraNet, false},
+    {KindNet, KindCamWatch, &ParamJudge::CheckCameraNet, true},
+    {KindNet, KindCamWeb, &ParamJudge::CheckCameraNet, true},
+    {KindPad, KindVideo, &ParamJudge::CheckPadVideo, false},
+    {KindVideo, KindPad, &ParamJudge::CheckPadVideo, true},
+    {KindLte, KindGsm, &ParamJudge::CheckLteGsm, false},
+    {KindGsm, KindLte, &ParamJudge::CheckLteGsm, true},
+    {KindLte, KindEpc, &ParamJudge::CheckLteEpc, false},
+    {KindEpc, KindLte, &ParamJudge::CheckLteEpc, true},
+};
+
+ParamJudge *ParamJudge::GetInstance()
+{
+    static ParamJudge *const instance = new ParamJudge();
+    return instance;
+}
+
+ParamJudge::ParamJudge(QObject *parent)
+    : QObject(parent)
+    , alarms(WarningInformationWidget::GetInstance())
+{
+}
+
+ParamJudge::~ParamJudge() = default;
+
+void ParamJudge::SetDevices(const QList<GraphicsItemDevice *> &items)
+{
+    QMutexLocker locker(&lock);
+    devices = items;
+}
+
+void ParamJudge::SetPaths(const QList<QList<int>> &candidatePaths)
+{
+    QMutexLocker locker(&lock);
+    paths = candidatePaths;
+}
+
+GraphicsItemDevice *ParamJudge::FindDevice(int id) const
+{
+    QMutexLocker locker(&lock);
+    for (GraphicsItemDevice *item : devices) {
+        if (item && item->id == id)
+            return item;
+    }
+    return nullptr;
+}
+
+bool ParamJudge::Judge(int idA, int idB)
+{
+    const GraphicsItemDevice *a = FindDevice(idA);
+    const GraphicsItemDevice *b = FindDevice(idB);
+    if (!a || !b)
+        return true;
+    for (const DispatchRow &row : dispatchRows) {
+        if (IsKind(a->device_type, row.kindA) && IsKind(b->device_type, row.kindB))
+            return row.swapped ? (this->*row.check)(b, a) : (this->*row.check)(a, b);
+    }
+    return true;
+}
+
+QList<ParamJudge::AuthName> ParamJudge::AuthNames() const
+{
+    QMutexLocker locker(&lock);
+    return authNames;
+}
+
+void ParamJudge::ClearAuthNames()
+{
+    QMutexLocker locker(&lock);
+    authNames.clear();
+}
+
+bool ParamJudge::CheckMdsPair(const GraphicsItemDevice *a, const GraphicsItemDevice *b)
+{
+    if (CheckNo7Direction(a, b))
+        return true;
+    return CheckNo1Direction(a, b);
+}
+
+void ParamJudge::Alarm(int level, const GraphicsItemDevice *a, const GraphicsItemDevice *b,
+                       const QString &text)
+{
+    alarms->AddWarning(level, a ? a->id : 0, b ? b->id : 0, a ? a->device_name : QString(),
+                       b ? b->device_name : QString(), text);
+}
+
+bool ParamJudge::CheckConsoleNumber(const GraphicsItemDevice *server,
+                                    const GraphicsItemDevice *console, const QString &missingText)
+{
+    const QString tel = Node(console, QStringLiteral("硬件配置.0.TEL0"));
+    const QString signalType = Param(console->paramRoot, tel, QStringLiteral("信号类型"));
+    const QString number = Param(console->paramRoot, tel, QStringLiteral("电话号码"));
+    if (number.isEmpty()) {
+        Alarm(10001, console, nullptr, QStringLiteral("设备%1的电话号码为空").arg(console->device_name));
+        return false;
+    }
+    const QString body = signalType.contains(QStringLiteral("2B+D"))
+                             ? QStringLiteral("调度台配置.*:调度台号码")
+                             : QStringLiteral("硬件配置.*.*:用户号码");
+    if (Values(server->paramRoot, Selector(server, body)).contains(number))
+        return true;
+    Alarm(10001, server, nullptr, missingText);
+    return false;
+}
+
+bool ParamJudge::CheckDdMdsSub(const GraphicsItemDevice *server, const GraphicsItemDevice *console)
+{
+    return CheckConsoleNumber(
+        server, console,
+        QStringLiteral("%1调度台配置/硬件配置中没有配置对应调度台%2的号码/用户号码(提示:若与两设备无联系，可忽略该告警！")
+            .arg(server->device_name, console->device_name));
+}
+
+bool ParamJudge::CheckDdMds(const GraphicsItemDevice *server, const GraphicsItemDevice *console)
+{
+    return CheckConsoleNumber(
+        server, console,
+        QStringLiteral("%1调度台配置/硬件配置中没有配置对应调度台号码/用户号码").arg(server->device_name));
+}
+
+bool ParamJudge::CheckMdsMdsSub(const GraphicsItemDevice *main, const GraphicsItemDevice *sub)
+{
+    const QStringList peers = Values(main->paramRoot, Selector(main, QStringLiteral("分调度集.*:对端SN码")));
+    if (peers.contains(sub->device_SNcode))
+        return true;
+    Alarm(10002, main, sub,
+          QStringLiteral("%1的分调度集中没有%2的SN码(提示：如果不是对应%3的管理设备，该告警可忽略)")
+              .arg(main->device_name, sub->device_name, sub->device_name));
+    return false;
+}
+
+bool ParamJudge::CheckLteGsm(const GraphicsItemDevice *station, const GraphicsItemDevice *gsm)
+{
+    const QString sn = Param(gsm->paramRoot, Node(gsm, QStringLiteral("设备信息")), QStringLiteral("SN码"));
+    const QStringList listed =
+        Values(station->paramRoot, Selector(station, QStringLiteral("基站集.*:基站SN码")));
+    if (listed.contains(sn))
+        return true;
+    Alarm(10001, gsm, station,
+          QStringLiteral("设备:%1 在设备:%2的基站集中不存在(提示：若无关联可忽略)")
+              .arg(gsm->device_name, station->device_name));
+    return false;
+}
+
+bool ParamJudge::CheckCirEpc(const GraphicsItemDevice *radio, const GraphicsItemDevice *core)
+{
+    const QString numbers = Node(radio, QStringLiteral("号码设置.CIR号码"));
+    const QString imsi = Param(radio->paramRoot, numbers, QStringLiteral("用户IMSI号"));
+    const QString isdn = Param(radio->paramRoot, numbers, QStringLiteral("用户ISDN号"));
+    if (imsi.isEmpty() || isdn.isEmpty()) {
+        Alarm(10001, radio, nullptr,
+              QStringLiteral("设备%1的用户IMSI或者用户ISDN为空").arg(radio->device_name));
+        return false;
+    }
+    const QStringList imsiList =
+        Values(core->paramRoot, Selector(core, QStringLiteral("用户配置.GSM用户开户配置.*:用户IMSI")));
+    const QStringList isdnList =
+        Values(core->paramRoot, Selector(core, QStringLiteral("用户配置.GSM用户开户配置.*:用户ISDN")));
+    const bool imsiListed = imsiList.contains(imsi);
+    const bool isdnListed = isdnList.contains(isdn);
+    if (!imsiListed) {
+        Alarm(10001, radio, core,
+              QStringLiteral("设备%1的用户IMSI号 - 设备%3的用户IMSI不匹配!！(提示：通讯路径上如有与设备%4匹配的中心管理设备则可忽略告警)")
+                  .arg(radio->device_name, core->device_name, radio->device_name));
+    }
+    if (!isdnListed) {
+        Alarm(10001, radio, core,
+              QStringLiteral("设备%1的用户ISDN号 - 设备%3的用户ISDN不匹配!！(提示：通讯路径上如有与设备%4匹配的中心管理设备则可忽略告警)")
+                  .arg(radio->device_name, core->device_name, radio->device_name));
+    }
+    return imsiListed && isdnListed;
+}
+
+bool ParamJudge::CheckCameraNet(const GraphicsItemDevice *camera, const GraphicsItemDevice *server)
+{
+    const QString sn = Param(camera->paramRoot, Node(camera, QStringLiteral("设备信息")), QStringLiteral("SN码"));
+    const QString entries = Node(server, QStringLiteral("添加监控"));
+    QString matched;
+    bool found = false;
+    if (!sn.isEmpty()) {
+        for (const QString &entry : Children(server->paramRoot, entries)) {
+            const QString entryPath = entries + QLatin1Char('.') + entry;
+            if (Param(server->paramRoot, entryPath, QStringLiteral("监控SN码")) == sn) {
+                matched = entryPath;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        Alarm(10001, camera, server,
+              QStringLiteral("设备%1的SN码在%2中的 添加监控 中不存在(提示：若该设备已经在其它监控服务器中注册，则可忽略该告警)")
+                  .arg(camera->device_name, server->device_name));
+        return false;
+    }
+    const QString port = Node(camera, QStringLiteral("硬件配置.网卡0.FE0"));
+    const bool same =
+        Param(server->paramRoot, matched, QStringLiteral("IP地址")) == Param(camera->paramRoot, port, QStringLiteral("IP地址"))
+        && Param(server->paramRoot, matched, QStringLiteral("子网掩码"))
+               == Param(camera->paramRoot, port, QStringLiteral("子网掩码"));
+    if (same)
+        return true;
+    Alarm(10001, camera, server,
+          QStringLiteral("设备%1的ip/子网掩码 与%2中的ip/子网掩码 不匹配(提示：若该设备已经在其它监控服务器中注册，则可忽略该告警)")
+              .arg(camera->device_name, server->device_name));
+    return false;
+}
+
+void ParamJudge::RecordAuthName(int deviceId, const QString &userName)
+{
+    QMutexLocker locker(&lock);
+    for (AuthName &entry : authNames) {
+        if (entry.deviceId == deviceId) {
+            entry.userName = userName;
+            return;
+        }
+    }
+    authNames.append({deviceId, userName});
+}
+
+bool ParamJudge::IsDuplicateAuthName(int deviceId, const QString &userName) const
+{
+    QMutexLocker locker(&lock);
+    for (const AuthName &entry : authNames) {
+        if (entry.deviceId != deviceId && entry.userName == userName)
+            return true;
+    }
+    return false;
+}
+
+bool ParamJudge::CheckPadVideo(const GraphicsItemDevice *pad, const GraphicsItemDevice *server)
+{
+    const QString gk = Node(pad, QStringLiteral("GK参数设置"));
+    const QString userName = Param(pad->paramRoot, gk, QStringLiteral("认证用户名"));
+    const QString password = Param(pad->paramRoot, gk, QStringLiteral("认证密码"));
+    const QString gkAddress = Param(pad->paramRoot, gk, QStringLiteral("GK地址"));
+    const QString fe0 = Param(server->paramRoot, Node(server, QStringLiteral("硬件配置.网卡0.FE0")), QStringLiteral("IP地址"));
+    const QString fe1 = Param(server->paramRoot, Node(server, QStringLiteral("硬件配置.网卡0.FE1")), QStringLiteral("IP地址"));
+    RecordAuthName(pad->id, userName);
+
+    bool ok = true;
+    if (gkAddress != fe0 && gkAddress != fe1) {
+        Alarm(10001, pad, server,
+              QStringLiteral("设备:%1的GK参数配置中的GK地址与设备:%2 ip地址不一致(提示：若该设备已经在其它会议服务器中注册，则可忽略该告警)")
+                  .arg(pad->device_name, server->device_name));
+        ok = false;
+    } else {
+        const QString sn = Param(pad->paramRoot, Node(pad, QStringLiteral("设备信息")), QStringLiteral("SN码"));
+        const QString entries = Node(server, QStringLiteral("添加会场"));
+        QString matched;
+        bool found = false;
+        if (!sn.isEmpty()) {
+            for (const QString &entry : Children(server->paramRoot, entries)) {
+                const QString entryPath = entries + QLatin1Char('.') + entry;
+                if (Param(server->paramRoot, entryPath, QStringLiteral("会场SN码")) == sn) {
+                    matched = entryPath;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            Alarm(10001, pad, server,
+                  QStringLiteral("设备%1的SN码在%2中的 添加会场 中不存在(提示：若该设备已经在其它会议服务器中注册，则可忽略该告警)")
+                      .arg(pad->device_name, server->device_name));
+        }
+        const bool credentials =
+            found && userName == Param(server->paramRoot, matched, QStringLiteral("呼叫地址"))
+            && password == Param(server->paramRoot, matched, QStringLiteral("注册密码"));
+        if (!credentials) {
+            Alarm(10001, pad, server,
+                  QStringLiteral("设备%1的认证用户名/认证密码与%2中的呼叫地址/注册密码不匹配(提示：若该设备已经在其它会议服务器中注册，则可忽略该告警)")
+                      .arg(pad->device_name, server->device_name));
+            ok = false;
+        }
+    }
+    if (IsDuplicateAuthName(pad->id, userName)) {
+        Alarm(10001, pad, nullptr, QStringLiteral("设备:%1认证用户名重复").arg(pad->device_name));
+        ok = false;
+    }
+    return ok;
+}
+
+quint32 ParamJudge::IpToNumber(const QString &text)
+{
+    const quint32 none = 0xFFFFFFFFu;
+    const QStringList parts = text.split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    if (parts.size() != 4)
+        return none;
+    quint32 host = 0;
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return none;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return none;
+        }
+        const uint value = part.toUInt();
+        if (value > 255)
+            return none;
+        host = (host << 8) | value;
+    }
+    return qToBigEndian(host);
+}

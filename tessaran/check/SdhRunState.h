@@ -1,0 +1,21 @@
+#ifndef SDHRUNSTATE_H
+#define SDHRUNSTATE_H
+
+#include "DeviceRecord.h"
+
+#include <QList>
+#include <QString>
+
+// What the SDH check has learnt about the run of OSN devices it is examining. Each value
+// is kept from the first time it is read within the run and compared afterwards.
+struct SdhRunState
+{
+    QString serviceKind;
+    QString runRingId;
+    QString runTimeSlot;
+    QString runRingType;
+    QString runSdhId;
+    QList<DeviceRecord> endOffices;
+};
+
+#endif

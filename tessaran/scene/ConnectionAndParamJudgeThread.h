@@ -1,0 +1,23 @@
+#ifndef CONNECTIONANDPARAMJUDGETHREAD_H
+#define CONNECTIONANDPARAMJUDGETHREAD_H
+
+#include <QThread>
+
+class GraphicsScene;
+
+// Runs one self-check of the scene off the GUI thread, then judges or validates the cables.
+class ConnectionAndParamJudgeThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit ConnectionAndParamJudgeThread(GraphicsScene *scene);
+
+protected:
+    void run() override;
+
+private:
+    GraphicsScene *scene = nullptr;
+};
+
+#endif

@@ -1,0 +1,113 @@
+#include "CheckHarness.h"
+
+#include "DataBaseManager.h"
+#include "DataBaseOperation.h"
+#include "DataOperate.h"
+#include "GraphicsItemDevice.h"
+#include "GraphicsScene.h"
+#include "TestNetwork.h"
+#include "WarningInformationWidget.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+CheckHarness::CheckHarness()
+{
+    if (!workDir.isValid() || !DataBaseManager::Connect())
+        return;
+    user.user_type = 2;
+    user.user_id = QStringLiteral("0a1b2c3d4e5f");
+    user.user_name = QStringLiteral("checker");
+    user.user_projectid = QStringLiteral("1");
+    user.user_class = QStringLiteral("c1");
+    DataBaseOperation::GetInstance()->SetCurrentUser(user);
+    DataOperate::GetInstance()->SetUser(user);
+    DataOperate::GetInstance()->ClearLocalData();
+    WarningInformationWidget::GetInstance()->ClearWarnings();
+    scene = new GraphicsScene(user, QStringLiteral("light"), 0);
+    connect(scene, &GraphicsScene::SendStateMessage, this,
+            [this](const QString &text) { statusLines.append(text); });
+    ready = true;
+}
+
+CheckHarness::~CheckHarness()
+{
+    delete scene;
+    WarningInformationWidget::GetInstance()->ClearWarnings();
+    WarningInformationWidget::GetInstance()->hide();
+}
+
+bool CheckHarness::IsReady() const
+{
+    return ready;
+}
+
+GraphicsScene *CheckHarness::Scene() const
+{
+    return scene;
+}
+
+bool CheckHarness::Install(const TestNetwork &network)
+{
+    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    for (const TestNetwork::Device &device : network.Devices()) {
+        DeviceRecord record;
+        record.device_type = device.type;
+        record.device_name = device.name;
+        record.device_SNcode = device.sn;
+        if (!database->SaveDevice(record) || !database->SaveParamData(network.ParamJson(device.sn), device.sn))
+            return false;
+    }
+    QSignalSpy done(scene, &GraphicsScene::SwitchControl);
+    scene->CenterMaster(network.DeviceBatches(), network.LineBatches());
+    if (!done.wait(30000))
+        return false;
+    scene->WaitParamTreesLoaded();
+    return scene->deviceItems.size() == network.Devices().size()
+           && scene->lineItems.size() == network.Cables().size();
+}
+
+bool CheckHarness::RunSelfCheck()
+{
+    QSignalSpy done(scene, &GraphicsScene::SwitchControl);
+    scene->StartSelfCheck();
+    return done.wait(60000);
+}
+
+QString CheckHarness::Query(const QString &type, const QString &startSn, const QString &endParam,
+                            const QString &bakUp)
+{
+    const QJsonObject query{{QStringLiteral("time"), QStringLiteral("2024-05-06 07:08:09")},
+                            {QStringLiteral("connection_type"), type},
+                            {QStringLiteral("end_param"), endParam},
+                            {QStringLiteral("start_SN"), startSn},
+                            {QStringLiteral("bak_up"), bakUp}};
+    return scene->ConnectionQuery(QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact)));
+}
+
+int CheckHarness::DeviceId(const QString &sn) const
+{
+    for (const GraphicsItemDevice *item : qAsConst(scene->deviceItems)) {
+        if (item->device_SNcode == sn)
+            return item->id;
+    }
+    return 0;
+}
+
+QStringList CheckHarness::AlarmTexts() const
+{
+    QStringList texts;
+    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings())
+        texts.append(alarm.text);
+    return texts;
+}
+
+QStringList CheckHarness::StatusLines() const
+{
+    return statusLines;
+}
+
+void CheckHarness::ClearStatusLines()
+{
+    statusLines.clear();
+}

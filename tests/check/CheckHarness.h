@@ -1,0 +1,48 @@
+#ifndef CHECKHARNESS_H
+#define CHECKHARNESS_H
+
+#include "TestWorkDir.h"
+#include "UserInfo.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+
+class GraphicsScene;
+class TestNetwork;
+
+// A fresh working directory with its database, a scene for a test user and the means to
+// install a network the way Brannock's batches would, run a self-check and ask queries.
+class CheckHarness : public QObject
+{
+    Q_OBJECT
+
+public:
+    CheckHarness();
+    ~CheckHarness() override;
+
+    bool IsReady() const;
+    GraphicsScene *Scene() const;
+    // Stores the devices with their parameters, then synchronises the scene with the
+    // network's batches; false when the synchronisation did not finish.
+    bool Install(const TestNetwork &network);
+    // Runs one self-check to its end; false when it did not finish.
+    bool RunSelfCheck();
+    // Answers a connectivity query; the reply text.
+    QString Query(const QString &type, const QString &startSn, const QString &endParam,
+                  const QString &bakUp = QString());
+    int DeviceId(const QString &sn) const;
+
+    QStringList AlarmTexts() const;
+    QStringList StatusLines() const;
+    void ClearStatusLines();
+
+private:
+    TestWorkDir workDir;
+    UserInfo_t user;
+    GraphicsScene *scene = nullptr;
+    QStringList statusLines;
+    bool ready = false;
+};
+
+#endif
