@@ -241,7 +241,7 @@ void ZoDataBaseTest::loadsTree()
     const ParamNode *board2 = hardware->children.value(QString::fromUtf8("板卡2"));
     QVERIFY(board2->params.isEmpty());
     QVERIFY(board2->children.isEmpty());
-    for (const ParamNode *node : {hardware, board2, hardware->children.first()})
+    for (const ParamNode *node : {hardware, board2, static_cast<const ParamNode *>(hardware->children.first())})
         QVERIFY(node->fullPath.isEmpty());
 }
 
