@@ -9,12 +9,21 @@ class TestCipherKeyText : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void read_data();
     void read();
     void missingFile();
     void check_data();
     void check();
+
+private:
+    TestWorkDir m_dir;
 };
+
+void TestCipherKeyText::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
 
 void TestCipherKeyText::read_data()
 {
@@ -35,16 +44,12 @@ void TestCipherKeyText::read()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, expected);
-    TestWorkDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"), ini));
+    QVERIFY(m_dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"), ini));
     QCOMPARE(ReadCipherKeyText(), expected);
 }
 
 void TestCipherKeyText::missingFile()
 {
-    TestWorkDir dir;
-    QVERIFY(dir.isValid());
     QCOMPARE(ReadCipherKeyText(QStringLiteral("InitParam/none.ini")), QString());
     QVERIFY(!QFile::exists(QStringLiteral("InitParam/none.ini")));
 }
