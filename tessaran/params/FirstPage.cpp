@@ -502,6 +502,11 @@ void FirstPage::RebuildChildNodes(const QString &path)
 
 void FirstPage::SelectChanged()
 {
+    CommitOpenEditor();
+}
+
+void FirstPage::CommitOpenEditor()
+{
     if (!pendingEdit)
         return;
     pendingEdit = false;

@@ -44,6 +44,8 @@ public:
     // Empties the parameter table; the alarm page follows.
     int nextId() const override;
 
+    // Stores the value of an open editor, as leaving its row would.
+    void CommitOpenEditor();
     // Makes the JSON of the tree now and queues its save behind the saves still running.
     // writeCacheFile: write the local cache file after this save has updated the cache.
     void StartSaveThread(bool writeCacheFile = false);

@@ -92,7 +92,10 @@ void ShowParamDialog::SetTheme(const QString &themeName)
 
 void ShowParamDialog::closeEvent(QCloseEvent *event)
 {
-    if (firstPage)
+    if (firstPage) {
+        // A value still in its editor is part of what the user closes with.
+        firstPage->CommitOpenEditor();
         firstPage->StartSaveThread(true);
+    }
     event->accept();
 }

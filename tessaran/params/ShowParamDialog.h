@@ -28,7 +28,8 @@ public:
     void SetTheme(const QString &themeName);
 
 protected:
-    // Saves the tree and then writes the local cache file; the window closes.
+    // Commits an open editor, saves the tree and then writes the local cache file; the
+    // window closes.
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,6 +24,47 @@ const QString TestUserId = QStringLiteral("a1b2c3d4");
 const QString TestProjectId = QStringLiteral("project-1");
 
 } // namespace
+
+QByteArray EditorTestBench::SmallConfig()
+{
+    return QByteArrayLiteral(
+        "[device_01_lte]\n"
+        "menu[0]=BSC\n"
+        "sub_menu_number[0]=3\n"
+        "menu[1]=设备信息\n"
+        "Parameter_Number[1]=3\n"
+        "Parameter[1][0]=SN码$text$$$show\n"
+        "Parameter[1][1]=名称$edit$$默认名$show\n"
+        "Parameter[1][2]=坏定义$edit$$\n"
+        "menu[2]=硬件配置$$ADD\n"
+        "sub_menu_number[2]=1\n"
+        "menu[2][0]=*$$DELETE\n"
+        "sub_menu_number[2][0]=2\n"
+        "menu[2][0][0]=FE0\n"
+        "Parameter_Number[2][0][0]=1\n"
+        "Parameter[2][0][0][0]=IP地址$edit$$$show\n"
+        "menu[2][0][1]=Uu0$parent:板卡类型=LUU\n"
+        "Parameter_Number[2][0][1]=1\n"
+        "Parameter[2][0][1][0]=频点$edit$$100$show\n"
+        "Parameter_Number[2][0]=3\n"
+        "Parameter[2][0][0]=板卡类型$select$LUU|PCU|SCU$LUU$show$THIS:板卡说明|DEV.汇总:主控槽位\n"
+        "Parameter[2][0][1]=物理槽位号$select$0|1|2|3$1AUTO_INCREASE$show$DEV.汇总:主控槽位\n"
+        "Parameter[2][0][2]=板卡说明$text$FROM_VALUE_LIST{THIS:板卡类型}$$show\n"
+        "menu[3]=汇总\n"
+        "Parameter_Number[3]=1\n"
+        "Parameter[3][0]=主控槽位$text$FROM_VALUE_LIST{{DEV.硬件配置.* IF{CURRENT:板卡类型=SCU}}:物理槽位号}$无$show\n"
+        "total_alarm_rule_number=1\n"
+        "alarm_rule[0]=EACH{FROM_VALUE_LIST{THIS.硬件配置.*:物理槽位号}}$1$重要告警$硬件配置${DEVICE_NAME}槽位{VALUE}\n");
+}
+
+bool EditorTestBench::InstallSmallConfig(const QString &workDirPath)
+{
+    QFile file(workDirPath + QStringLiteral("/Dunmere/Oxbel/Varto/Spec/ParamConfig.ini"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray content = SmallConfig();
+    return file.write(content) == content.size();
+}
 
 bool EditorTestBench::OpenDatabase()
 {
@@ -113,8 +155,12 @@ bool EditorTestBench::ClickItem(TreeView *view, const QStringList &texts)
     const QModelIndex index = FindItem(view, texts);
     if (!index.isValid())
         return false;
+    const QString path = TreeView::ItemPath(static_cast<QStandardItemModel *>(view->model())->itemFromIndex(index));
     ClickIndex(view, index);
-    return view->currentIndex() == index;
+    // A click may commit an edit, which rebuilds the items: compare by path.
+    auto *model = static_cast<QStandardItemModel *>(view->model());
+    const QModelIndex current = view->currentIndex();
+    return current.isValid() && TreeView::ItemPath(model->itemFromIndex(current)) == path;
 }
 
 int EditorTestBench::RowOf(QTableWidget *table, const QString &name)

@@ -15,6 +15,12 @@ class TreeView;
 class EditorTestBench
 {
 public:
+    // A small parameter menu for "device_01_lte" (boards with a port that depends on the
+    // board type, dependents, an automatic slot number, a broken definition, one rule).
+    static QByteArray SmallConfig();
+    // Writes the small menus over the shipped "ParamConfig.ini" of the working directory.
+    static bool InstallSmallConfig(const QString &workDirPath);
+
     // Opens the working directory's SQLite database and makes one user and project current
     // for the database and the local cache.
     static bool OpenDatabase();

@@ -1,0 +1,612 @@
+// The parameter dialog on real widgets (offscreen) with a real SQLite database: editing,
+// board types and their dependents, adding and deleting children, the alarm page, the
+// saves and their order, the local cache, the older-table fill and bad input.
+
+#include "DataOperate.h"
+#include "EditorTestBench.h"
+#include "FirstPage.h"
+#include "ParamJsonTool.h"
+#include "ParamNode.h"
+#include "SecondPage.h"
+#include "ShowParamDialog.h"
+#include "StringFile.h"
+#include "TestWorkDir.h"
+#include "TreeView.h"
+#include "ZoDeviceRecord.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Type = QStringLiteral("device_01_lte");
+const QString Name = QStringLiteral("基站A");
+const QString Sn = QStringLiteral("SN-0001");
+const QString Hardware = QStringLiteral("硬件配置");
+const QString Info = QStringLiteral("设备信息");
+
+// Holds the database's write lock from a connection of its own, as a slow or busy
+// database would.
+class DatabaseBlocker
+{
+public:
+    explicit DatabaseBlocker(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("blocker"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~DatabaseBlocker() { Release(); }
+    void Release()
+    {
+        if (!QSqlDatabase::contains(QStringLiteral("blocker")))
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("blocker"));
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("blocker"));
+    }
+};
+
+QString DatabaseFile()
+{
+    return QSqlDatabase::database().databaseName();
+}
+
+int Count(const QString &text, const QString &part)
+{
+    return text.count(part);
+}
+
+} // namespace
+
+class ParamDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void editLandsOnTheNodeOfTheEditor();
+    void boardTypeKeepsPortsAndUpdatesDependents();
+    void unchangedSelectionKeepsChildren();
+    void valueOutsideTheListIsKept();
+    void addAndDeleteChildren();
+    void refusedChildChangesNothing();
+    void contextMenuEntries();
+    void alarmPageEvaluatesRules();
+    void closeSavesAndReopenShowsIt();
+    void savesKeepTheirOrderBehindASlowDatabase();
+    void closeWritesTheCacheAfterTheSave();
+    void failedSaveIsReported();
+    void storedJsonThatDoesNotFitIsKept();
+    void olderTablesFillADeviceWithoutJson();
+    void emptyDeviceGetsMenusAndSerialNumber();
+    void missingGroupStillOpens();
+    void brokenDefinitionStoresNothing();
+    void themes_data();
+    void themes();
+
+private:
+    ShowParamDialog *Open(const QString &paramJson = QString(), bool withTree = true,
+                          const QString &type = Type);
+    FirstPage *Page() const;
+    TreeView *Tree() const;
+    QTableWidget *Table() const;
+    bool AddBoard();
+    bool EditLine(const QStringList &item, const QString &param, const QString &value);
+    QComboBox *OpenCombo(const QStringList &item, const QString &param);
+    QString Json() const;
+
+    std::unique_ptr<TestWorkDir> workDir;
+    std::unique_ptr<ParamNode> sceneTree;
+    std::unique_ptr<ShowParamDialog> dialog;
+};
+
+void ParamDialogTest::init()
+{
+    workDir.reset(new TestWorkDir);
+    QVERIFY(workDir->isValid());
+    QVERIFY(EditorTestBench::InstallSmallConfig(workDir->path()));
+    QVERIFY(EditorTestBench::OpenDatabase());
+    QVERIFY(EditorTestBench::InsertDevice(Type, Name, Sn));
+}
+
+void ParamDialogTest::cleanup()
+{
+    if (dialog && Page())
+        EditorTestBench::WaitForSaves(Page());
+    dialog.reset();
+    sceneTree.reset();
+    workDir.reset();
+}
+
+ShowParamDialog *ParamDialogTest::Open(const QString &paramJson, bool withTree, const QString &type)
+{
+    auto *record = new ZoDeviceRecord;
+    record->id = 1;
+    record->device_type = type;
+    record->device_name = Name;
+    record->device_SNCode = Sn;
+    record->paramdata = paramJson;
+    if (withTree) {
+        sceneTree.reset(new ParamNode);
+        sceneTree->name = Name;
+        if (!paramJson.isEmpty())
+            ParamJsonTool().LoadParamJson(paramJson, sceneTree.get());
+        record->root = sceneTree.get();
+    }
+    dialog.reset(new ShowParamDialog(record));
+    dialog->setWindowFlags(Qt::WindowStaysOnTopHint);
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog.get()))
+        return nullptr;
+    return dialog.get();
+}
+
+FirstPage *ParamDialogTest::Page() const
+{
+    return qobject_cast<FirstPage *>(dialog->page(0));
+}
+
+TreeView *ParamDialogTest::Tree() const
+{
+    return EditorTestBench::Tree(Page());
+}
+
+QTableWidget *ParamDialogTest::Table() const
+{
+    return EditorTestBench::Table(Page());
+}
+
+QString ParamDialogTest::Json() const
+{
+    return Page()->ParamJsonText();
+}
+
+bool ParamDialogTest::AddBoard()
+{
+    return EditorTestBench::TriggerContextAction(Tree(), EditorTestBench::FindItem(Tree(), {Hardware}),
+                                                 QStringLiteral("添加"));
+}
+
+bool ParamDialogTest::EditLine(const QStringList &item, const QString &param, const QString &value)
+{
+    if (!EditorTestBench::ClickItem(Tree(), item))
+        return false;
+    const int row = EditorTestBench::RowOf(Table(), param);
+    if (row < 0 || !EditorTestBench::ClickCell(Table(), row, 1))
+        return false;
+    auto *line = qobject_cast<QLineEdit *>(Table()->cellWidget(row, 1));
+    if (!line)
+        return false;
+    line->selectAll();
+    // Typed text, also where QTest's key table has no key for a character.
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, value);
+    QApplication::sendEvent(line, &typed);
+    return line->text() == value;
+}
+
+QComboBox *ParamDialogTest::OpenCombo(const QStringList &item, const QString &param)
+{
+    if (!EditorTestBench::ClickItem(Tree(), item))
+        return nullptr;
+    const int row = EditorTestBench::RowOf(Table(), param);
+    if (row < 0 || !EditorTestBench::ClickCell(Table(), row, 1))
+        return nullptr;
+    auto *combo = qobject_cast<QComboBox *>(Table()->cellWidget(row, 1));
+    if (combo)
+        combo->hidePopup();
+    return combo;
+}
+
+// The user types a value and then clicks another entry: the value goes to the entry whose
+// editor was open, not to the entry clicked.
+void ParamDialogTest::editLandsOnTheNodeOfTheEditor()
+{
+    QVERIFY(Open());
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.设备信息"), QStringLiteral("SN码")), Sn);
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("新名称")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware}));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.设备信息"), QStringLiteral("名称")), QStringLiteral("新名称"));
+    QVERIFY(!sceneTree->FindNodeByPath(QStringLiteral("x.硬件配置"))->params.contains(QStringLiteral("名称")));
+    QVERIFY(!Table()->cellWidget(0, 1));
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), Json());
+
+    // Leaving the row commits as well.
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("第二名称")));
+    QVERIFY(EditorTestBench::ClickCell(Table(), EditorTestBench::RowOf(Table(), QStringLiteral("SN码")), 0));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.设备信息"), QStringLiteral("名称")), QStringLiteral("第二名称"));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("名称")), QStringLiteral("第二名称"));
+}
+
+void ParamDialogTest::boardTypeKeepsPortsAndUpdatesDependents()
+{
+    QVERIFY(Open());
+    QVERIFY(AddBoard());
+    const QString board = QStringLiteral("x.硬件配置.板卡0");
+    QCOMPARE(sceneTree->GetParam(board, QStringLiteral("物理槽位号")), QStringLiteral("1"));
+    QVERIFY(EditLine({Hardware, QStringLiteral("板卡0"), QStringLiteral("FE0")}, QStringLiteral("IP地址"),
+                     QStringLiteral("10.0.0.1")));
+    QVERIFY(EditLine({Hardware, QStringLiteral("板卡0"), QStringLiteral("Uu0")}, QStringLiteral("频点"),
+                     QStringLiteral("200")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware, QStringLiteral("板卡0")}));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.汇总"), QStringLiteral("主控槽位")), QStringLiteral("无"));
+
+    QComboBox *combo = OpenCombo({Hardware, QStringLiteral("板卡0")}, QStringLiteral("板卡类型"));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), QStringLiteral("LUU"));
+    QCOMPARE(combo->count(), 3);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("SCU")));
+    QVERIFY(EditorTestBench::ClickCell(Table(), EditorTestBench::RowOf(Table(), QStringLiteral("物理槽位号")), 0));
+
+    QCOMPARE(sceneTree->GetParam(board, QStringLiteral("板卡类型")), QStringLiteral("SCU"));
+    QCOMPARE(sceneTree->GetParam(board + QStringLiteral(".FE0"), QStringLiteral("IP地址")), QStringLiteral("10.0.0.1"));
+    QVERIFY(!sceneTree->FindNodeByPath(board + QStringLiteral(".Uu0")));
+    QCOMPARE(sceneTree->GetParam(board, QStringLiteral("板卡说明")), QStringLiteral("SCU"));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.汇总"), QStringLiteral("主控槽位")), QStringLiteral("1"));
+    QVERIFY(EditorTestBench::FindItem(Tree(), {Hardware, QStringLiteral("板卡0"), QStringLiteral("FE0")}).isValid());
+    QVERIFY(!EditorTestBench::FindItem(Tree(), {Hardware, QStringLiteral("板卡0"), QStringLiteral("Uu0")}).isValid());
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), Json());
+
+    // Back to LUU: the port of LUU boards comes back, without the old value.
+    combo = OpenCombo({Hardware, QStringLiteral("板卡0")}, QStringLiteral("板卡类型"));
+    QVERIFY(combo);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("LUU")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {QStringLiteral("汇总")}));
+    QVERIFY(sceneTree->FindNodeByPath(board + QStringLiteral(".Uu0")));
+    QCOMPARE(sceneTree->GetParam(board + QStringLiteral(".Uu0"), QStringLiteral("频点")), QString());
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("主控槽位")), QStringLiteral("无"));
+}
+
+void ParamDialogTest::unchangedSelectionKeepsChildren()
+{
+    QVERIFY(Open());
+    QVERIFY(AddBoard());
+    const QString board = QStringLiteral("x.硬件配置.板卡0");
+    QVERIFY(sceneTree->AddChild(board, QStringLiteral("自定义")));
+    QVERIFY(EditLine({Hardware, QStringLiteral("板卡0"), QStringLiteral("Uu0")}, QStringLiteral("频点"),
+                     QStringLiteral("300")));
+    QComboBox *combo = OpenCombo({Hardware, QStringLiteral("板卡0")}, QStringLiteral("板卡类型"));
+    QVERIFY(combo);
+    QVERIFY(EditorTestBench::ClickCell(Table(), EditorTestBench::RowOf(Table(), QStringLiteral("物理槽位号")), 0));
+    QCOMPARE(sceneTree->GetParam(board + QStringLiteral(".Uu0"), QStringLiteral("频点")), QStringLiteral("300"));
+    QVERIFY(sceneTree->FindNodeByPath(board + QStringLiteral(".自定义")));
+
+    // A real change removes only the ports of the old type; unknown children stay.
+    combo = OpenCombo({Hardware, QStringLiteral("板卡0")}, QStringLiteral("板卡类型"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("PCU")));
+    QVERIFY(EditorTestBench::ClickCell(Table(), EditorTestBench::RowOf(Table(), QStringLiteral("物理槽位号")), 0));
+    QVERIFY(!sceneTree->FindNodeByPath(board + QStringLiteral(".Uu0")));
+    QVERIFY(sceneTree->FindNodeByPath(board + QStringLiteral(".自定义")));
+}
+
+void ParamDialogTest::valueOutsideTheListIsKept()
+{
+    const QString json = QStringLiteral(
+        "[{\"基站A\":[{},{\"硬件配置\":[{},{\"板卡0\":[{\"板卡类型\":\"XYZ\",\"物理槽位号\":\"1\"},"
+        "{\"FE0\":[{\"IP地址\":\"1.2.3.4\"}]}]}]}]}]");
+    QVERIFY(Open(json));
+    QComboBox *combo = OpenCombo({Hardware, QStringLiteral("板卡0")}, QStringLiteral("板卡类型"));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), QStringLiteral("XYZ"));
+    QVERIFY(EditorTestBench::ClickCell(Table(), EditorTestBench::RowOf(Table(), QStringLiteral("物理槽位号")), 0));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.硬件配置.板卡0"), QStringLiteral("板卡类型")), QStringLiteral("XYZ"));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.硬件配置.板卡0.FE0"), QStringLiteral("IP地址")), QStringLiteral("1.2.3.4"));
+}
+
+void ParamDialogTest::addAndDeleteChildren()
+{
+    QVERIFY(Open());
+    QVERIFY(AddBoard());
+    QVERIFY(AddBoard());
+    QStringList boards;
+    sceneTree->GetChildNames(QStringLiteral("x.硬件配置"), boards);
+    QCOMPARE(boards, (QStringList{QStringLiteral("板卡0"), QStringLiteral("板卡1")}));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.硬件配置.板卡1"), QStringLiteral("物理槽位号")), QStringLiteral("2"));
+    QVERIFY(EditorTestBench::StatusText(Page()).contains(QStringLiteral("添加了硬件配置.板卡1")));
+    QCOMPARE(Table()->rowCount(), 0);
+
+    const QModelIndex first = EditorTestBench::FindItem(Tree(), {Hardware, QStringLiteral("板卡0")});
+    QVERIFY(EditorTestBench::TriggerContextAction(Tree(), first, QStringLiteral("删除")));
+    QVERIFY(EditorTestBench::StatusText(Page()).contains(QStringLiteral("正在尝试删除硬件配置板卡0")));
+    boards.clear();
+    sceneTree->GetChildNames(QStringLiteral("x.硬件配置"), boards);
+    QCOMPARE(boards, QStringList{QStringLiteral("板卡1")});
+    QVERIFY(!EditorTestBench::FindItem(Tree(), {Hardware, QStringLiteral("板卡0")}).isValid());
+
+    // The free name comes from the tree: 板卡0 again, with the lowest free slot.
+    QVERIFY(AddBoard());
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.硬件配置.板卡0"), QStringLiteral("物理槽位号")), QStringLiteral("1"));
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), Json());
+}
+
+void ParamDialogTest::refusedChildChangesNothing()
+{
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    // The node behind the entry is gone (the tree changed behind the view's back).
+    sceneTree->RemoveChild(QStringLiteral("x"), Hardware);
+    const QString before = EditorTestBench::StatusText(Page());
+    QSignalSpy changes(Tree(), &TreeView::updateMenuData);
+    QVERIFY(AddBoard());
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(EditorTestBench::StatusText(Page()), before);
+    QVERIFY(!Page()->SavesPending());
+}
+
+void ParamDialogTest::contextMenuEntries()
+{
+    QVERIFY(Open());
+    QVERIFY(AddBoard());
+    QStringList offered;
+    EditorTestBench::TriggerContextAction(Tree(), EditorTestBench::FindItem(Tree(), {Hardware}), QString(), &offered);
+    QCOMPARE(offered, QStringList{QStringLiteral("添加")});
+    offered.clear();
+    EditorTestBench::TriggerContextAction(Tree(), EditorTestBench::FindItem(Tree(), {Hardware, QStringLiteral("板卡0")}),
+                                          QString(), &offered);
+    QCOMPARE(offered, QStringList{QStringLiteral("删除")});
+    offered.clear();
+    EditorTestBench::TriggerContextAction(Tree(), EditorTestBench::FindItem(Tree(), {Info}), QString(), &offered);
+    QCOMPARE(offered, QStringList());
+    offered.clear();
+    EditorTestBench::TriggerContextAction(Tree(), EditorTestBench::FindItem(Tree(), {}), QString(), &offered);
+    QCOMPARE(offered, QStringList());
+
+    QSignalSpy updates(Tree(), &TreeView::updateTree);
+    Tree()->resize(300, 900);
+    QVERIFY(EditorTestBench::TriggerContextAction(Tree(), QModelIndex(), QStringLiteral("update")));
+    QCOMPARE(updates.count(), 1);
+    QVERIFY(EditorTestBench::FindItem(Tree(), {Hardware, QStringLiteral("板卡0")}).isValid());
+}
+
+void ParamDialogTest::alarmPageEvaluatesRules()
+{
+    QVERIFY(Open());
+    QVERIFY(AddBoard());
+    QVERIFY(AddBoard());
+    dialog->next();
+    QCOMPARE(dialog->currentId(), 1);
+    QCOMPARE(Table()->rowCount(), 0);
+    auto *alarms = dialog->page(1)->findChild<QTableWidget *>(QStringLiteral("alarmTable"));
+    auto *refresh = dialog->page(1)->findChild<QPushButton *>(QStringLiteral("refreshButton"));
+    QVERIFY(alarms && refresh);
+    QCOMPARE(refresh->text(), QStringLiteral("更新警告"));
+    QCOMPARE(alarms->rowCount(), 0);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QCOMPARE(alarms->rowCount(), 2);
+    QCOMPARE(alarms->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(alarms->item(0, 1)->text(), QStringLiteral("重要告警"));
+    QCOMPARE(alarms->item(0, 3)->text(), Hardware);
+    QCOMPARE(alarms->item(0, 4)->text(), Name + QStringLiteral("槽位1"));
+    QCOMPARE(alarms->item(1, 4)->text(), Name + QStringLiteral("槽位2"));
+
+    // The list follows the tree only when asked.
+    dialog->back();
+    QVERIFY(AddBoard());
+    dialog->next();
+    QCOMPARE(alarms->rowCount(), 2);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QCOMPARE(alarms->rowCount(), 3);
+}
+
+void ParamDialogTest::closeSavesAndReopenShowsIt()
+{
+    QVERIFY(Open());
+    QVERIFY(AddBoard());
+    QVERIFY(EditLine({Hardware, QStringLiteral("板卡0"), QStringLiteral("FE0")}, QStringLiteral("IP地址"),
+                     QStringLiteral("192.168.1.7")));
+    dialog->close();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    const QString saved = EditorTestBench::StoredParamData(Sn);
+    QCOMPARE(saved, Json());
+    QVERIFY(saved.contains(QStringLiteral("192.168.1.7")));
+    dialog.reset();
+
+    QVERIFY(Open(saved));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware, QStringLiteral("板卡0"), QStringLiteral("FE0")}));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("IP地址")), QStringLiteral("192.168.1.7"));
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QCOMPARE(Json(), saved);
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), saved);
+}
+
+// A later save always wins: the saves wait for each other, so the database ends with the
+// newest JSON although every save was held up by the lock.
+void ParamDialogTest::savesKeepTheirOrderBehindASlowDatabase()
+{
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    const int finishedBefore = Count(EditorTestBench::StatusText(Page()), QStringLiteral("数据信息更新完成"));
+    DatabaseBlocker blocker(DatabaseFile());
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("第一")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {QStringLiteral("汇总")}));
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("第二")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {QStringLiteral("汇总")}));
+    const QString newest = Json();
+    QTest::qWait(300);
+    QVERIFY(Page()->SavesPending());
+    QCOMPARE(Count(EditorTestBench::StatusText(Page()), QStringLiteral("数据信息更新完成")), finishedBefore);
+    blocker.Release();
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QCOMPARE(Count(EditorTestBench::StatusText(Page()), QStringLiteral("数据信息更新完成")), finishedBefore + 2);
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), newest);
+    QVERIFY(newest.contains(QStringLiteral("第二")));
+}
+
+void ParamDialogTest::closeWritesTheCacheAfterTheSave()
+{
+    DeviceRecord cached;
+    cached.id = 1;
+    cached.device_type = Type;
+    cached.device_name = Name;
+    cached.device_SNcode = Sn;
+    DataOperate::GetInstance()->AddOrUpdateLocalDevice(cached);
+    const QString cacheFile = DataOperate::GetInstance()->LocalCacheFilePath();
+    QVERIFY(!cacheFile.isEmpty());
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QFile::remove(cacheFile);
+
+    DatabaseBlocker blocker(DatabaseFile());
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("关闭前")));
+    dialog->close();
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(cacheFile));
+    blocker.Release();
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QVERIFY(ReadStringFile(cacheFile).contains(QStringLiteral("关闭前")));
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), Json());
+}
+
+void ParamDialogTest::failedSaveIsReported()
+{
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QSqlQuery drop(QSqlDatabase::database());
+    QVERIFY2(drop.exec(QStringLiteral("DROP TABLE tb_common_device")), qPrintable(drop.lastError().text()));
+    const int finishedBefore = Count(EditorTestBench::StatusText(Page()), QStringLiteral("数据信息更新完成"));
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("未存")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {QStringLiteral("汇总")}));
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    const QString status = EditorTestBench::StatusText(Page());
+    QCOMPARE(Count(status, QStringLiteral("数据信息更新完成")), finishedBefore);
+    QVERIFY(status.contains(QStringLiteral("数据信息更新失败")));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.设备信息"), QStringLiteral("名称")), QStringLiteral("未存"));
+    QVERIFY(Page()->isEnabled());
+}
+
+void ParamDialogTest::storedJsonThatDoesNotFitIsKept()
+{
+    const QString json = QStringLiteral(
+        "[{\"基站A\":[{},{\"陌生\":[{\"甲\":\"1\"}]},{\"硬件配置\":[{},{\"板卡0\":[{\"板卡类型\":\"PCU\"},"
+        "{\"其他口\":[{\"乙\":\"2\"}]}]}]},{\"设备信息\":[{\"SN码\":\"旧SN\"}]}]}]");
+    QVERIFY(Open(json));
+    QVERIFY(!EditorTestBench::FindItem(Tree(), {QStringLiteral("陌生")}).isValid());
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware, QStringLiteral("板卡0")}));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("物理槽位号")), QStringLiteral("1"));
+    QComboBox *combo = OpenCombo({Hardware, QStringLiteral("板卡0")}, QStringLiteral("板卡类型"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("LUU")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
+    dialog->close();
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    ParamNode stored;
+    stored.name = Name;
+    ParamJsonTool().LoadParamJson(EditorTestBench::StoredParamData(Sn), &stored);
+    QCOMPARE(stored.GetParam(QStringLiteral("x.陌生"), QStringLiteral("甲")), QStringLiteral("1"));
+    QCOMPARE(stored.GetParam(QStringLiteral("x.硬件配置.板卡0.其他口"), QStringLiteral("乙")), QStringLiteral("2"));
+    QCOMPARE(stored.GetParam(QStringLiteral("x.设备信息"), QStringLiteral("SN码")), QStringLiteral("旧SN"));
+    QCOMPARE(stored.GetParam(QStringLiteral("x.硬件配置.板卡0"), QStringLiteral("板卡类型")), QStringLiteral("LUU"));
+}
+
+void ParamDialogTest::olderTablesFillADeviceWithoutJson()
+{
+    QSqlQuery query(QSqlDatabase::database());
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO tb_zo_device (device_id, device_type, device_name, "
+                                      "device_SNCode, group_id, project_id, user_id) VALUES "
+                                      "(7, 'device_01_lte', '基站A', 'SN-0001', 0, 0, '')")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO tb_zo_node (node_name, parent_node_id, device_id, user_id) "
+                                      "VALUES ('基站A', -1, 7, '')")));
+    const int top = query.lastInsertId().toInt();
+    query.prepare(QStringLiteral("INSERT INTO tb_zo_node (node_name, parent_node_id, device_id, user_id) "
+                                 "VALUES ('设备信息', ?, 7, '')"));
+    query.addBindValue(top);
+    QVERIFY(query.exec());
+    const int info = query.lastInsertId().toInt();
+    query.prepare(QStringLiteral("INSERT INTO tb_zo_parameter (parameter_name, parameter_value, node_id, user_id) "
+                                 "VALUES ('名称', '旧表名称', ?, '')"));
+    query.addBindValue(info);
+    QVERIFY(query.exec());
+
+    QVERIFY(Open(QString(), false));
+    FirstPage *page = Page();
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("名称")), QStringLiteral("旧表名称"));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("SN码")), Sn);
+    dialog->close();
+    QVERIFY(EditorTestBench::WaitForSaves(page));
+    QVERIFY(EditorTestBench::StoredParamData(Sn).contains(QStringLiteral("旧表名称")));
+    QVERIFY(EditorTestBench::StoredParamData(Sn).contains(Sn));
+}
+
+void ParamDialogTest::emptyDeviceGetsMenusAndSerialNumber()
+{
+    QVERIFY(Open(QString(), false));
+    auto *model = qobject_cast<QStandardItemModel *>(Tree()->model());
+    QCOMPARE(model->item(0)->text(), Name);
+    QCOMPARE(model->item(0)->rowCount(), 3);
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("SN码")), Sn);
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("名称")), QStringLiteral("默认名"));
+}
+
+void ParamDialogTest::missingGroupStillOpens()
+{
+    QVERIFY(Open(QString(), true, QStringLiteral("device_08_route")));
+    auto *model = qobject_cast<QStandardItemModel *>(Tree()->model());
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->item(0)->rowCount(), 0);
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {}));
+    QCOMPARE(Table()->rowCount(), 0);
+    QStringList offered;
+    EditorTestBench::TriggerContextAction(Tree(), EditorTestBench::FindItem(Tree(), {}), QString(), &offered);
+    QVERIFY(offered.isEmpty());
+    dialog->next();
+    auto *refresh = dialog->page(1)->findChild<QPushButton *>(QStringLiteral("refreshButton"));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QCOMPARE(dialog->page(1)->findChild<QTableWidget *>(QStringLiteral("alarmTable"))->rowCount(), 0);
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), QStringLiteral("[]"));
+}
+
+void ParamDialogTest::brokenDefinitionStoresNothing()
+{
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
+    QCOMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Table()->item(2, 0), nullptr);
+    const ParamNode *info = sceneTree->FindNodeByPath(QStringLiteral("x.设备信息"));
+    QCOMPARE(info->params.keys(), (QStringList{QStringLiteral("SN码"), QStringLiteral("名称")}));
+}
+
+void ParamDialogTest::themes_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("dark") << "style_dark_blue" << "background-color:transparent;color:white";
+    QTest::newRow("dark wins") << "dark_light_default" << "background-color:transparent;color:white";
+    QTest::newRow("light_default") << "light_default" << "background-color:rgb(212, 212, 212)";
+    QTest::newRow("light") << "light_green" << "background-color:transparent;color:black";
+    QTest::newRow("other") << "classic" << "start";
+    QTest::newRow("capitals") << "DARK" << "start";
+}
+
+void ParamDialogTest::themes()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, styleSheet);
+    QVERIFY(Open());
+    dialog->setStyleSheet(QStringLiteral("start"));
+    dialog->SetTheme(theme);
+    QCOMPARE(dialog->styleSheet(), styleSheet);
+}
+
+QTEST_MAIN(ParamDialogTest)
+#include "tst_ParamDialog.moc"
