@@ -21,6 +21,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -107,19 +108,35 @@ QStringList Batches(const QList<QJsonObject> &elements, const QString &key)
     return batches;
 }
 
-double RunSync(const Project &project, int *devices, int *cables)
+// CPU seconds the process has used so far.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing RunSync(const Project &project, int *devices, int *cables)
 {
     InitDeviceThread thread(Batches(project.devices, "devices"), Batches(project.cables, "lans"));
     QElapsedTimer timer;
+    const double cpuStart = CpuSeconds();
     timer.start();
     thread.start();
     thread.wait();
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Timing timing{timer.nsecsElapsed() / 1e9, CpuSeconds() - cpuStart};
     *devices = thread.syncedDevices.size();
     *cables = thread.syncedConnections.size();
     if (!thread.Succeeded())
         std::fprintf(stderr, "synchronisation failed: %s\n", qPrintable(thread.FailureText()));
-    return seconds;
+    return timing;
 }
 
 int RowCount(const QString &table)
@@ -166,13 +183,15 @@ int main(int argc, char *argv[])
     Project project = Generate();
     int devices = 0;
     int cables = 0;
-    const double first = RunSync(project, &devices, &cables);
-    std::printf("empty database:  %.3f s  (%d devices, %d cables; rows %d/%d)\n", first, devices,
-                cables, RowCount("tb_common_device"), RowCount("tb_common_device_connection"));
+    const Timing first = RunSync(project, &devices, &cables);
+    std::printf("empty database: %.3f s wall, %.3f s CPU (%d devices, %d cables; rows %d/%d)\n",
+                first.wall, first.cpu, devices, cables, RowCount("tb_common_device"),
+                RowCount("tb_common_device_connection"));
 
     ChangeTenth(&project);
-    const double second = RunSync(project, &devices, &cables);
-    std::printf("tenth changed:   %.3f s  (%d devices, %d cables; rows %d/%d)\n", second, devices,
-                cables, RowCount("tb_common_device"), RowCount("tb_common_device_connection"));
+    const Timing second = RunSync(project, &devices, &cables);
+    std::printf("tenth changed:  %.3f s wall, %.3f s CPU (%d devices, %d cables; rows %d/%d)\n",
+                second.wall, second.cpu, devices, cables, RowCount("tb_common_device"),
+                RowCount("tb_common_device_connection"));
     return 0;
 }

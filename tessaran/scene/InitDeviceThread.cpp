@@ -36,6 +36,13 @@ int IntegralValue(const QJsonValue &value)
     return static_cast<int>(number);
 }
 
+bool SameCable(const ConnectionRecord &row, const ConnectionRecord &cable)
+{
+    return row.start_device_id == cable.start_device_id && row.end_device_id == cable.end_device_id
+           && row.line_type == cable.line_type && row.start_device_port == cable.start_device_port
+           && row.end_device_port == cable.end_device_port;
+}
+
 QString TextOf(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
@@ -203,13 +210,24 @@ void InitDeviceThread::SyncDevices()
     for (const QString &serialNumber : qAsConst(vanished))
         cache->RemoveLocalDevice(serialNumber);
 
+    QHash<QPair<QString, QString>, int> rowsOfKey;
+    for (const DeviceRecord &row : qAsConst(stored))
+        ++rowsOfKey[qMakePair(row.device_type, row.device_SNcode)];
     QList<DeviceRecord> &localDevices = cache->LocalDevices();
     for (DeviceRecord &local : localDevices) {
-        dbOperation->SaveDevice(local);
         const auto row = std::find_if(stored.begin(), stored.end(),
                                       [&local](const DeviceRecord &device) {
                                           return device.device_SNcode == local.device_SNcode;
                                       });
+        // A row that already holds exactly this device needs no statement.
+        if (row != stored.end() && row->device_type == local.device_type
+            && row->device_name == local.device_name && row->id > 0
+            && rowsOfKey.value(qMakePair(local.device_type, local.device_SNcode)) == 1) {
+            local.id = row->id;
+            stored.erase(row);
+            continue;
+        }
+        dbOperation->SaveDevice(local);
         if (row != stored.end())
             stored.erase(row);
         const int id = dbOperation->GetDeviceId(local.device_type, local.device_SNcode);
@@ -238,10 +256,18 @@ void InitDeviceThread::GetDeviceInfo()
 
     QList<ConnectionRecord> stored;
     dbOperation->GetConnections(stored);
+    QHash<DevicePair, QList<ConnectionRecord>> rowsOfPair;
+    for (const ConnectionRecord &row : qAsConst(stored))
+        rowsOfPair[UnorderedPair(row.start_device_id, row.end_device_id)].append(row);
     QSet<DevicePair> localPairs;
     for (const ConnectionRecord &local : qAsConst(cache->LocalConnections())) {
+        const DevicePair pair = UnorderedPair(local.start_device_id, local.end_device_id);
+        localPairs.insert(pair);
+        const QList<ConnectionRecord> rows = rowsOfPair.value(pair);
+        // A single row that already holds exactly this cable needs no statement.
+        if (rows.size() == 1 && SameCable(rows.first(), local))
+            continue;
         dbOperation->SaveConnection(local);
-        localPairs.insert(UnorderedPair(local.start_device_id, local.end_device_id));
     }
     for (const ConnectionRecord &row : qAsConst(stored)) {
         if (!localPairs.contains(UnorderedPair(row.start_device_id, row.end_device_id)))

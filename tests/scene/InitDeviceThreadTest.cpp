@@ -81,6 +81,8 @@ private slots:
     void cablePass_data();
     void cablePass();
     void storedCablesUpdatedOrDeleted();
+    void storedCableDirectionFollowsBrannock();
+    void storedDeviceDuplicatesResolved();
     void portMetaText_data();
     void portMetaText();
     void portRecordsListOwnEnds();
@@ -327,6 +329,51 @@ void InitDeviceThreadTest::storedCablesUpdatedOrDeleted()
     QVERIFY(DataBaseOperation::GetInstance()->QueryConnectionPorts(a, b, portA, portB));
     QVERIFY(portA.contains("USB1"));
     QVERIFY(portB.contains("USB2"));
+}
+
+void InitDeviceThreadTest::storedCableDirectionFollowsBrannock()
+{
+    const int a = StoreDevice(Device(Hub, "A", "SA"));
+    const int b = StoreDevice(Device(Lte, "B", "SB"));
+    const int c = StoreDevice(Device(Pc, "C", "SC"));
+    const QString portA = InitDeviceThread::PortMetaText(EndPoint("SA", "FE0"));
+    const QString portB = InitDeviceThread::PortMetaText(EndPoint("SB", "FE1"));
+    const QString portC = InitDeviceThread::PortMetaText(EndPoint("SC", "FE2"));
+    const int same = StoreConnection(a, b, 3, portA, portB);
+    const int reversed = StoreConnection(c, b, 3, portC, portB);
+
+    const auto thread = RunSync({DeviceBatch({DeviceElement(Hub, "A", "SA"),
+                                              DeviceElement(Lte, "B", "SB"),
+                                              DeviceElement(Pc, "C", "SC")})},
+                                {LineBatch({Lan(3, EndPoint("SA", "FE0"), EndPoint("SB", "FE1")),
+                                            Lan(3, EndPoint("SB", "FE1"), EndPoint("SC", "FE2"))})});
+    QVERIFY(thread->Succeeded());
+    QCOMPARE(StoredConnections(), (QStringList{"SA-SB:3", "SB-SC:3"}));
+    DataBaseOperation *db = DataBaseOperation::GetInstance();
+    QCOMPARE(db->GetConnectionId(a, b), same);
+    QCOMPARE(db->GetConnectionId(b, c), reversed);
+    QString first;
+    QString second;
+    QVERIFY(db->QueryConnectionPorts(b, c, first, second));
+    QCOMPARE(first, portB);
+    QCOMPARE(second, portC);
+}
+
+void InitDeviceThreadTest::storedDeviceDuplicatesResolved()
+{
+    const int first = StoreDevice(Device(Hub, "hub", "S5", 30, 40));
+    StoreDevice(Device(Hub, "hub", "S5", 50, 60));
+    StoreDevice(Device(Lte, "other kind", "S5", 70, 80));
+
+    const auto thread = RunSync({DeviceBatch({DeviceElement(Hub, "hub", "S5")})}, {});
+    QVERIFY(thread->Succeeded());
+    QCOMPARE(thread->syncedDevices.size(), 1);
+    const QStringList rows = StoredDevices();
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(rows.first().startsWith("device_03_hub|hub|S5|"));
+    QCOMPARE(thread->syncedDevices.first().id,
+             DataBaseOperation::GetInstance()->GetDeviceId(Hub, "S5"));
+    Q_UNUSED(first);
 }
 
 void InitDeviceThreadTest::portMetaText_data()
