@@ -16,7 +16,8 @@ class EditorTestBench
 {
 public:
     // A small parameter menu for "device_01_lte" (boards with a port that depends on the
-    // board type, dependents, an automatic slot number, a broken definition, one rule).
+    // board type, dependents, an automatic slot number, a slot list filtered by board type, a
+    // broken definition, one rule).
     static QByteArray SmallConfig();
     // Writes the small menus over the shipped "ParamConfig.ini" of the working directory.
     static bool InstallSmallConfig(const QString &workDirPath);

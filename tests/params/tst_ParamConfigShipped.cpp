@@ -18,6 +18,7 @@
 #include "TreeView.h"
 #include "ZoDeviceRecord.h"
 
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QSet>
 #include <QSettings>
@@ -191,9 +192,16 @@ private slots:
     void treeBuildsAndRoundTrips();
     void alarmRulesParse_data();
     void alarmRulesParse();
+    void alarmRulesOnConfiguredTrees_data();
+    void alarmRulesOnConfiguredTrees();
+    void osnServiceFollowsItsBoards();
+    void lteMainBoardSlotFollowsTheBoards();
 
 private:
     void AddTypeRows();
+    FirstPage *OpenPage(const QString &type, ParamNode *root, ZoDeviceRecord *record);
+    QComboBox *OpenCombo(FirstPage *page, const QStringList &item, const QString &param);
+    bool Commit(FirstPage *page, const QString &rowName);
     void BuildFullTree(FirstPage *page, ParamMenuModel *menus, ParamNode *root);
 
     TestWorkDir workDir;
@@ -453,6 +461,167 @@ void ParamConfigShippedTest::alarmRulesParse()
         rule->Evaluate(&root, &results);
     QVERIFY(!results.isEmpty());
     qDeleteAll(results);
+}
+
+void ParamConfigShippedTest::alarmRulesOnConfiguredTrees_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("raised");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lte without SCU") << "device_01_lte" << QStringList{"硬件配置.板卡0:板卡类型=LUU"} << "101" << true
+                                     << "设备{DEVICE_NAME}未配置SCU主控板";
+    QTest::newRow("lte with SCU") << "device_01_lte" << QStringList{"硬件配置.板卡0:板卡类型=SCU"} << "101" << false << "";
+    QTest::newRow("lte same slot twice")
+        << "device_01_lte" << QStringList{"硬件配置.板卡0:物理槽位号=1", "硬件配置.板卡1:物理槽位号=1"} << "102" << true
+        << "设备{DEVICE_NAME}有物理槽位号相同的板卡";
+    QTest::newRow("lte direction without peer")
+        << "device_01_lte" << QStringList{"局向配置.3:对端SN码=", "局向配置.4:对端SN码=X"} << "104" << true
+        << "局向配置3未填写对端SN码";
+    QTest::newRow("epc same ISDN twice")
+        << "device_02_epc"
+        << QStringList{"用户配置.GSM用户开户配置.0:用户ISDN=100", "用户配置.GSM用户开户配置.1:用户ISDN=100"} << "202"
+        << true << "设备{DEVICE_NAME}的GSM用户开户配置中有重复的用户ISDN";
+    QTest::newRow("epc distinct ISDN")
+        << "device_02_epc"
+        << QStringList{"用户配置.GSM用户开户配置.0:用户ISDN=100", "用户配置.GSM用户开户配置.1:用户ISDN=101"} << "202"
+        << false << "";
+    QTest::newRow("router bad mask") << "device_08_route" << QStringList{"路由协议.静态路由.0:网络掩码=255.0.0"} << "802"
+                                     << true << "设备{DEVICE_NAME}的静态路由网络掩码格式不正确";
+    QTest::newRow("router good mask") << "device_08_route" << QStringList{"路由协议.静态路由.0:网络掩码=255.255.0.0"}
+                                      << "802" << false << "";
+    QTest::newRow("pc without address") << "terminal_03_pc" << QStringList{"硬件配置.网卡0.FE0:子网掩码=255.255.255.0"}
+                                        << "1301" << true << "设备{DEVICE_NAME}的网卡0.FE0未配置IP地址";
+    QTest::newRow("pc with address") << "terminal_03_pc" << QStringList{"硬件配置.网卡0.FE0:IP地址=10.1.1.2"} << "1301"
+                                     << false << "";
+    QTest::newRow("osn without ring") << "device_04_osn" << QStringList{"SDH业务.0:SDH ID=1"} << "401" << true
+                                      << "设备{DEVICE_NAME}未配置保护环";
+    QTest::newRow("osn with ring") << "device_04_osn" << QStringList{"保护环.0:保护环ID=1"} << "401" << false << "";
+}
+
+// The shipped rules find what they are written for, on trees the editor would hold.
+void ParamConfigShippedTest::alarmRulesOnConfiguredTrees()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, settings);
+    QFETCH(QString, number);
+    QFETCH(bool, raised);
+    QFETCH(QString, text);
+    ParamNode root;
+    root.name = QStringLiteral("D");
+    for (const QString &setting : settings) {
+        const QString path = setting.section(QLatin1Char(':'), 0, 0);
+        const QString assignment = setting.section(QLatin1Char(':'), 1);
+        QString parent = QStringLiteral("D");
+        for (const QString &part : path.split(QLatin1Char('.'))) {
+            root.AddChild(parent, part);
+            parent += QLatin1Char('.') + part;
+        }
+        root.SetParamByPath(parent, assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
+    }
+    AlarmRuleSet rules(type);
+    QList<AlarmResult *> results;
+    for (const AlarmRule *rule : qAsConst(rules.rules))
+        rule->Evaluate(&root, &results);
+    QStringList texts;
+    for (const AlarmResult *result : qAsConst(results)) {
+        if (result->number == number)
+            texts << result->text;
+    }
+    qDeleteAll(results);
+    QCOMPARE(!texts.isEmpty(), raised);
+    if (raised)
+        QCOMPARE(texts, QStringList{text});
+}
+
+FirstPage *ParamConfigShippedTest::OpenPage(const QString &type, ParamNode *root, ZoDeviceRecord *record)
+{
+    root->name = QStringLiteral("设备");
+    record->device_type = type;
+    record->device_name = root->name;
+    record->device_SNCode = type + QStringLiteral("-SN2");
+    record->root = root;
+    auto *page = new FirstPage;
+    page->SetDevice(record);
+    page->InitUi();
+    page->resize(800, 1000);
+    page->show();
+    return page;
+}
+
+QComboBox *ParamConfigShippedTest::OpenCombo(FirstPage *page, const QStringList &item, const QString &param)
+{
+    QTableWidget *table = EditorTestBench::Table(page);
+    if (!EditorTestBench::ClickItem(EditorTestBench::Tree(page), item))
+        return nullptr;
+    const int row = EditorTestBench::RowOf(table, param);
+    if (row < 0 || !EditorTestBench::ClickCell(table, row, 1))
+        return nullptr;
+    auto *combo = qobject_cast<QComboBox *>(table->cellWidget(row, 1));
+    if (combo)
+        combo->hidePopup();
+    return combo;
+}
+
+bool ParamConfigShippedTest::Commit(FirstPage *page, const QString &rowName)
+{
+    QTableWidget *table = EditorTestBench::Table(page);
+    return EditorTestBench::ClickCell(table, EditorTestBench::RowOf(table, rowName), 0);
+}
+
+// An SDH service lists the slots of the configured boards, and its board type follows
+// the slot chosen.
+void ParamConfigShippedTest::osnServiceFollowsItsBoards()
+{
+    ParamNode root;
+    ZoDeviceRecord record;
+    std::unique_ptr<FirstPage> page(OpenPage(QStringLiteral("device_04_osn"), &root, &record));
+    TreeView *view = EditorTestBench::Tree(page.get());
+    const QString hardware = QStringLiteral("硬件配置");
+    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加")));
+    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加")));
+    QComboBox *combo = OpenCombo(page.get(), {hardware, QStringLiteral("板卡1")}, QStringLiteral("板卡类型"));
+    QVERIFY(combo);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("EFS")));
+    QVERIFY(Commit(page.get(), QStringLiteral("物理槽位号")));
+    QVERIFY(EditorTestBench::FindItem(view, {hardware, QStringLiteral("板卡1"), QStringLiteral("FE1")}).isValid());
+    QVERIFY(!EditorTestBench::FindItem(view, {hardware, QStringLiteral("板卡1"), QStringLiteral("PORT1")}).isValid());
+    QVERIFY(EditorTestBench::FindItem(view, {hardware, QStringLiteral("板卡0"), QStringLiteral("PORT1")}).isValid());
+
+    const QString service = QStringLiteral("SDH业务");
+    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {service}), QStringLiteral("添加")));
+    combo = OpenCombo(page.get(), {service, QStringLiteral("0")}, QStringLiteral("SDH源支(线)路板槽号"));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(0), QStringLiteral("1"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("2"));
+    combo->setCurrentIndex(1);
+    QVERIFY(Commit(page.get(), QStringLiteral("业务名称")));
+    QCOMPARE(root.GetParam(QStringLiteral("x.SDH业务.0"), QStringLiteral("SDH源支(线)路板槽号")), QStringLiteral("2"));
+    QCOMPARE(root.GetParam(QStringLiteral("x.SDH业务.0"), QStringLiteral("SDH源支(线)路板类型")), QStringLiteral("EFS"));
+    QCOMPARE(EditorTestBench::ValueOf(EditorTestBench::Table(page.get()), QStringLiteral("SDH源支(线)路板类型")),
+             QStringLiteral("EFS"));
+    QVERIFY(EditorTestBench::WaitForSaves(page.get()));
+}
+
+void ParamConfigShippedTest::lteMainBoardSlotFollowsTheBoards()
+{
+    ParamNode root;
+    ZoDeviceRecord record;
+    std::unique_ptr<FirstPage> page(OpenPage(QStringLiteral("device_01_lte"), &root, &record));
+    TreeView *view = EditorTestBench::Tree(page.get());
+    const QString hardware = QStringLiteral("硬件配置");
+    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加")));
+    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加")));
+    QComboBox *combo = OpenCombo(page.get(), {hardware, QStringLiteral("板卡1")}, QStringLiteral("板卡类型"));
+    QVERIFY(combo);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("SCU")));
+    QVERIFY(Commit(page.get(), QStringLiteral("物理槽位号")));
+    QCOMPARE(root.GetParam(QStringLiteral("x.本局信息"), QStringLiteral("主控板槽位")), QStringLiteral("1"));
+    QVERIFY(!root.FindNodeByPath(QStringLiteral("x.硬件配置.板卡1.Uu0")));
+    QVERIFY(root.FindNodeByPath(QStringLiteral("x.硬件配置.板卡1.FE0")));
+    QVERIFY(EditorTestBench::WaitForSaves(page.get()));
 }
 
 QTEST_MAIN(ParamConfigShippedTest)

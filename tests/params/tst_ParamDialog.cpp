@@ -87,6 +87,9 @@ private slots:
     void addAndDeleteChildren();
     void refusedChildChangesNothing();
     void contextMenuEntries();
+    void slotListFollowsBoardType_data();
+    void slotListFollowsBoardType();
+    void saveButtonCommitsAndSaves();
     void alarmPageEvaluatesRules();
     void closeSavesAndReopenShowsIt();
     void savesKeepTheirOrderBehindASlowDatabase();
@@ -374,6 +377,49 @@ void ParamDialogTest::contextMenuEntries()
     QVERIFY(EditorTestBench::TriggerContextAction(Tree(), QModelIndex(), QStringLiteral("update")));
     QCOMPARE(updates.count(), 1);
     QVERIFY(EditorTestBench::FindItem(Tree(), {Hardware, QStringLiteral("板卡0")}).isValid());
+}
+
+void ParamDialogTest::slotListFollowsBoardType_data()
+{
+    QTest::addColumn<QString>("boardType");
+    QTest::addColumn<QStringList>("expectedSlots");
+    QTest::newRow("LUU") << "LUU" << QStringList{"1", "2", "3", "4", "7", "8"};
+    QTest::newRow("PCU") << "PCU" << QStringList{"1", "2", "3", "4", "7", "8"};
+    QTest::newRow("SCU") << "SCU" << QStringList{"5", "6"};
+    QTest::newRow("other type") << "XYZ" << QStringList{};
+    QTest::newRow("lower case") << "scu" << QStringList{};
+}
+
+void ParamDialogTest::slotListFollowsBoardType()
+{
+    QFETCH(QString, boardType);
+    QFETCH(QStringList, expectedSlots);
+    QVERIFY(Open(QStringLiteral("[{\"基站A\":[{},{\"硬件配置\":[{},{\"板卡0\":[{\"板卡类型\":\"%1\"}]}]}]}]")
+                     .arg(boardType)));
+    QComboBox *combo = OpenCombo({Hardware, QStringLiteral("板卡0")}, QStringLiteral("物理槽位"));
+    QVERIFY(combo);
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed << combo->itemText(i);
+    QCOMPARE(listed, expectedSlots);
+}
+
+void ParamDialogTest::saveButtonCommitsAndSaves()
+{
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    DatabaseBlocker blocker(DatabaseFile());
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("按钮保存")));
+    auto *save = Page()->findChild<QPushButton *>(QStringLiteral("saveButton"));
+    QCOMPARE(save->text(), QStringLiteral("保存数据"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!Page()->isEnabled());
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.设备信息"), QStringLiteral("名称")), QStringLiteral("按钮保存"));
+    blocker.Release();
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QVERIFY(Page()->isEnabled());
+    QVERIFY(save->isEnabled());
+    QVERIFY(EditorTestBench::StoredParamData(Sn).contains(QStringLiteral("按钮保存")));
 }
 
 void ParamDialogTest::alarmPageEvaluatesRules()
