@@ -69,7 +69,10 @@ void GraphicsScene::SelfCheck()
 {
     alarms->ClearWarnings();
     WaitParamTreesLoaded();
-    RefreshDeviceInfo();
+    {
+        QMutexLocker locker(&searchLock);
+        RefreshDeviceInfo();
+    }
     if (!CheckBoards())
         return;
     paramJudge->ClearAuthNames();
