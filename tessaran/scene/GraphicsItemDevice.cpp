@@ -128,6 +128,9 @@ void GraphicsItemDevice::ShowParamDlg(bool show, const QString &themeName)
 
 void GraphicsItemDevice::DestroyParamDlg()
 {
+    if (!paramDialog)
+        return;
+    paramDialog->close();
     delete paramDialog;
     paramDialog = nullptr;
 }

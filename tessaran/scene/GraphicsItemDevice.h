@@ -39,7 +39,8 @@ public:
     void ShowParamDlg(bool show, const QString &themeName);
     // Creates the parameter dialog when there is none, without showing or hiding it.
     void CreateParamDlg();
-    // Destroys the parameter dialog without saving (used before the tree goes away).
+    // Closes the parameter dialog (which saves its tree) and destroys it; called before the
+    // tree goes away.
     void DestroyParamDlg();
 
     // Load state of the parameter tree; readers call WaitParamLoaded before using paramRoot.

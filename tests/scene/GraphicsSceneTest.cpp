@@ -7,6 +7,7 @@
 #include "ParamJudge.h"
 #include "ParamNode.h"
 #include "SceneTestSupport.h"
+#include "ShowParamDialog.h"
 #include "TestWorkDir.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -69,6 +71,11 @@ private slots:
 
     void deviceMenus_data();
     void deviceMenus();
+    void paramDialogCreatedOnce();
+    void paramDialogsOfSelectedDevices();
+    void themeRestylesExistingDialogs();
+    void clearingDestroysDialogs();
+    void openDialogSavedBeforeResync();
 
 private:
     GraphicsScene *NewScene(const QString &userId = QStringLiteral("0a1b2c"));
@@ -476,6 +483,95 @@ void GraphicsSceneTest::deviceMenus()
             QCOMPARE(texts.at(0), QString::fromUtf8("参数配置"));
     }
     QCOMPARE(m_scene->deviceItems.at(0)->iconSize, 85);
+}
+
+void GraphicsSceneTest::paramDialogCreatedOnce()
+{
+    NewScene();
+    QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "BTS-1", "S1")})}, {}));
+    GraphicsItemDevice *item = m_scene->deviceItems.at(0);
+    item->ShowParamDlg(false, QStringLiteral("light"));
+    ShowParamDialog *dialog = item->paramDialog;
+    QVERIFY(dialog);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->windowFlags() & Qt::WindowStaysOnTopHint, Qt::WindowStaysOnTopHint);
+    QVERIFY(item->IsParamLoaded());
+    item->ShowParamDlg(true, QStringLiteral("light"));
+    QCOMPARE(item->paramDialog, dialog);
+    QVERIFY(dialog->isVisible());
+    item->ShowParamDlg(false, QStringLiteral("light"));
+    QCOMPARE(item->paramDialog, dialog);
+    QVERIFY(!dialog->isVisible());
+}
+
+void GraphicsSceneTest::paramDialogsOfSelectedDevices()
+{
+    NewScene();
+    QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "A", "S1"),
+                                      DeviceElement("device_02_epc", "B", "S2"),
+                                      DeviceElement("device_03_hub", "C", "S3"),
+                                      DeviceElement("terminal_03_pc", "D", "S4")})},
+                        {}));
+    for (int i = 0; i < 3; ++i)
+        m_scene->deviceItems.at(i)->setSelected(true);
+    m_scene->OpenParamDialogs();
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(m_scene->deviceItems.at(i)->paramDialog);
+        QVERIFY(m_scene->deviceItems.at(i)->paramDialog->isVisible());
+    }
+    QCOMPARE(m_scene->deviceItems.at(3)->paramDialog, nullptr);
+    m_scene->ShowParamDialogs(false);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!m_scene->deviceItems.at(i)->paramDialog->isVisible());
+}
+
+void GraphicsSceneTest::themeRestylesExistingDialogs()
+{
+    NewScene();
+    QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "A", "S1"),
+                                      DeviceElement("device_02_epc", "B", "S2")})},
+                        {}));
+    GraphicsItemDevice *withDialog = m_scene->deviceItems.at(0);
+    withDialog->ShowParamDlg(false, QStringLiteral("light"));
+    const QString before = withDialog->paramDialog->styleSheet();
+    m_scene->SetTheme(2, QStringLiteral("dark"));
+    QVERIFY(withDialog->paramDialog->styleSheet() != before);
+    QVERIFY(!withDialog->paramDialog->isVisible());
+    QCOMPARE(m_scene->deviceItems.at(1)->paramDialog, nullptr);
+}
+
+void GraphicsSceneTest::clearingDestroysDialogs()
+{
+    NewScene();
+    QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "A", "S1")})}, {}));
+    m_scene->deviceItems.at(0)->ShowParamDlg(true, QStringLiteral("light"));
+    QPointer<ShowParamDialog> dialog = m_scene->deviceItems.at(0)->paramDialog;
+    QVERIFY(dialog);
+    m_scene->ClearAllDevice();
+    QVERIFY(dialog.isNull());
+
+    QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "A", "S1")})}, {}));
+    m_scene->deviceItems.at(0)->ShowParamDlg(false, QStringLiteral("light"));
+    dialog = m_scene->deviceItems.at(0)->paramDialog;
+    QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "A", "S1")})}, {}));
+    QVERIFY(dialog.isNull());
+    QCOMPARE(m_scene->deviceItems.at(0)->paramDialog, nullptr);
+}
+
+void GraphicsSceneTest::openDialogSavedBeforeResync()
+{
+    NewScene();
+    const QStringList batch{DeviceBatch({DeviceElement("device_01_lte", "BTS-1", "S1")})};
+    QVERIFY(Synchronise(batch, {}));
+    GraphicsItemDevice *item = m_scene->deviceItems.at(0);
+    item->ShowParamDlg(true, QStringLiteral("light"));
+    item->paramRoot->params.insert(QStringLiteral("edited"), QStringLiteral("yes"));
+
+    QVERIFY(Synchronise(batch, {}));
+    m_scene->WaitParamTreesLoaded();
+    QCOMPARE(m_scene->deviceItems.at(0)->paramRoot->params.value(QStringLiteral("edited")),
+             QStringLiteral("yes"));
+    QVERIFY(StoredDevices().at(0).contains("edited"));
 }
 
 QTEST_MAIN(GraphicsSceneTest)
