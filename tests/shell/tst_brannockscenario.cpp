@@ -1,0 +1,154 @@
+#include "BrannockScenario.h"
+#include "SceneWriter.h"
+#include "ShellTestSupport.h"
+#include "TestWorkDir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace ShellTestSupport;
+
+namespace {
+
+QJsonObject Object(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+} // namespace
+
+class TestBrannockScenario : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedScenarios_data();
+    void shippedScenarios();
+    void partsSplit();
+    void badScenario_data();
+    void badScenario();
+    void sceneRowsReplaceTheProject();
+};
+
+void TestBrannockScenario::shippedScenarios_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<int>("lans");
+    QTest::addColumn<int>("queries");
+    QTest::addColumn<QString>("queryType");
+
+    QTest::newRow("IP network") << "ip-network.json" << 5 << 5 << 1 << "ping:pc-pc";
+    QTest::newRow("dispatch network") << "dispatch-network.json" << 4 << 3 << 1 << "call:tel";
+}
+
+void TestBrannockScenario::shippedScenarios()
+{
+    QFETCH(QString, file);
+    QFETCH(int, devices);
+    QFETCH(int, lans);
+    QFETCH(int, queries);
+    QFETCH(QString, queryType);
+
+    BrannockScenario scenario;
+    QVERIFY2(scenario.Load(QStringLiteral(BRANNOCK_SCENARIO_DIR "/") + file), qPrintable(scenario.ErrorText()));
+    int deviceCount = 0;
+    int batchId = -1;
+    for (const QString &message : scenario.DeviceMessages()) {
+        const QJsonObject object = Object(message);
+        QCOMPARE(object.value("dataType").toString(), QString("deviceInfo"));
+        if (batchId < 0)
+            batchId = object.value("id").toInt();
+        QCOMPARE(object.value("id").toInt(), batchId);
+        deviceCount += object.value("metaData").toObject().value("devices").toArray().size();
+        QVERIFY(message.toUtf8().size() < 2048);
+    }
+    QCOMPARE(deviceCount, devices);
+    int lanCount = 0;
+    for (const QString &message : scenario.LineMessages()) {
+        const QJsonObject object = Object(message);
+        QCOMPARE(object.value("dataType").toString(), QString("lineInfo"));
+        QCOMPARE(object.value("id").toInt(), batchId);
+        for (const QJsonValue &lan : object.value("metaData").toObject().value("lans").toArray()) {
+            const QJsonObject c1 = lan.toObject().value("c1Meta").toObject();
+            QVERIFY(!c1.value("DeviceSN").toString().isEmpty());
+            QVERIFY(c1.value("BoardSlotNumber").isDouble());
+            ++lanCount;
+        }
+        QVERIFY(message.toUtf8().size() < 2048);
+    }
+    QCOMPARE(lanCount, lans);
+    const QStringList queryTexts = scenario.QueryMessages("2024-01-02 03:04:05");
+    QCOMPARE(queryTexts.size(), queries);
+    const QJsonObject query = Object(queryTexts.first());
+    QCOMPARE(query.value("connection_type").toString(), queryType);
+    QCOMPARE(query.value("time").toString(), QString("2024-01-02 03:04:05"));
+    for (const QString &table : BrannockScenario::SceneTables())
+        QVERIFY(!scenario.SceneRows().value(table).isEmpty());
+}
+
+void TestBrannockScenario::partsSplit()
+{
+    BrannockScenario scenario;
+    QVERIFY(scenario.Parse(R"({"batchId":7,"devicesPerPart":2,
+        "devices":[{"sNumber":"1"},{"sNumber":"2"},{"sNumber":"3"}],
+        "cabinets":[{"sNumber":"C"}]})"));
+    const QStringList parts = scenario.DeviceMessages();
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.at(0), QString(R"({"dataType":"deviceInfo","id":7,"metaData":{"cabinets":[{"sNumber":"C"}],"devices":[{"sNumber":"1"},{"sNumber":"2"}]}})"));
+    QCOMPARE(parts.at(1), QString(R"({"dataType":"deviceInfo","id":7,"metaData":{"devices":[{"sNumber":"3"}]}})"));
+    // No cables still gives one (empty) cable part, so the batch id reaches the receiver.
+    QCOMPARE(scenario.LineMessages(), QStringList{R"({"dataType":"lineInfo","id":7,"metaData":{"lans":[]}})"});
+}
+
+void TestBrannockScenario::badScenario_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("not JSON") << QByteArray("{\"devices\": [");
+    QTest::newRow("an array") << QByteArray("[]");
+    QTest::newRow("devices not an array") << QByteArray("{\"devices\": {}}");
+    QTest::newRow("scene not an object") << QByteArray("{\"scene\": []}");
+}
+
+void TestBrannockScenario::badScenario()
+{
+    QFETCH(QByteArray, json);
+    BrannockScenario scenario;
+    QVERIFY(!scenario.Parse(json));
+    QVERIFY(!scenario.ErrorText().isEmpty());
+    QVERIFY(!scenario.Load("no/such/file.json"));
+}
+
+void TestBrannockScenario::sceneRowsReplaceTheProject()
+{
+    TestWorkDir dir;
+    QVERIFY(PrepareDatabase(dir));
+    const QString user = AddUser("scene-user", "scene", 2, true, "AA:00:00:00:00:01", "p1");
+    const QString other = AddUser("scene-other", "other", 2, true, "AA:00:00:00:00:02", "p1");
+    QVERIFY(Exec("INSERT INTO HomeMap (UserId, ProjectId, MetaData) VALUES (?, ?, ?)", {user, "p1", "old"}));
+    QVERIFY(Exec("INSERT INTO HomeMap (UserId, ProjectId, MetaData) VALUES (?, ?, ?)", {user, "p2", "other project"}));
+    QVERIFY(Exec("INSERT INTO HomeMap (UserId, ProjectId, MetaData) VALUES (?, ?, ?)", {other, "p1", "other user"}));
+
+    BrannockScenario scenario;
+    QVERIFY(scenario.Load(QStringLiteral(BRANNOCK_SCENARIO_DIR "/ip-network.json")));
+    SceneWriter writer;
+    QVERIFY2(writer.Open(), qPrintable(writer.ErrorText()));
+    QCOMPARE(writer.ProjectOf(user), QString("p1"));
+    QVERIFY(writer.ProjectOf("nobody").isEmpty());
+    QVERIFY2(writer.Write(user, "p1", scenario.SceneRows()), qPrintable(writer.ErrorText()));
+    QVERIFY2(writer.Write(user, "p1", scenario.SceneRows()), qPrintable(writer.ErrorText()));
+
+    const QMap<QString, QStringList> rows = scenario.SceneRows();
+    QCOMPARE(Column("SELECT MetaData FROM SceneDevice WHERE UserId = ? AND ProjectId = ? ORDER BY DeviceId", {user, "p1"}),
+             rows.value("SceneDevice"));
+    QCOMPARE(Column("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ?", {user, "p1"}).size(),
+             rows.value("MapConnection").size());
+    QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ?", {user, "p1"}), rows.value("HomeMap"));
+    QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ?", {user, "p2"}), QStringList{"other project"});
+    QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ?", {other}), QStringList{"other user"});
+}
+
+QTEST_MAIN(TestBrannockScenario)
+#include "tst_brannockscenario.moc"

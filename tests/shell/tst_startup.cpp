@@ -1,0 +1,254 @@
+#include "ShellTestSupport.h"
+#include "StartUp.h"
+#include "TestWorkDir.h"
+
+#include <QFile>
+#include <QThread>
+#include <QtTest>
+
+using namespace ShellTestSupport;
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void lookIndex_data();
+    void lookIndex();
+    void lookIndexWriteMode();
+    void parseStartArgument_data();
+    void parseStartArgument();
+    void handOffUser_data();
+    void handOffUser();
+    void logLine_data();
+    void logLine();
+    void logFileKeepsWholeLines();
+    void unattendedAnswer_data();
+    void unattendedAnswer();
+
+private:
+    TestWorkDir m_dir;
+    QString m_mac = QStringLiteral("AA:BB:CC:DD:EE:01");
+};
+
+void TestStartUp::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(PrepareDatabase(m_dir));
+}
+
+void TestStartUp::lookIndex_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("missing") << false << QByteArray() << 0 << "ZH_CN";
+    QTest::newRow("empty") << true << QByteArray() << 0 << "ZH_CN";
+    QTest::newRow("5") << true << QByteArray("5\n") << 5 << "EN_US";
+    QTest::newRow("11") << true << QByteArray("11\n") << 11 << "EN_US";
+    QTest::newRow("6") << true << QByteArray("6") << 6 << "ZH_CN";
+    QTest::newRow("-1") << true << QByteArray("-1\n") << -1 << "ZH_CN";
+    QTest::newRow("not a number") << true << QByteArray("five\n5\n") << 0 << "ZH_CN";
+    QTest::newRow("only the first line") << true << QByteArray("2\n5\n") << 2 << "ZH_CN";
+}
+
+void TestStartUp::lookIndex()
+{
+    QFETCH(bool, present);
+    QFETCH(QByteArray, content);
+    QFETCH(int, index);
+    QFETCH(QString, code);
+
+    QFile::remove(QStringLiteral("ResultRecord/bkCount.dat"));
+    if (present)
+        QVERIFY(m_dir.writeFile(QStringLiteral("ResultRecord/bkCount.dat"), content));
+    QCOMPARE(BackgroundIndexFile(1, 99), index);
+    QCOMPARE(TranslationCode(index), code);
+}
+
+void TestStartUp::lookIndexWriteMode()
+{
+    QVERIFY(m_dir.writeFile(QStringLiteral("ResultRecord/bkCount.dat"), "123456\n"));
+    QCOMPARE(BackgroundIndexFile(0, 17), 17);
+    QFile file(QStringLiteral("ResultRecord/bkCount.dat"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("17\n"));
+    QCOMPARE(BackgroundIndexFile(1, 0), 17);
+}
+
+void TestStartUp::parseStartArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<QString>("userName");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("Harlowen's form") << QStringList{"/opt/tessaran", "alice-3f9a0c--"} << true << "3f9a0c" << "alice" << "";
+    QTest::newRow("all four fields") << QStringList{"tessaran", "bob-77ab-x-y"} << true << "77ab" << "bob" << "";
+    QTest::newRow("last argument counts") << QStringList{"tessaran", "a-1--", "carol-99--"} << true << "99" << "carol" << "";
+    QTest::newRow("name with a hyphen shifts the parts") << QStringList{"tessaran", "jean-luc-5e--"} << true << "luc" << "jean" << "";
+    QTest::newRow("two parts") << QStringList{"tessaran", "alice-3f9a0c"} << false << "" << ""
+                               << QString::fromUtf8("警告：系统平台未登录，缺少用户信息！程序返回");
+    QTest::newRow("no hand-off") << QStringList{"/usr/bin/tessaran"} << false << "" << ""
+                                 << QString::fromUtf8("警告：系统平台未登录，缺少用户信息！程序返回");
+    QTest::newRow("empty name") << QStringList{"tessaran", "-3f9a0c--"} << false << "" << ""
+                                << QString::fromUtf8("警告：用户名或用户Id为空！程序返回");
+    QTest::newRow("empty id") << QStringList{"tessaran", "alice---"} << false << "" << ""
+                              << QString::fromUtf8("警告：用户名或用户Id为空！程序返回");
+    QTest::newRow("no arguments") << QStringList{} << false << "" << ""
+                                  << QString::fromUtf8("警告：系统平台未登陆,未接收到用户信息！程序返回");
+}
+
+void TestStartUp::parseStartArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, accepted);
+    QFETCH(QString, userId);
+    QFETCH(QString, userName);
+    QFETCH(QString, box);
+
+    BoxRecorder boxes;
+    QString id;
+    QString name;
+    QCOMPARE(ParseStartArgument(arguments, &id, &name), accepted);
+    if (accepted) {
+        QCOMPARE(id, userId);
+        QCOMPARE(name, userName);
+        QVERIFY(boxes.Boxes().isEmpty());
+        return;
+    }
+    QCOMPARE(boxes.Texts(), QStringList{box});
+    QCOMPARE(boxes.Boxes().first().title, QString::fromUtf8("VelmoraQuillmarsh-系统调试"));
+    QCOMPARE(boxes.Boxes().first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+}
+
+void TestStartUp::handOffUser_data()
+{
+    QTest::addColumn<QString>("plainId");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("storedMac");
+    QTest::addColumn<QString>("handedName");
+    QTest::addColumn<QString>("workstationMac");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("online here") << "s01" << "alice" << true << m_mac << "alice" << m_mac << true;
+    QTest::newRow("address case differs") << "s02" << "bob" << true << "aa:bb:cc:dd:ee:01" << "bob" << m_mac << true;
+    QTest::newRow("offline") << "s03" << "carol" << false << m_mac << "carol" << m_mac << false;
+    QTest::newRow("online elsewhere") << "s04" << "dave" << true << "11:22:33:44:55:66" << "dave" << m_mac << false;
+    QTest::newRow("never logged in") << "s05" << "erin" << true << "" << "erin" << m_mac << false;
+    QTest::newRow("other name") << "s06" << "frank" << true << m_mac << "mallory" << m_mac << false;
+    QTest::newRow("workstation without address") << "s07" << "gina" << true << "" << "gina" << "" << false;
+}
+
+void TestStartUp::handOffUser()
+{
+    QFETCH(QString, plainId);
+    QFETCH(QString, storedName);
+    QFETCH(bool, online);
+    QFETCH(QString, storedMac);
+    QFETCH(QString, handedName);
+    QFETCH(QString, workstationMac);
+    QFETCH(bool, accepted);
+
+    const QString storedId = AddUser(plainId, storedName, 2, online, storedMac);
+    QVERIFY(!storedId.isEmpty());
+    QCOMPARE(CheckHandOffUser(storedId, handedName, workstationMac), accepted);
+    // The plain id is never a stored id.
+    QVERIFY(!CheckHandOffUser(plainId, handedName, workstationMac));
+}
+
+void TestStartUp::logLine_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("debug") << int(QtDebugMsg) << "Debug:  F:(main.cpp) L:(42) \t(2024-05-06 07:08:09) \thello";
+    QTest::newRow("warning") << int(QtWarningMsg) << "Warning:  F:(main.cpp) L:(42) \t(2024-05-06 07:08:09) \thello";
+    QTest::newRow("critical") << int(QtCriticalMsg) << "Critical: F:(main.cpp) L:(42) \t(2024-05-06 07:08:09) \thello";
+    QTest::newRow("fatal") << int(QtFatalMsg) << "Fatal:  F:(main.cpp) L:(42) \t(2024-05-06 07:08:09) \thello";
+    QTest::newRow("info as debug") << int(QtInfoMsg) << "Debug:  F:(main.cpp) L:(42) \t(2024-05-06 07:08:09) \thello";
+}
+
+void TestStartUp::logLine()
+{
+    QFETCH(int, type);
+    QFETCH(QString, expected);
+    QCOMPARE(LogLine(static_cast<QtMsgType>(type), "main.cpp", 42, "2024-05-06 07:08:09", "hello"), expected);
+}
+
+void TestStartUp::logFileKeepsWholeLines()
+{
+    const QString logName = m_dir.filePath("logs/") + QDate::currentDate().toString("yyyy-MM-dd") + "-log.bin";
+    QVERIFY(QDir().mkpath(m_dir.filePath("logs")));
+    SetModConfig("LOGMode/Flag", true);
+    InitLog(m_dir.filePath("logs/"));
+
+    constexpr int Lines = 400;
+    QThread *worker = QThread::create([] {
+        for (int i = 0; i < Lines; ++i)
+            qDebug("worker line %d", i);
+    });
+    worker->start();
+    for (int i = 0; i < Lines; ++i)
+        qDebug("gui line %d", i);
+    worker->wait();
+    delete worker;
+    qWarning("a warning reaches the file at once");
+    qInstallMessageHandler(nullptr);
+    SetModConfig("LOGMode/Flag", false);
+
+    QFile file(logName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    int worker_lines = 0;
+    int gui_lines = 0;
+    bool warningSeen = false;
+    const QRegularExpression shape("^(Debug: |Warning: |Critical:|Fatal: ) F:\\(.*\\) L:\\(\\d+\\) \\t\\(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\) \\t.*\\r$");
+    for (const QByteArray &raw : lines) {
+        if (raw.isEmpty() || raw == "\r")
+            continue;
+        const QString line = QString::fromLocal8Bit(raw);
+        if (!line.contains("worker line ") && !line.contains("gui line ") && !line.contains("a warning reaches"))
+            continue;
+        QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
+        worker_lines += line.contains("worker line ");
+        gui_lines += line.contains("gui line ");
+        warningSeen = warningSeen || (line.startsWith("Warning: ") && line.contains("a warning reaches the file"));
+    }
+    QCOMPARE(worker_lines, Lines);
+    QCOMPARE(gui_lines, Lines);
+    QVERIFY(warningSeen);
+}
+
+void TestStartUp::unattendedAnswer_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("close only") << int(QMessageBox::Close) << int(QMessageBox::NoButton) << int(QMessageBox::Close);
+    QTest::newRow("default cancel") << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Cancel)
+                                    << int(QMessageBox::Cancel);
+    QTest::newRow("first of several") << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::NoButton)
+                                      << int(QMessageBox::Ok);
+    QTest::newRow("timed notice") << int(QMessageBox::NoButton) << int(QMessageBox::NoButton) << int(QMessageBox::NoButton);
+}
+
+void TestStartUp::unattendedAnswer()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(int, answer);
+    MessageBoxRequest request;
+    request.buttons = QMessageBox::StandardButtons(buttons);
+    request.defaultButton = static_cast<QMessageBox::StandardButton>(defaultButton);
+    QCOMPARE(int(UnattendedAnswer(request)), answer);
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
