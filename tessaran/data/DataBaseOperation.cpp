@@ -34,6 +34,8 @@ const QString kConnectionColumns = QStringLiteral(
     "id, start_device_id, end_device_id, start_device_port, end_device_port, line_type");
 const QString kPairCondition = QStringLiteral(
     "((start_device_id = ? AND end_device_id = ?) OR (start_device_id = ? AND end_device_id = ?))");
+// The owner columns of tb_common_device and tb_common_device_connection.
+const QString kScope = QStringLiteral("user_id = ? AND project_id = ?");
 
 // A text value to bind: never a null QString, which would bind SQL NULL and then match
 // no "= ?" condition.
@@ -107,6 +109,14 @@ bool TextColumn(const QString &statement, const QVariantList &values, QStringLis
     while (query.next())
         texts << query.value(0).toString();
     return true;
+}
+
+// The MetaData texts of one scene table (a name of ours) for a user id and project id.
+bool MetaTexts(const QString &table, const QVariantList &owner, QStringList &texts)
+{
+    return TextColumn(
+        QStringLiteral("SELECT MetaData FROM %1 WHERE UserId = ? AND ProjectId = ?").arg(table),
+        owner, texts);
 }
 
 UserInfo_t ReadUser(const QSqlQuery &query)
@@ -263,9 +273,7 @@ bool CopyMetaRows(const QString &table, const QString &sourceUserId, const QStri
                  {Txt(destUserId), Txt(projectId)}))
         return false;
     QStringList texts;
-    if (!TextColumn(QStringLiteral("SELECT MetaData FROM %1 WHERE UserId = ? AND ProjectId = ?")
-                        .arg(table),
-                    {Txt(sourceUserId), Txt(projectId)}, texts))
+    if (!MetaTexts(table, {Txt(sourceUserId), Txt(projectId)}, texts))
         return false;
     const QString insert =
         QStringLiteral("INSERT INTO %1 (UserId, ProjectId, MetaData) VALUES (?, ?, ?)").arg(table);
@@ -327,6 +335,14 @@ void DataBaseOperation::ScopeValues(QString &userId, QString &projectId) const
     QMutexLocker locker(&stateLock);
     userId = currentUser.user_id;
     projectId = currentUser.user_projectid;
+}
+
+QVariantList DataBaseOperation::BoundScope() const
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return {Txt(userId), Txt(projectId)};
 }
 
 UserInfo_t DataBaseOperation::CurrentUser() const
@@ -446,12 +462,9 @@ int DataBaseOperation::GetUserType(const QString &userId)
 
 void DataBaseOperation::SetUserReserve2(int value)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     RunOnce(QStringLiteral(
                 "UPDATE tb_common_user SET reserve2 = ? WHERE user_id = ? AND user_projectid = ?"),
-            {value, Txt(userId), Txt(projectId)});
+            QVariantList{value} + BoundScope());
 }
 
 // Devices ----------------------------------------------------------------------------------
@@ -467,73 +480,52 @@ int DataBaseOperation::GetDeviceId(const QString &deviceType, const QString &snC
 
 int DataBaseOperation::GetDeviceIdBySN(const QString &snCode)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     int id = 0;
     const Lookup lookup = FirstInt(
         QStringLiteral("SELECT id FROM tb_common_device WHERE device_SNcode = ? AND user_id = ? "
                        "AND project_id = ?"),
-        {Txt(snCode), Txt(userId), Txt(projectId)}, id);
+        QVariantList{Txt(snCode)} + BoundScope(), id);
     return lookup == Lookup::Found ? id : 0;
 }
 
 QString DataBaseOperation::GetDeviceName(int deviceId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return FirstText(QStringLiteral("SELECT device_name FROM tb_common_device WHERE id = ? AND "
                                     "user_id = ? AND project_id = ?"),
-                     {deviceId, Txt(userId), Txt(projectId)});
+                     QVariantList{deviceId} + BoundScope());
 }
 
 QString DataBaseOperation::GetDeviceSN(int deviceId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return FirstText(QStringLiteral("SELECT device_SNcode FROM tb_common_device WHERE id = ? AND "
                                     "user_id = ? AND project_id = ?"),
-                     {deviceId, Txt(userId), Txt(projectId)});
+                     QVariantList{deviceId} + BoundScope());
 }
 
 QString DataBaseOperation::GetDeviceType(int deviceId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return FirstText(QStringLiteral("SELECT device_type FROM tb_common_device WHERE id = ? AND "
                                     "user_id = ? AND project_id = ?"),
-                     {deviceId, Txt(userId), Txt(projectId)});
+                     QVariantList{deviceId} + BoundScope());
 }
 
 DeviceRecord DataBaseOperation::GetDeviceWithParam(int deviceId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return FirstDevice(DeviceSelect(true, QStringLiteral("id = ? AND user_id = ? AND project_id = ?")),
-                       {deviceId, Txt(userId), Txt(projectId)}, true);
+                       QVariantList{deviceId} + BoundScope(), true);
 }
 
 DeviceRecord DataBaseOperation::GetDevice(int deviceId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return FirstDevice(DeviceSelect(false, QStringLiteral("id = ? AND user_id = ? AND project_id = ?")),
-                       {deviceId, Txt(userId), Txt(projectId)}, false);
+                       QVariantList{deviceId} + BoundScope(), false);
 }
 
 DeviceRecord DataBaseOperation::GetDeviceBySN(const QString &snCode)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return FirstDevice(
         DeviceSelect(false, QStringLiteral("device_SNcode = ? AND user_id = ? AND project_id = ?")),
-        {Txt(snCode), Txt(userId), Txt(projectId)}, false);
+        QVariantList{Txt(snCode)} + BoundScope(), false);
 }
 
 DeviceRecord DataBaseOperation::GetUserDevice(int deviceId, const QString &userId,
@@ -556,18 +548,15 @@ void DataBaseOperation::GetDevices(QList<DeviceRecord> &devices)
 
 void DataBaseOperation::AppendDevices(QList<DeviceRecord> &devices)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
-    ReadDevices(DeviceSelect(true, QStringLiteral("user_id = ? AND project_id = ?")),
-                {Txt(userId), Txt(projectId)}, true, devices);
+    ReadDevices(DeviceSelect(true, kScope),
+                BoundScope(), true, devices);
 }
 
 void DataBaseOperation::GetUserDevices(const QString &userId, const QString &projectId,
                                        QList<DeviceRecord> &devices)
 {
     devices.clear();
-    const QString statement = DeviceSelect(true, QStringLiteral("user_id = ? AND project_id = ?"));
+    const QString statement = DeviceSelect(true, kScope);
     qDebug() << "deviceSelect SQL : " << statement;
     ReadDevices(statement, {Txt(userId), Txt(projectId)}, true, devices);
 }
@@ -612,35 +601,26 @@ bool DataBaseOperation::InsertUserDevice(const DeviceRecord &device, const QStri
 
 void DataBaseOperation::SaveDevicePos(int deviceId, int x, int y)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     RunOnce(QStringLiteral("UPDATE tb_common_device SET pos_x = ?, pos_y = ? WHERE id = ? AND "
                            "user_id = ? AND project_id = ?"),
-            {x, y, deviceId, Txt(userId), Txt(projectId)});
+            QVariantList{x, y, deviceId} + BoundScope());
 }
 
 bool DataBaseOperation::SaveParamData(const QString &paramData, const QString &snCode)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return RunOnce(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ? "
                                   "AND user_id = ? AND project_id = ?"),
-                   {Txt(paramData), Txt(snCode), Txt(userId), Txt(projectId)});
+                   QVariantList{Txt(paramData), Txt(snCode)} + BoundScope());
 }
 
 void DataBaseOperation::DeleteDevice(int deviceId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     RunOnce(QStringLiteral(
                 "DELETE FROM tb_common_device WHERE id = ? AND user_id = ? AND project_id = ?"),
-            {deviceId, Txt(userId), Txt(projectId)});
+            QVariantList{deviceId} + BoundScope());
     RunOnce(QStringLiteral("DELETE FROM tb_common_device_connection WHERE (start_device_id = ? OR "
                            "end_device_id = ?) AND user_id = ? AND project_id = ?"),
-            {deviceId, deviceId, Txt(userId), Txt(projectId)});
+            QVariantList{deviceId, deviceId} + BoundScope());
 }
 
 // Connections ------------------------------------------------------------------------------
@@ -685,16 +665,13 @@ void DataBaseOperation::GetUserConnections(const QString &userId, const QString 
                                            QList<ConnectionRecord> &connections)
 {
     connections.clear();
-    ReadConnections(ConnectionSelect(QStringLiteral("user_id = ? AND project_id = ?")),
+    ReadConnections(ConnectionSelect(kScope),
                     {Txt(userId), Txt(projectId)}, connections);
 }
 
 QList<int> DataBaseOperation::GetNeighbourIds(int deviceId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
-    const QVariantList values = {deviceId, Txt(userId), Txt(projectId)};
+    const QVariantList values = QVariantList{deviceId} + BoundScope();
     return IntColumn(QStringLiteral("SELECT end_device_id FROM tb_common_device_connection WHERE "
                                     "start_device_id = ? AND user_id = ? AND project_id = ?"),
                      values, 0, false)
@@ -705,22 +682,16 @@ QList<int> DataBaseOperation::GetNeighbourIds(int deviceId)
 
 QList<int> DataBaseOperation::GetNextDeviceIds(int deviceId, int excludedId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return IntColumn(QStringLiteral("SELECT end_device_id FROM tb_common_device_connection WHERE "
                                     "start_device_id = ? AND user_id = ? AND project_id = ?"),
-                     {deviceId, Txt(userId), Txt(projectId)}, excludedId, true);
+                     QVariantList{deviceId} + BoundScope(), excludedId, true);
 }
 
 QList<int> DataBaseOperation::GetPrevDeviceIds(int deviceId, int excludedId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     return IntColumn(QStringLiteral("SELECT start_device_id FROM tb_common_device_connection WHERE "
                                     "end_device_id = ? AND user_id = ? AND project_id = ?"),
-                     {deviceId, Txt(userId), Txt(projectId)}, excludedId, true);
+                     QVariantList{deviceId} + BoundScope(), excludedId, true);
 }
 
 void DataBaseOperation::GetConnectionPorts(int deviceIdA, int deviceIdB, QString &portA,
@@ -744,17 +715,15 @@ void DataBaseOperation::GetConnectionPorts(int deviceIdA, int deviceIdB, QString
 bool DataBaseOperation::QueryConnectionPorts(int deviceIdA, int deviceIdB, QString &portA,
                                              QString &portB)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
+    const QVariantList scope = BoundScope();
     const QString statement = QStringLiteral(
         "SELECT start_device_port, end_device_port FROM tb_common_device_connection WHERE "
         "start_device_id = ? AND end_device_id = ? AND user_id = ? AND project_id = ?");
     for (const bool forward : {true, false}) {
         QSqlQuery query = NewQuery();
-        const QVariantList values = forward
-                                        ? QVariantList{deviceIdA, deviceIdB, Txt(userId), Txt(projectId)}
-                                        : QVariantList{deviceIdB, deviceIdA, Txt(userId), Txt(projectId)};
+        const QVariantList values = (forward ? QVariantList{deviceIdA, deviceIdB}
+                                             : QVariantList{deviceIdB, deviceIdA})
+                                    + scope;
         if (Run(query, statement, values) && query.next()) {
             portA = query.value(forward ? 0 : 1).toString();
             portB = query.value(forward ? 1 : 0).toString();
@@ -782,22 +751,16 @@ bool DataBaseOperation::SaveConnectionForUser(const QString &userId, const QStri
 
 void DataBaseOperation::DeleteConnection(int connectionId)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     RunOnce(QStringLiteral("DELETE FROM tb_common_device_connection WHERE id = ? AND user_id = ? "
                            "AND project_id = ?"),
-            {connectionId, Txt(userId), Txt(projectId)});
+            QVariantList{connectionId} + BoundScope());
 }
 
 void DataBaseOperation::DeleteAllConnections()
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     RunOnce(QStringLiteral(
                 "DELETE FROM tb_common_device_connection WHERE user_id = ? AND project_id = ?"),
-            {Txt(userId), Txt(projectId)});
+            BoundScope());
 }
 
 void DataBaseOperation::SetSyncLists(const QList<DeviceRecord> &devices,
@@ -812,33 +775,20 @@ void DataBaseOperation::SetSyncLists(const QList<DeviceRecord> &devices,
 
 void DataBaseOperation::GetSceneDeviceData(QStringList &texts)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     texts.clear();
-    TextColumn(QStringLiteral("SELECT MetaData FROM SceneDevice WHERE UserId = ? AND ProjectId = ?"),
-               {Txt(userId), Txt(projectId)}, texts);
+    MetaTexts(QStringLiteral("SceneDevice"), BoundScope(), texts);
 }
 
 void DataBaseOperation::GetMapConnectionData(QStringList &texts)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     texts.clear();
-    TextColumn(
-        QStringLiteral("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
-        {Txt(userId), Txt(projectId)}, texts);
+    MetaTexts(QStringLiteral("MapConnection"), BoundScope(), texts);
 }
 
 void DataBaseOperation::GetHomeMapData(QStringList &texts)
 {
-    QString userId;
-    QString projectId;
-    ScopeValues(userId, projectId);
     texts.clear();
-    TextColumn(QStringLiteral("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ?"),
-               {Txt(userId), Txt(projectId)}, texts);
+    MetaTexts(QStringLiteral("HomeMap"), BoundScope(), texts);
 }
 
 QStringList DataBaseOperation::GetInstallDevice(const QString &userId)
@@ -847,8 +797,7 @@ QStringList DataBaseOperation::GetInstallDevice(const QString &userId)
     QString projectId;
     ScopeValues(ownId, projectId);
     QStringList texts;
-    TextColumn(QStringLiteral("SELECT MetaData FROM SceneDevice WHERE UserId = ? AND ProjectId = ?"),
-               {Txt(userId), Txt(projectId)}, texts);
+    MetaTexts(QStringLiteral("SceneDevice"), {Txt(userId), Txt(projectId)}, texts);
     qDebug() << "GetInstallDevice user: " << userId << "projectID" << projectId << " size"
              << texts.size();
     return texts;
@@ -860,9 +809,7 @@ QStringList DataBaseOperation::GetUserMapConnectionData(const QString &userId)
     QString projectId;
     ScopeValues(ownId, projectId);
     QStringList texts;
-    TextColumn(
-        QStringLiteral("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
-        {Txt(userId), Txt(projectId)}, texts);
+    MetaTexts(QStringLiteral("MapConnection"), {Txt(userId), Txt(projectId)}, texts);
     return texts;
 }
 
@@ -897,9 +844,7 @@ QStringList DataBaseOperation::GetOrDeleteWorkData(const QString &userId,
         qDebug() << "delete workConfig";
         return texts;
     }
-    TextColumn(
-        QStringLiteral("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
-        {Txt(userId), Txt(projectKey)}, texts);
+    MetaTexts(QStringLiteral("MapConnection"), {Txt(userId), Txt(projectKey)}, texts);
     for (const QString &text : qAsConst(texts))
         qDebug() << "database workData Str" << text;
     return texts;
@@ -919,15 +864,12 @@ QSqlQuery DataBaseOperation::ExecQuery(const QString &statement, const QVariantL
     QString text = statement;
     QVariantList bound = values;
     if (scoped) {
-        QString userId;
-        QString projectId;
-        ScopeValues(userId, projectId);
         if (!text.endsWith(QLatin1Char(' ')))
             text += QLatin1Char(' ');
         text += statement.contains(QLatin1String("tb_common_device"))
-                    ? QStringLiteral("WHERE user_id = ? AND project_id = ?")
+                    ? QStringLiteral("WHERE ") + kScope
                     : QStringLiteral("WHERE UserId = ? AND ProjectId = ?");
-        bound << Txt(userId) << Txt(projectId);
+        bound += BoundScope();
     }
     QSqlQuery query = NewQuery();
     executed = Run(query, text, bound);
@@ -958,7 +900,7 @@ bool DataBaseOperation::CopyProjectDevices(const QString &sourceUserId, const QS
     bool succeeded =
         RunOnce(QStringLiteral("DELETE FROM tb_common_device WHERE user_id = ? AND project_id = ?"),
                 {Txt(destUserId), Txt(projectId)})
-        && ReadDevices(DeviceSelect(true, QStringLiteral("user_id = ? AND project_id = ?")),
+        && ReadDevices(DeviceSelect(true, kScope),
                        {Txt(sourceUserId), Txt(projectId)}, true, devices);
     for (int i = 0; succeeded && i < devices.size(); ++i)
         succeeded = InsertUserDevice(devices.at(i), destUserId, projectId);
@@ -972,7 +914,6 @@ bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,
     QSqlDatabase db = DataBaseManager::ThreadConnection();
     if (!db.transaction())
         return false;
-    const QString scope = QStringLiteral("user_id = ? AND project_id = ?");
     QList<ConnectionRecord> connections;
     QList<DeviceRecord> sourceDevices;
     QList<DeviceRecord> destDevices;
@@ -980,10 +921,10 @@ bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,
         RunOnce(QStringLiteral(
                     "DELETE FROM tb_common_device_connection WHERE user_id = ? AND project_id = ?"),
                 {Txt(destUserId), Txt(projectId)})
-        && ReadConnections(ConnectionSelect(scope), {Txt(sourceUserId), Txt(projectId)}, connections)
-        && ReadDevices(DeviceSelect(false, scope), {Txt(sourceUserId), Txt(projectId)}, false,
+        && ReadConnections(ConnectionSelect(kScope), {Txt(sourceUserId), Txt(projectId)}, connections)
+        && ReadDevices(DeviceSelect(false, kScope), {Txt(sourceUserId), Txt(projectId)}, false,
                        sourceDevices)
-        && ReadDevices(DeviceSelect(false, scope), {Txt(destUserId), Txt(projectId)}, false,
+        && ReadDevices(DeviceSelect(false, kScope), {Txt(destUserId), Txt(projectId)}, false,
                        destDevices);
     // A cable joins the destination's own copies of its two devices, found by type and serial.
     QHash<int, DeviceKey> sourceKeys;

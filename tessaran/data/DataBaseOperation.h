@@ -168,6 +168,8 @@ private:
     DataBaseOperation();
     // Copies the current user's id and project id under the state lock.
     void ScopeValues(QString &userId, QString &projectId) const;
+    // The same two values, ready to bind after a statement's own values.
+    QVariantList BoundScope() const;
 
     UserInfo_t currentUser;
     QString keyText;
