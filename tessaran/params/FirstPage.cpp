@@ -91,7 +91,6 @@ FirstPage::~FirstPage()
 
 void FirstPage::SetDevice(ZoDeviceRecord *record)
 {
-    context = record;
     if (!record)
         return;
     deviceName = record->device_name;
@@ -435,12 +434,11 @@ void FirstPage::RemoveEditor(QWidget *editor)
 {
     if (!editor)
         return;
-    if (ui->paramTable->cellWidget(editRow, editColumn) == editor) {
-        ui->paramTable->removeCellWidget(editRow, editColumn);
-        return;
-    }
     editor->hide();
-    editor->deleteLater();
+    if (ui->paramTable->cellWidget(editRow, editColumn) == editor)
+        ui->paramTable->removeCellWidget(editRow, editColumn);
+    else
+        editor->deleteLater();
 }
 
 void FirstPage::CommitPendingEdit()
@@ -515,6 +513,8 @@ void FirstPage::CommitOpenEditor()
 
 void FirstPage::SaveCurrData()
 {
+    if (!deviceRoot)
+        return;
     ui->saveButton->setEnabled(false);
     setEnabled(false);
     if (pendingEdit) {

@@ -37,7 +37,8 @@ public:
     explicit FirstPage(QWidget *parent = nullptr);
     ~FirstPage() override;
 
-    // Keeps the record (not owned) and builds the menus of its device type.
+    // Takes name, type, serial number and tree (not owned) of the record and builds the
+    // menus of its device type.
     void SetDevice(ZoDeviceRecord *record);
     // Builds the entry tree and the connections, then starts the first save.
     void InitUi();
@@ -97,7 +98,6 @@ private:
     int editColumn = 0;
     bool pendingEdit = false;
     QStandardItemModel *itemModel = nullptr;
-    ZoDeviceRecord *context = nullptr;
     ParamNode *deviceRoot = nullptr;
     QString deviceName;
     QString deviceSN;

@@ -34,7 +34,6 @@ SecondPage::~SecondPage()
 
 void SecondPage::SetDevice(ZoDeviceRecord *record)
 {
-    context = record;
     if (record) {
         deviceName = record->device_name;
         deviceType = record->device_type;

@@ -27,7 +27,7 @@ public:
     explicit SecondPage(QWidget *parent = nullptr);
     ~SecondPage() override;
 
-    // Keeps the record (not owned) and reads the rules of its device type.
+    // Takes name, type and tree (not owned) of the record and reads the rules of its type.
     void SetDevice(ZoDeviceRecord *record);
     void InitUi();
     // The last page of the wizard.
@@ -41,7 +41,6 @@ private:
 
     Ui::SecondPage *ui;
     QList<AlarmResult *> alarmResults;
-    ZoDeviceRecord *context = nullptr;
     ParamNode *deviceRoot = nullptr;
     QString deviceName;
     QString deviceType;
