@@ -39,7 +39,8 @@ build() {
 
 case "${1:-}" in
     run)
-        install_packages $PACKAGES
+        # The build compiles the tests too, so their packages are needed here as well.
+        install_packages $PACKAGES $TEST_PACKAGES
         register_odbc_driver
         build
         "$BUILD/tools/setup-workdir/setup-workdir" "$ROOT/workdir" "$BUILD/work"
