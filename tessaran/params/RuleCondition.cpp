@@ -128,11 +128,9 @@ bool RuleCondition::EvaluateKeyword(int keywordIndex, const QString &context, co
         if (hasArgument)
             arguments.first()->Evaluate(context, root, out);
         return !out->isEmpty();
-    case IpFormat: {
-        const QStringList values = ArgumentValues(0, context, root);
-        return !values.isEmpty() && !IsDottedAddress(values.first());
-    }
+    case IpFormat:
     case NetmaskFormat: {
+        // Both hold when the first value is not a dotted four-octet address.
         const QStringList values = ArgumentValues(0, context, root);
         return !values.isEmpty() && !IsDottedAddress(values.first());
     }
