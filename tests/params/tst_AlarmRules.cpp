@@ -29,6 +29,7 @@ private slots:
     void valueParse();
     void valueDescription();
     void ruleSetReadsFixture();
+    void ruleSetCoversEveryKeyword();
     void ruleSetCounts_data();
     void ruleSetCounts();
     void missingFileGivesNoRules();
@@ -323,6 +324,26 @@ void TestAlarmRules::ruleSetReadsFixture()
         texts.append(result->number + QLatin1Char(':') + result->level + QLatin1Char(':') + result->text);
     qDeleteAll(results);
     QCOMPARE(texts, (Texts{"1:重要告警:LUU 3", "2:严重告警:缺少SCU板卡 {VALUE}", "3:一般提示:板卡过多 {VALUE}"}));
+}
+
+// One rule per keyword, read from the file (UTF-8 paths and causes) and evaluated on the rich tree.
+void TestAlarmRules::ruleSetCoversEveryKeyword()
+{
+    TestWorkDir workDir;
+    QVERIFY(InstallParamConfig(workDir));
+    AlarmRuleSet set(QStringLiteral("rules_keywords"));
+    QCOMPARE(set.rules.size(), 13);
+    QScopedPointer<ParamNode> root(MakeRichTree());
+    QList<AlarmResult *> results;
+    for (const AlarmRule *rule : qAsConst(set.rules))
+        rule->Evaluate(root.data(), &results);
+    QStringList texts;
+    for (AlarmResult *result : qAsConst(results))
+        texts.append(result->number + QLatin1Char(':') + result->text);
+    qDeleteAll(results);
+    QCOMPARE(texts, (Texts{"0:缺少SCU板卡", "1:LUU板卡槽位3", "2:IP地址格式错误", "3:子网掩码格式错误",
+                           "4:允许类型为PCU", "5:板卡过多", "6:槽位过小", "7:用户数3", "8:用户号码重复",
+                           "10:存在号码101的用户", "11:槽位和4"}));
 }
 
 void TestAlarmRules::ruleSetCounts_data()

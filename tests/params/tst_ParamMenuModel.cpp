@@ -20,6 +20,8 @@ private slots:
     void exactNameWinsOverTemplate_data();
     void exactNameWinsOverTemplate();
     void entryFields();
+    void thirdLevelEntries_data();
+    void thirdLevelEntries();
     void definitions_data();
     void definitions();
     void countsBeyondEntries();
@@ -166,6 +168,31 @@ void TestParamMenuModel::entryFields()
     QCOMPARE(entry->children.at(3)->condition.values, Texts{"1"});
     QVERIFY(model.FindDefinition(QStringLiteral("X.条目.板卡0"), QStringLiteral("First")));
     QCOMPARE(model.FindDefinition(QStringLiteral("X.条目.板卡0"), QStringLiteral("first")), nullptr);
+}
+
+void TestParamMenuModel::thirdLevelEntries_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("child of the template") << QStringLiteral("X.条目.板卡5.端口") << true;
+    QTest::newRow("exact entry does not fall back to the template") << QStringLiteral("X.条目.板卡0.端口") << false;
+    QTest::newRow("below the third level") << QStringLiteral("X.条目.板卡5.端口.GE1") << false;
+}
+
+// menu[1][1][0] and Parameter[1][1][0][0]: suffixes nest one bracket per level.
+void TestParamMenuModel::thirdLevelEntries()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, found);
+    ParamMenuModel model(QStringLiteral("menu_edge"));
+    const ParamDefinition *rate = model.FindDefinition(path, QStringLiteral("速率"));
+    QCOMPARE(rate != nullptr, found);
+    if (!found)
+        return;
+    QCOMPARE(model.FindNode(path)->actions, Texts{"ADD"});
+    QCOMPARE(rate->kind, int(ParamDefinition::KindSelect));
+    QCOMPARE(rate->values, (Texts{"100M", "1000M"}));
+    QCOMPARE(rate->defaultValue, QStringLiteral("1000M"));
 }
 
 void TestParamMenuModel::definitions_data()

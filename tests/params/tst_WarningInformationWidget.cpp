@@ -100,7 +100,7 @@ void TestWarningInformationWidget::formIsBuilt()
     for (int column = 0; column < 5; ++column)
         QCOMPARE(table->horizontalHeaderItem(column)->text(), headers.at(column));
     QCOMPARE(table->columnWidth(2), 500);
-    QVERIFY(!table->verticalHeader()->isVisible() || table->verticalHeader()->isHidden());
+    QVERIFY(table->verticalHeader()->isHidden());
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(Detail()->isReadOnly());
