@@ -17,6 +17,8 @@ private slots:
     void displayTextRow();
     void keysAndNamesDoNotContainEachOther();
     void lineBrushes();
+    void themeColors_data();
+    void themeColors();
 };
 
 void DeviceTypeTableTest::kindTest_data()
@@ -125,6 +127,31 @@ void DeviceTypeTableTest::lineBrushes()
     QCOMPARE(LineBrushes[4].color(), LineBrushes[8].color());
     for (const QBrush &brush : LineBrushes)
         QCOMPARE(brush.style(), Qt::SolidPattern);
+}
+
+void DeviceTypeTableTest::themeColors_data()
+{
+    QTest::addColumn<int>("themeIndex");
+    QTest::addColumn<QColor>("color");
+
+    QTest::newRow("0") << 0 << QColor(Qt::black);
+    QTest::newRow("1") << 1 << QColor(Qt::white);
+    QTest::newRow("2") << 2 << QColor(Qt::yellow);
+    QTest::newRow("3") << 3 << QColor(Qt::green);
+    QTest::newRow("4") << 4 << QColor(Qt::gray);
+    QTest::newRow("5") << 5 << QColor(Qt::lightGray);
+    QTest::newRow("6 takes the last colour") << 6 << QColor(Qt::lightGray);
+    QTest::newRow("far above") << 1000 << QColor(Qt::lightGray);
+    QTest::newRow("negative takes the first") << -1 << QColor(Qt::black);
+}
+
+void DeviceTypeTableTest::themeColors()
+{
+    QFETCH(int, themeIndex);
+    QFETCH(QColor, color);
+    QCOMPARE(ThemeColor(themeIndex), color);
+    if (themeIndex >= 0 && themeIndex < ThemeColorCount)
+        QCOMPARE(ThemeColors[themeIndex], color);
 }
 
 QTEST_APPLESS_MAIN(DeviceTypeTableTest)
