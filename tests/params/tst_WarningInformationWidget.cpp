@@ -62,6 +62,7 @@ private slots:
     void buttonEmitsUpdateWarning();
     void languageChangeRetranslates();
     void setWarningListReplaces();
+    void setWarningListFromWorkerRefreshesOnGuiThread();
     void workerAddsWhileGuiRefreshes();
 
 private:
@@ -280,6 +281,24 @@ void TestWarningInformationWidget::setWarningListReplaces()
     widget->SetWarningList({record, record});
     QCOMPARE(widget->WarningCount(), 2);
     QCOMPARE(Table()->rowCount(), 2);
+    QVERIFY(Detail()->toPlainText().isEmpty());
+}
+
+void TestWarningInformationWidget::setWarningListFromWorkerRefreshesOnGuiThread()
+{
+    WarningInformationWidget *widget = WarningInformationWidget::GetInstance();
+    widget->UpdateTable();
+    Detail()->setPlainText(QStringLiteral("细节"));
+    AlarmRecord record;
+    record.level = 10003;
+    record.text = QStringLiteral("线程替换");
+    QScopedPointer<QThread> worker(QThread::create([widget, record]() { widget->SetWarningList({record}); }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    QCOMPARE(widget->WarningCount(), 1);
+    QCOMPARE(Table()->rowCount(), 0);
+    QTRY_COMPARE(Table()->rowCount(), 1);
+    QCOMPARE(Table()->item(0, 2)->text(), QStringLiteral("线程替换"));
     QVERIFY(Detail()->toPlainText().isEmpty());
 }
 
