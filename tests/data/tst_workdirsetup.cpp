@@ -60,6 +60,7 @@ class WorkDirSetupTest : public QObject
 private slots:
     void firstRunPreparesEverything();
     void secondRunKeepsUserData();
+    void secondRunAddsMissingTables();
     void twoInstallationsDiffer();
     void missingTemplate();
 };
@@ -125,6 +126,40 @@ void WorkDirSetupTest::secondRunKeepsUserData()
     QCOMPARE(ReadAll(work + QStringLiteral("/InitParam/modConfig.ini")), QStringLiteral("[LOGMode]\nFlag=true\n"));
     QCOMPARE(Users(work + QStringLiteral("/SimulatorBrevikPlusX.db"), keyText), users);
     QVERIFY(!second.contains(QStringLiteral("password:")));
+}
+
+void WorkDirSetupTest::secondRunAddsMissingTables()
+{
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    QString output;
+    QTextStream out(&output);
+    QString errorText;
+    QVERIFY(WorkDirSetup::Run(TemplateDir(), work, out, errorText));
+    const QString dbPath = work + QStringLiteral("/SimulatorBrevikPlusX.db");
+    const QString keyText = ReadCipherKeyText(work + QStringLiteral("/InitParam/dBConfig.ini"));
+    const QStringList users = Users(dbPath, keyText);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(dbPath);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE SimuDataBak")));
+        QVERIFY(!db.tables().contains(QStringLiteral("SimuDataBak")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+    QVERIFY2(WorkDirSetup::Run(TemplateDir(), work, out, errorText), qPrintable(errorText));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(dbPath);
+        QVERIFY(db.open());
+        QVERIFY(db.tables().contains(QStringLiteral("SimuDataBak")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    QCOMPARE(Users(dbPath, keyText), users);
 }
 
 void WorkDirSetupTest::twoInstallationsDiffer()

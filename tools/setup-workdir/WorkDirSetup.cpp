@@ -209,7 +209,8 @@ bool WorkDirSetup::PrepareDatabase(const QString &keyText, QTextStream &out, QSt
     {
         prepared = DbConnector::Open(settings, name, errorText);
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (prepared && !settings.IsSqlite())
+        // Also on an existing database: tables that a later schema adds are created.
+        if (prepared)
             prepared = DbConnector::ApplySchema(db, errorText);
         bool empty = false;
         prepared = prepared && UserTableEmpty(db, empty, errorText);
