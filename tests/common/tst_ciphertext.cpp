@@ -1,3 +1,4 @@
+#include "AesOracle.h"
 #include "CRijndael.h"
 #include "CipherText.h"
 
@@ -5,50 +6,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <openssl/evp.h>
-
 namespace {
 
 const QString KeyText49 = QStringLiteral("Kq7Zt2mWx9Lp4Rb8Vn3Hc6Yf1Dj5Gs0Ae7Tu2Qi9Ow4Ek8Pl3");
-
-// AES-128-ECB without padding of OpenSSL, the independent reference.
-QByteArray OpenSslAes128Ecb(const QByteArray &key, const QByteArray &plain)
-{
-    QByteArray out(plain.size() + 16, '\0');
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int written = 0;
-    int last = 0;
-    const bool ok =
-        EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.constData()), nullptr)
-        && EVP_CIPHER_CTX_set_padding(ctx, 0)
-        && EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &written,
-                             reinterpret_cast<const unsigned char *>(plain.constData()),
-                             plain.size())
-        && EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + written,
-                               &last);
-    EVP_CIPHER_CTX_free(ctx);
-    return ok ? out.left(written + last) : QByteArray();
-}
-
-QByteArray OpenSslAes128EcbDecrypt(const QByteArray &key, const QByteArray &encrypted)
-{
-    QByteArray out(encrypted.size() + 16, '\0');
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int written = 0;
-    int last = 0;
-    const bool ok =
-        EVP_DecryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.constData()), nullptr)
-        && EVP_CIPHER_CTX_set_padding(ctx, 0)
-        && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &written,
-                             reinterpret_cast<const unsigned char *>(encrypted.constData()),
-                             encrypted.size())
-        && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + written,
-                               &last);
-    EVP_CIPHER_CTX_free(ctx);
-    return ok ? out.left(written + last) : QByteArray();
-}
 
 // The stored form built by hand: pad only to the next multiple of 16, bytes = length.
 QString ReferenceStoredForm(const QByteArray &key, const QString &text)
@@ -139,8 +99,8 @@ void TestCipherText::lowerCaseHexMatchesOpenSsl()
     const QString stored = CipherText(cipher, true, QStringLiteral("20180001"));
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(stored).hasMatch());
     // The padding bytes hold the padding length: 8 bytes of value 8.
-    const QByteArray plain = OpenSslAes128EcbDecrypt(KeyText49.left(16).toLatin1(),
-                                                     QByteArray::fromHex(stored.toLatin1()));
+    const QByteArray plain = OpenSslAes128Ecb(KeyText49.left(16).toLatin1(),
+                                              QByteArray::fromHex(stored.toLatin1()), false);
     QCOMPARE(plain, QByteArray("20180001") + QByteArray(8, '\x08'));
 }
 

@@ -1,10 +1,9 @@
+#include "AesOracle.h"
 #include "CRijndael.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QtTest>
-
-#include <openssl/evp.h>
 
 namespace {
 
@@ -27,25 +26,6 @@ QByteArray DecryptWith(CRijndael &cipher, const QByteArray &encrypted, int mode)
     if (!cipher.Decrypt(encrypted.constData(), out.data(), encrypted.size(), mode))
         return QByteArray();
     return out;
-}
-
-QByteArray OpenSslAes128Ecb(const QByteArray &key, const QByteArray &plain)
-{
-    QByteArray out(plain.size() + 16, '\0');
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int written = 0;
-    int last = 0;
-    const bool ok =
-        EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.constData()), nullptr)
-        && EVP_CIPHER_CTX_set_padding(ctx, 0)
-        && EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &written,
-                             reinterpret_cast<const unsigned char *>(plain.constData()),
-                             plain.size())
-        && EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + written,
-                               &last);
-    EVP_CIPHER_CTX_free(ctx);
-    return ok ? out.left(written + last) : QByteArray();
 }
 
 QByteArray RandomBytes(QRandomGenerator &random, int count)
