@@ -25,11 +25,12 @@ install_packages() {
 
 register_odbc_driver() {
     # FreeTDS serves as the "SQL SERVER" ODBC driver of the production path.
-    local lib=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so
-    [ -f "$lib" ] || return 0
+    local lib
+    lib=$(dpkg -L tdsodbc 2>/dev/null | grep '/libtdsodbc\.so$' | head -n 1) || true
+    [ -n "$lib" ] && [ -f "$lib" ] || return 0
     grep -q '^\[SQL SERVER\]' /etc/odbcinst.ini 2>/dev/null && return 0
     [ -w /etc/odbcinst.ini ] || [ "$(id -u)" -eq 0 ] || return 0
-    printf '[SQL SERVER]\nDescription=FreeTDS\nDriver=%s\n' "$lib" >> /etc/odbcinst.ini
+    printf '\n[SQL SERVER]\nDescription=FreeTDS\nDriver=%s\n' "$lib" >> /etc/odbcinst.ini
 }
 
 build() {
