@@ -147,9 +147,9 @@ void TestParamMenuModel::exactNameWinsOverTemplate()
     const ParamMenuNode *node = model.FindNode(path);
     QVERIFY(node);
     QCOMPARE(node->definitions.isEmpty() ? QString() : node->definitions.first()->name, firstDefinition);
-    if (path.endsWith(QLatin1String("板卡1")))
+    if (path.endsWith(QStringLiteral("板卡1")))
         QCOMPARE(node->text, QStringLiteral("*"));
-    if (path.endsWith(QLatin1String("重复")))
+    if (path.endsWith(QStringLiteral("重复")))
         QVERIFY(node->condition.values.isEmpty());
 }
 

@@ -177,7 +177,7 @@ void TreeViewTest::freeChildName()
     expected.sort();
     QCOMPARE(Children(*root, entry), expected);
     QVERIFY(EditorTestBench::StatusText(page.get()).contains(QStringLiteral("添加了%1.%2").arg(entry, added)));
-    if (entry == QLatin1String("用户组")) {
+    if (entry == QStringLiteral("用户组")) {
         QCOMPARE(root->GetParam(QStringLiteral("x.用户组.") + added, QStringLiteral("状态")), QStringLiteral("启用"));
         QCOMPARE(root->GetParam(QStringLiteral("x.用户组.") + added, QStringLiteral("编号")), QStringLiteral("10"));
         QVERIFY(EditorTestBench::FindItem(view, {entry, added}).isValid());
