@@ -196,11 +196,12 @@ void MainWindow::InitChannels()
     connect(chatThread, &InstallInfoRecvThread::SendRecvInfo, this, &MainWindow::OnChatReceiveSignal);
     connect(ctrlThread, &CtrlRecvThread::SendRecvInfo, this, &MainWindow::OnMainReceiveSignal);
     connect(installThread, &InstallInfoRecvThread::SendRecvInfo, this, &MainWindow::OnInstallReceiveSignal);
+    // Brannock answers "qtOpenCmd" with its batches at once: announce only once port 8791 listens.
+    connect(installThread, &InstallInfoRecvThread::Bound, this,
+            [this]() { SendToBrannock(LocalHost, QStringLiteral("qtOpenCmd")); }, Qt::QueuedConnection);
     chatThread->start();
     ctrlThread->start();
     installThread->start();
-
-    SendToBrannock(LocalHost, QStringLiteral("qtOpenCmd"));
 }
 
 void MainWindow::InitStatusDock()

@@ -1,0 +1,163 @@
+#include "GraphicsItemDevice.h"
+#include "GraphicsItemLine.h"
+#include "GraphicsScene.h"
+#include "MainWindow.h"
+#include "ShellTestSupport.h"
+#include "TestWorkDir.h"
+
+#include <QAction>
+#include <QGraphicsView>
+#include <QProcess>
+#include <QTextBrowser>
+#include <QtTest>
+
+using namespace ShellTestSupport;
+
+namespace {
+
+const QString Mac = QStringLiteral("AA:BB:CC:00:11:33");
+
+} // namespace
+
+// Tessaran's main window against the Brannock stand-in running as its own process: the
+// stand-in stores its scene rows, sends its batches when Tessaran announces itself, sends its
+// queries once the system runs and ends when the system stops.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void scenario_data();
+    void scenario();
+
+private:
+    QString RunInfo() const;
+
+    TestWorkDir m_dir;
+    std::unique_ptr<BoxRecorder> m_boxes;
+    MainWindow *m_window = nullptr;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(PrepareDatabase(m_dir));
+    m_boxes = std::make_unique<BoxRecorder>();
+}
+
+QString TestEndToEnd::RunInfo() const
+{
+    return m_window->findChild<QTextBrowser *>("textBrowser")->toPlainText();
+}
+
+void TestEndToEnd::scenario_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("plainId");
+    QTest::addColumn<int>("deviceParts");
+    QTest::addColumn<int>("cableParts");
+    QTest::addColumn<QStringList>("serialNumbers");
+    QTest::addColumn<int>("cables");
+    QTest::addColumn<int>("sceneDevices");
+    QTest::addColumn<int>("mapConnections");
+
+    QTest::newRow("IP network") << "ip-network.json" << "e2e-ip" << 3 << 3
+                                << QStringList{"PC-0001", "PC-0002", "RT-0001", "SW-0001", "VS-0001"} << 4 << 5 << 4;
+    QTest::newRow("dispatch network") << "dispatch-network.json" << "e2e-dispatch" << 2 << 1
+                                      << QStringList{"DD-0001", "DD-0002", "MDS-0001", "SUB-0001"} << 3 << 5 << 3;
+}
+
+void TestEndToEnd::scenario()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, plainId);
+    QFETCH(int, deviceParts);
+    QFETCH(int, cableParts);
+    QFETCH(QStringList, serialNumbers);
+    QFETCH(int, cables);
+    QFETCH(int, sceneDevices);
+    QFETCH(int, mapConnections);
+
+    const QString storedId = AddUser(plainId, plainId, 2, true, Mac, QStringLiteral("7"));
+    QVERIFY(!storedId.isEmpty());
+
+    QProcess sim;
+    sim.setWorkingDirectory(m_dir.path());
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(BRANNOCK_SIM_EXE, {"--scenario", QStringLiteral(BRANNOCK_SCENARIO_DIR "/") + file, "--write-scene",
+                                 "--user", storedId, "--send-batches", "--batches-on", "qtOpenCmd",
+                                 "--send-queries", "--queries-on", "cmd:start", "--exit-on", "cmd:stop",
+                                 "--timeout-ms", "120000"});
+    QVERIFY(sim.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += sim.readAllStandardOutput()).contains("listening on 8790"), 10000);
+    QVERIFY2(output.contains("scene rows stored for project 7"), output.constData());
+
+    m_window = new MainWindow(storedId);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    auto *scene = static_cast<GraphicsScene *>(m_window->findChild<QGraphicsView *>("m_pCenterMasterGraphView")->scene());
+    QAction *centralManagement = m_window->findChild<QAction *>("m_pCenterMasterAction");
+
+    // Tessaran's "qtOpenCmd" makes the stand-in send its batches.
+    QTRY_VERIFY_WITH_TIMEOUT(RunInfo().contains(QString::fromUtf8("接收到连线数目:%1").arg(cableParts)), 15000);
+    QVERIFY(RunInfo().contains(QString::fromUtf8("接收到设备数目:%1").arg(deviceParts)));
+
+    // Synchronise: rows and drawn items.
+    centralManagement->trigger();
+    QVERIFY(!centralManagement->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(centralManagement->isEnabled(), 30000);
+    QStringList stored = Column("SELECT device_SNcode FROM tb_common_device WHERE user_id = ? AND project_id = ?",
+                                {storedId, "7"});
+    stored.sort();
+    QCOMPARE(stored, serialNumbers);
+    QCOMPARE(Column("SELECT COUNT(*) FROM tb_common_device_connection WHERE user_id = ? AND project_id = ?",
+                    {storedId, "7"}),
+             QStringList{QString::number(cables)});
+    QCOMPARE(scene->deviceItems.size(), serialNumbers.size());
+    QCOMPARE(scene->lineItems.size(), cables);
+    QStringList drawn;
+    for (GraphicsItemDevice *item : scene->deviceItems) {
+        drawn.append(item->device_SNcode);
+        QVERIFY(item->scene() == scene);
+    }
+    drawn.sort();
+    QCOMPARE(drawn, serialNumbers);
+    QCOMPARE(Column("SELECT COUNT(*) FROM SceneDevice WHERE UserId = ? AND ProjectId = ?", {storedId, "7"}),
+             QStringList{QString::number(sceneDevices)});
+    QCOMPARE(Column("SELECT COUNT(*) FROM MapConnection WHERE UserId = ? AND ProjectId = ?", {storedId, "7"}),
+             QStringList{QString::number(mapConnections)});
+    QCOMPARE(Column("SELECT COUNT(*) FROM HomeMap WHERE UserId = ? AND ProjectId = ?", {storedId, "7"}),
+             QStringList{"1"});
+
+    // Self-check, then start: the stand-in gets "cmd:start" and sends its query.
+    m_window->findChild<QAction *>("m_pSystemCheckAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(RunInfo().contains(QString::fromUtf8("系统自检已完成,自检结果请关注系统告警!")), 60000);
+    m_window->findChild<QAction *>("m_pSysStartAction")->trigger();
+    QVERIFY(scene->started);
+    QVERIFY(RunInfo().contains(QString::fromUtf8("系统已开启！发送命令-cmd:start len:10")));
+    QTRY_VERIFY_WITH_TIMEOUT(RunInfo().contains(QString::fromUtf8("系统发送信息[长度:")), 15000);
+
+    // Stop: the stand-in gets "cmd:stop" and ends.
+    m_window->findChild<QAction *>("m_pSysCloseAction")->trigger();
+    QVERIFY(!scene->started);
+    QVERIFY(sim.waitForFinished(15000));
+    output += sim.readAllStandardOutput();
+    QCOMPARE(sim.exitCode(), 0);
+    QVERIFY(output.contains("[8788] 127.0.0.1 qtOpenCmd"));
+    QVERIFY(output.contains("[8788] 127.0.0.1 cmd:start"));
+    QVERIFY(output.contains("\"is_connect\":"));
+    QVERIFY(output.contains("[8788] 127.0.0.1 cmd:stop"));
+
+    // A second synchronisation with the same batches keeps the same rows.
+    centralManagement->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(centralManagement->isEnabled(), 30000);
+    QCOMPARE(scene->deviceItems.size(), serialNumbers.size());
+
+    delete m_window;
+    m_window = nullptr;
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
