@@ -146,8 +146,15 @@ bool IsPlainFileName(const QString &name)
 
 bool IsStoredId(const QString &id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]+$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-f]+")));
     return pattern.match(id).hasMatch();
+}
+
+// The id after id; past the largest int the search goes on from 1.
+int NextId(int id)
+{
+    return id >= std::numeric_limits<int>::max() ? 1 : id + 1;
 }
 
 } // namespace
@@ -449,7 +456,7 @@ void DataOperate::AssignLocalIds()
             maxId = qMax(maxId, device.id);
         }
     }
-    int candidate = maxId + 1;
+    int candidate = NextId(maxId);
     QSet<int> keptIds;
     QSet<QString> seenSerials;
     QList<DeviceRecord> kept;
@@ -459,7 +466,7 @@ void DataOperate::AssignLocalIds()
         // A kept device whose positive id a later kept device holds gets a new id too.
         if (device.id <= 0 || (keep && keptIds.contains(device.id))) {
             while (usedIds.contains(candidate) || !IsDeviceIdUsable(candidate, device))
-                ++candidate;
+                candidate = NextId(candidate);
             device.id = candidate;
         }
         usedIds.insert(device.id);

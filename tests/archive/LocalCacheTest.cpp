@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -157,6 +158,8 @@ private slots:
     void loadDamagedFile();
     void damagedFileThatCannotBeSetAsideIsNeverOverwritten();
     void invalidUserIdUsesNoFile();
+    void cacheFileNameOnlyFromStoredIds_data();
+    void cacheFileNameOnlyFromStoredIds();
     void clearLocalDataWritesEmptyCache();
     void notifyReloadClearsSceneThenTellsBrannock();
     void concurrentUse();
@@ -277,6 +280,10 @@ void LocalCacheTest::assignLocalIds_data()
                                Device(8, QStringLiteral("s"), QStringLiteral("y")),
                                Device(9, QStringLiteral("s"), QStringLiteral("z"))}
         << 0 << QString() << QStringLiteral("9:z");
+    QTest::newRow("largest id: the search wraps to 1")
+        << QList<DeviceRecord>{Device(std::numeric_limits<int>::max(), QStringLiteral("A")),
+                               Device(0, QStringLiteral("B"))}
+        << 0 << QString() << QStringLiteral("2147483647:A;1:B");
     QTest::newRow("repeated positive id given anew")
         << QList<DeviceRecord>{Device(5, QStringLiteral("A")), Device(5, QStringLiteral("B"))}
         << 0 << QString() << QStringLiteral("6:A;5:B");
@@ -565,6 +572,28 @@ void LocalCacheTest::invalidUserIdUsesNoFile()
     user.user_id = QStringLiteral("0A1B");
     data->SetUser(user);
     QCOMPARE(data->LocalCacheFilePath(), QString());
+}
+
+void LocalCacheTest::cacheFileNameOnlyFromStoredIds_data()
+{
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("lower-case hex") << UserId << CachePath;
+    QTest::newRow("upper-case hex") << QStringLiteral("0A1B") << QString();
+    QTest::newRow("trailing line feed") << QStringLiteral("0a1b\n") << QString();
+    QTest::newRow("leading line feed") << QStringLiteral("\n0a1b") << QString();
+    QTest::newRow("blank inside") << QStringLiteral("0a 1b") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void LocalCacheTest::cacheFileNameOnlyFromStoredIds()
+{
+    QFETCH(QString, userId);
+    QFETCH(QString, path);
+    UserInfo_t user;
+    user.user_id = userId;
+    DataOperate::GetInstance()->SetUser(user);
+    QCOMPARE(DataOperate::GetInstance()->LocalCacheFilePath(), path);
 }
 
 void LocalCacheTest::clearLocalDataWritesEmptyCache()
