@@ -41,16 +41,7 @@ QString DecodeGbk(const QByteArray &bytes)
     return codec->toUnicode(bytes);
 }
 
-} // namespace
-
-QByteArray StringFileBytes(const QString &text)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << text;
-    return bytes;
-}
-
+// The text of a string file's bytes; bytes that are no string file are GBK text.
 QString StringFileText(const QByteArray &bytes)
 {
     bool ok = false;
@@ -59,6 +50,16 @@ QString StringFileText(const QByteArray &bytes)
         text = DecodeGbk(bytes);
     text.remove(QStringLiteral("\r\n"));
     return text;
+}
+
+} // namespace
+
+QByteArray StringFileBytes(const QString &text)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << text;
+    return bytes;
 }
 
 bool WriteStringFile(const QString &dir, const QString &name, const QString &text)

@@ -18,7 +18,4 @@ QString ReadStringFile(const QString &path);
 // The serialised form written by WriteStringFile.
 QByteArray StringFileBytes(const QString &text);
 
-// The text of serialised bytes as ReadStringFile decodes them.
-QString StringFileText(const QByteArray &bytes);
-
 #endif
