@@ -38,6 +38,31 @@ build() {
     cmake --build "$BUILD" -j"$(nproc)"
 }
 
+SIM_PID=""
+stop_stand_in() {
+    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null || true
+}
+
+start_tessaran() {
+    # Until Harlowen is the entry point: the demo student is logged in on this workstation,
+    # the stand-in plays Brannock, and Tessaran starts with the hand-off argument.
+    local work="$BUILD/work"
+    mkdir -p "$work/Resource"
+    cp "$BUILD"/translations/*.qm "$work/Resource/"
+    cd "$work"
+    local handoff stored
+    handoff=$("$BUILD/tools/brannock-sim/demo-session")
+    stored=${handoff#*-}
+    stored=${stored%%-*}
+    "$BUILD/tools/brannock-sim/brannock-sim" --scenario "$ROOT/tools/brannock-sim/scenarios/ip-network.json" \
+        --write-scene --user "$stored" --send-batches --batches-on qtOpenCmd --listen-ms -1 \
+        >"$work/brannock-sim.log" 2>&1 &
+    SIM_PID=$!
+    trap stop_stand_in EXIT
+    echo "Starting Tessaran for the demo student (the stand-in's log: $work/brannock-sim.log)."
+    "$BUILD/tessaran/tessaran" "$handoff"
+}
+
 case "${1:-}" in
     run)
         # The build compiles the tests too, so their packages are needed here as well.
@@ -46,7 +71,7 @@ case "${1:-}" in
         build
         "$BUILD/tools/setup-workdir/setup-workdir" "$ROOT/workdir" "$BUILD/work"
         echo "The working directory $BUILD/work is ready."
-        echo "Tessaran's window does not exist yet, so there is nothing to start."
+        start_tessaran
         ;;
     test)
         install_packages $PACKAGES $TEST_PACKAGES
