@@ -72,6 +72,15 @@ QString Escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// The dotted IPv4 form of a sender address text (also of an IPv4-mapped IPv6 text); empty
+// when it has none.
+QString Ipv4Text(const QString &sender)
+{
+    bool isIPv4 = false;
+    const quint32 address = QHostAddress(sender).toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(address).toString() : QString();
+}
+
 } // namespace
 
 // Outside the anonymous namespace: the macro declares the resource's global init function.
@@ -413,8 +422,7 @@ void MainWindow::OnChatReceiveSignal(QByteArray data, int count, QString sender)
     if (count <= 0)
         return;
     const QString text = QString::fromUtf8(TextBytes(data, count));
-    const QString from = QHostAddress(sender).toString();
-    ShowRunInfo(tr("来自：") + Escaped(from) + QStringLiteral("\n") + Escaped(text) + QStringLiteral("\n\n"));
+    ShowRunInfo(tr("来自：") + Escaped(Ipv4Text(sender)) + QStringLiteral("\n") + Escaped(text) + QStringLiteral("\n\n"));
 }
 
 void MainWindow::SendUDPInfo(const QString &text)
@@ -486,12 +494,11 @@ void MainWindow::HandleConnectionQuery(const QString &text, const QString &sende
     WatchAlarms();
     if (reply.isNull())
         return;
-    bool isIPv4 = false;
-    const quint32 address = QHostAddress(sender).toIPv4Address(&isIPv4);
-    if (!isIPv4)
+    const QString host = Ipv4Text(sender);
+    if (host.isEmpty())
         return;
     const QByteArray bytes = reply.toUtf8();
-    m_pBrannockSender->SendData(QHostAddress(address).toString(), bytes);
+    m_pBrannockSender->SendData(host, bytes);
     ShowRunInfo(tr("系统发送信息[长度:%1]: ").arg(bytes.size()) + Escaped(reply) + tr(" 对方IP :")
                 + Escaped(sender) + QStringLiteral("\n"));
 }
@@ -1073,7 +1080,7 @@ void MainWindow::ChangeLanguage(const QString &code)
     if (stored == code && shown == code)
         return;
     settings.setValue(QStringLiteral("Language/Current"), code);
-    if (!AppTranslator::Load(code) && code != QStringLiteral("ZH_CN"))
+    if (!AppTranslator::Load(code))
         qDebug() << "NotLoad";
     settings.sync();
 }

@@ -1,3 +1,4 @@
+#include "AppTranslator.h"
 #include "ShellTestSupport.h"
 #include "StartUp.h"
 #include "TestWorkDir.h"
@@ -24,6 +25,7 @@ private slots:
     void logLine_data();
     void logLine();
     void logFileKeepsWholeLines();
+    void translator();
     void unattendedAnswer_data();
     void unattendedAnswer();
 
@@ -223,6 +225,25 @@ void TestStartUp::logFileKeepsWholeLines()
     QCOMPARE(worker_lines, Lines);
     QCOMPARE(gui_lines, Lines);
     QVERIFY(warningSeen);
+}
+
+void TestStartUp::translator()
+{
+    for (const char *code : {"EN_US", "ZH_CN"})
+        QVERIFY(QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code), AppTranslator::FilePath(code)));
+    const QString start = QString::fromUtf8("系统开启");
+    QVERIFY(AppTranslator::Load("EN_US"));
+    QCOMPARE(AppTranslator::CurrentCode(), QString("EN_US"));
+    QCOMPARE(QCoreApplication::translate("MainWindow", "系统开启"), QString("Start"));
+    QCOMPARE(QCoreApplication::translate("StartUp", "警告：系统调试程序已经开启！请勿重复启动!"),
+             QString("Warning: the configuration program is already running! Do not start it twice!"));
+    QVERIFY(AppTranslator::Load("ZH_CN"));
+    QCOMPARE(AppTranslator::CurrentCode(), QString("ZH_CN"));
+    QCOMPARE(QCoreApplication::translate("MainWindow", "系统开启"), start);
+    QVERIFY(AppTranslator::Load("EN_US"));
+    QVERIFY(!AppTranslator::Load("FR_FR"));
+    QVERIFY(AppTranslator::CurrentCode().isEmpty());
+    QCOMPARE(QCoreApplication::translate("MainWindow", "系统开启"), start);
 }
 
 void TestStartUp::unattendedAnswer_data()

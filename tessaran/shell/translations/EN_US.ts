@@ -567,5 +567,9 @@
         <source>警告：未接收到有效的登录用户，系统调试程序无法启动！</source>
         <translation>Warning: no valid logged-in user was handed over; the configuration program cannot start!</translation>
     </message>
+    <message>
+        <source>警告：系统调试程序已经开启！请勿重复启动!</source>
+        <translation>Warning: the configuration program is already running! Do not start it twice!</translation>
+    </message>
 </context>
 </TS>

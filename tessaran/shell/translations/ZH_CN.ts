@@ -560,5 +560,9 @@
         <source>警告：未接收到有效的登录用户，系统调试程序无法启动！</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>警告：系统调试程序已经开启！请勿重复启动!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
