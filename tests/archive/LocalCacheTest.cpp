@@ -144,6 +144,9 @@ private slots:
     void assignLocalIds_data();
     void assignLocalIds();
     void assignLocalIdsOnWorkerThread();
+    void isConnectionIdUsable_data();
+    void isConnectionIdUsable();
+    void findDeviceBySN();
     void addOrUpdateLocalConnection();
     void removeLocalConnection();
     void thirtyFirstPositionChangeWrites();
@@ -334,6 +337,49 @@ void LocalCacheTest::assignLocalIdsOnWorkerThread()
     sync.start();
     QVERIFY(sync.wait());
     QCOMPARE(DescribeDevices(), QStringLiteral("2:A:A:0:0:;4:B:B:0:0:"));
+}
+
+void LocalCacheTest::isConnectionIdUsable_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("lineType");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("no such row") << 8 << 1 << 2 << 3 << true;
+    QTest::newRow("row of the same cable") << 7 << 1 << 2 << 3 << true;
+    QTest::newRow("row with other ends") << 7 << 2 << 1 << 3 << false;
+    QTest::newRow("row with another line type") << 7 << 1 << 2 << 4 << false;
+}
+
+void LocalCacheTest::isConnectionIdUsable()
+{
+    QFETCH(int, id);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, lineType);
+    QFETCH(bool, usable);
+    QSqlQuery(QStringLiteral("DELETE FROM tb_common_device_connection"));
+    QSqlQuery insert;
+    QVERIFY(insert.exec(QStringLiteral(
+        "INSERT INTO tb_common_device_connection (id, start_device_id, end_device_id, line_type, "
+        "start_device_port, end_device_port, user_id, project_id) "
+        "VALUES (7, 1, 2, 3, '', '', 'ffff', 'other')")));
+    QCOMPARE(DataOperate::GetInstance()->IsConnectionIdUsable(
+                 id, Connection(-1, start, end, lineType, QString())),
+             usable);
+}
+
+void LocalCacheTest::findDeviceBySN()
+{
+    const QList<DeviceRecord> devices{Device(1, QStringLiteral("A"), QStringLiteral("first")),
+                                      Device(2, QStringLiteral("B")),
+                                      Device(3, QStringLiteral("A"), QStringLiteral("second"))};
+    QCOMPARE(DataOperate::FindDeviceBySN(devices, QStringLiteral("A")).device_name,
+             QStringLiteral("first"));
+    const DeviceRecord none = DataOperate::FindDeviceBySN(devices, QStringLiteral("a"));
+    QCOMPARE(none.id, -1);
+    QVERIFY(none.device_SNcode.isEmpty());
 }
 
 void LocalCacheTest::addOrUpdateLocalConnection()
