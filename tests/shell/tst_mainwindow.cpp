@@ -72,6 +72,8 @@ private slots:
     void centralManagementWithoutBatch();
     void systemStartNeedsSelfCheck();
     void systemStopSendsStop();
+    void startAfterSelfCheck();
+    void centralManagementStopsARunningSystem();
     void modes_data();
     void modes();
     void pointerModes();
@@ -394,6 +396,53 @@ void TestMainWindow::systemStopSendsStop()
     QVERIFY(RunInfo().contains(QString::fromUtf8("系统已停止！发送命令-cmd:stop len:9")));
     Action("m_pSysCloseAction")->trigger();
     QVERIFY(m_brannock->WaitFor("cmd:stop"));
+}
+
+void TestMainWindow::startAfterSelfCheck()
+{
+    Action("m_pSystemCheckAction")->trigger();
+    QVERIFY(!Find<QToolBar>("mainToolBar")->isEnabled());
+    // The line comes when the check has finished, not when it starts.
+    QVERIFY(!RunInfo().contains(QString::fromUtf8("系统自检已完成")));
+    QTRY_VERIFY_WITH_TIMEOUT(RunInfo().contains(QString::fromUtf8("系统自检已完成,自检结果请关注系统告警!")), 30000);
+    QVERIFY(Find<QToolBar>("mainToolBar")->isEnabled());
+
+    Action("m_pSysStartAction")->trigger();
+    QVERIFY(Scene()->started);
+    QVERIFY(m_brannock->WaitFor("cmd:start"));
+    QCOMPARE(m_brannock->Seen().last(), Raw("cmd:start"));
+    QVERIFY(RunInfo().contains(QString::fromUtf8("系统已开启！发送命令-cmd:start len:10")));
+    QVERIFY(RunInfo().contains(QString::fromUtf8("OK,无摄像头终端自检信息~")));
+    QVERIFY(Find<QWidget>("deviceGroupBox")->styleSheet().contains("rgb(0,213,0)"));
+
+    // With camera states the start also sends them, compact.
+    Scene()->cameraStates = QJsonObject{{"cam-1", 1}, {"cam-2", 0}};
+    Action("m_pSysStartAction")->trigger();
+    QVERIFY(m_brannock->WaitFor("cmd:start"));
+    QVERIFY(m_brannock->WaitFor("cam-1"));
+    QCOMPARE(m_brannock->Seen().last(), Raw("{\"cam-1\":1,\"cam-2\":0}"));
+    QVERIFY(RunInfo().contains(QString::fromUtf8("系统发送信息[Length:21]: {\"cam-1\":1,\"cam-2\":0}")));
+}
+
+void TestMainWindow::centralManagementStopsARunningSystem()
+{
+    Action("m_pSystemCheckAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(RunInfo().contains(QString::fromUtf8("系统自检已完成")), 30000);
+    Action("m_pSysStartAction")->trigger();
+    QVERIFY(m_brannock->WaitFor("cmd:start"));
+
+    SendDatagram(InstallPort, Raw(DeviceMessage(1)));
+    QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("接收到设备数目:1")));
+    Action("m_pCenterMasterAction")->trigger();
+    QVERIFY(RunInfo().contains(QString::fromUtf8("务必确保系统安装软件发送数据完成")));
+    QVERIFY(m_brannock->WaitFor("cmd:stop"));
+    QVERIFY(!Scene()->started);
+    QTRY_VERIFY_WITH_TIMEOUT(Action("m_pCenterMasterAction")->isEnabled(), 30000);
+    // A new synchronisation needs a new self-check before the system starts.
+    m_boxes->Clear();
+    Action("m_pSysStartAction")->trigger();
+    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("系统启动运行失败!请先运行系统自检!")});
+    QVERIFY(!Scene()->started);
 }
 
 void TestMainWindow::modes_data()
