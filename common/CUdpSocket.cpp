@@ -40,16 +40,6 @@ int CUdpSocket::SendFrame(const QString &host, qint32 type, qint32 param1, qint3
     return SendChunks(host, CtrlFrameHeader::BuildFrame(type, param1, param2, body));
 }
 
-int CUdpSocket::DestPort() const
-{
-    return m_destPort;
-}
-
-int CUdpSocket::SecondPort() const
-{
-    return m_secondPort;
-}
-
 int CUdpSocket::SendChunks(const QString &host, const QByteArray &buffer)
 {
     if (!m_pSocket)

@@ -32,9 +32,6 @@ public:
     int SendFrame(const QString &host, qint32 type, qint32 param1, qint32 param2,
                   const char *payload, int count);
 
-    int DestPort() const;
-    int SecondPort() const;
-
 private:
     int SendChunks(const QString &host, const QByteArray &buffer);
 

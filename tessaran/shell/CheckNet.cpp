@@ -18,11 +18,6 @@ void CheckNet::SetParam(const QString &host)
     m_host = host;
 }
 
-QString CheckNet::Host() const
-{
-    return m_host;
-}
-
 CheckNet::PingResult CheckNet::Ping(const QString &host)
 {
     if (host.isEmpty() || host.startsWith(QLatin1Char('-')))

@@ -25,7 +25,6 @@ public:
 
     // Host to ping; empty for the embedded database (the check then looks at the database only).
     void SetParam(const QString &host);
-    QString Host() const;
 
     // "ping -c 1 -W 2 <host>" under LC_ALL=C; a host starting with "-" is refused.
     static PingResult Ping(const QString &host);

@@ -413,7 +413,7 @@ void MainWindow::OnInstallReceiveSignal(QByteArray data, int count, QString send
     const QString text = QString::fromUtf8(bytes);
     ShowRunInfo(tr("系统接收[%1]信息长度:%2,内容：%3\n")
                     .arg(Escaped(sender), QString::number(bytes.size()), Escaped(text)));
-    HandleInstallInfo(text, sender);
+    HandleInstallInfo(text);
     HandleConnectionQuery(text, sender);
 }
 
@@ -436,9 +436,8 @@ int MainWindow::SendToBrannock(const QString &host, const QString &text)
     return m_pBrannockSender->SendData(host, text.toUtf8());
 }
 
-void MainWindow::HandleInstallInfo(const QString &text, const QString &sender)
+void MainWindow::HandleInstallInfo(const QString &text)
 {
-    Q_UNUSED(sender)
     CheckResetCountId(text);
     ReceiveDeviceInfo(text);
     ReceiveLineInfo(text);

@@ -134,7 +134,7 @@ private:
     void StartUpFinished();
 
     // Messages
-    void HandleInstallInfo(const QString &text, const QString &sender);
+    void HandleInstallInfo(const QString &text);
     void CheckResetCountId(const QString &text);
     void ReceiveDeviceInfo(const QString &text);
     void ReceiveLineInfo(const QString &text);

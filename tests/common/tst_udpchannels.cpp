@@ -4,7 +4,9 @@
 #include "CtrlRecvThread.h"
 #include "InstallInfoRecvThread.h"
 
+#include <QDir>
 #include <QHostAddress>
+#include <QLockFile>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -64,7 +66,16 @@ class TestUdpChannels : public QObject
 {
     Q_OBJECT
 
+public:
+    // The fixed ports are the machine's: test runs of several build trees take turns.
+    TestUdpChannels()
+        : m_portsLock(QDir::temp().filePath(QStringLiteral("brevik-udp-ports.lock")))
+    {
+        m_portsLock.setStaleLockTime(0);
+    }
+
 private slots:
+    void initTestCase() { QVERIFY(m_portsLock.tryLock(240000)); }
     void sendDataChunks_data();
     void sendDataChunks();
     void sendFrames_data();
@@ -73,6 +84,9 @@ private slots:
     void ctrlReceiver();
     void installReceiver();
     void stopEndsThreads();
+
+private:
+    QLockFile m_portsLock;
 };
 
 void TestUdpChannels::sendDataChunks_data()

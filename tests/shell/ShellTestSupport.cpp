@@ -5,6 +5,7 @@
 #include "TestWorkDir.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
@@ -180,6 +181,18 @@ bool Catcher::WaitFor(const QByteArray &text, int timeoutMs)
 QList<QByteArray> Catcher::Seen() const
 {
     return m_seen;
+}
+
+PortsLock::PortsLock()
+    : m_lock(QDir::temp().filePath(QStringLiteral("brevik-udp-ports.lock")))
+{
+    m_lock.setStaleLockTime(0);
+    m_locked = m_lock.tryLock(240000);
+}
+
+bool PortsLock::Locked() const
+{
+    return m_locked;
 }
 
 void SendDatagram(quint16 port, const QByteArray &datagram)

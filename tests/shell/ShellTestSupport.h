@@ -4,6 +4,7 @@
 #include "MessageBoxSeam.h"
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QList>
 #include <QString>
 #include <QUdpSocket>
@@ -69,6 +70,19 @@ private:
 };
 
 void SendDatagram(quint16 port, const QByteArray &datagram);
+
+// The fixed UDP ports are the machine's: tests of several build trees running at the same time
+// take turns through one lock file in the temporary folder.
+class PortsLock
+{
+public:
+    PortsLock();
+    bool Locked() const;
+
+private:
+    QLockFile m_lock;
+    bool m_locked = false;
+};
 
 } // namespace ShellTestSupport
 

@@ -34,6 +34,7 @@ private slots:
 private:
     QString RunInfo() const;
 
+    PortsLock m_ports;
     TestWorkDir m_dir;
     std::unique_ptr<BoxRecorder> m_boxes;
     MainWindow *m_window = nullptr;
@@ -41,6 +42,7 @@ private:
 
 void TestEndToEnd::initTestCase()
 {
+    QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
     QVERIFY(PrepareDatabase(m_dir));
     m_boxes = std::make_unique<BoxRecorder>();

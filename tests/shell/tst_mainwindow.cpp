@@ -114,6 +114,7 @@ private:
     void CreateWindow(const QString &userId);
     void SetPath(int segments);
 
+    PortsLock m_ports;
     TestWorkDir m_dir;
     QString m_student;
     QString m_teacher;
@@ -127,6 +128,7 @@ private:
 
 void TestMainWindow::initTestCase()
 {
+    QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
     QVERIFY(PrepareDatabase(m_dir));
     m_student = AddUser("s-main", QString::fromUtf8("学生甲"), 2, true, Mac);

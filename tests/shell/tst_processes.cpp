@@ -38,6 +38,7 @@ private:
     void Prepare(QProcess &process) const;
     bool WaitHeartbeatAnswered(Catcher &harlowen) const;
 
+    PortsLock m_ports;
     TestWorkDir m_dir;
     QString m_handOff;
     QString m_offlineHandOff;
@@ -47,6 +48,7 @@ private:
 
 void TestProcesses::initTestCase()
 {
+    QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
     if (LocalMacAddress().isEmpty())
         QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
