@@ -9,16 +9,15 @@
 #include "ParamMenuModel.h"
 #include "ParamMenuNode.h"
 #include "ParamNode.h"
+#include "ParamTableStyle.h"
 #include "TreeView.h"
 #include "UpdateThread.h"
 #include "ZoDeviceRecord.h"
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QHeaderView>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -28,10 +27,7 @@ namespace {
 
 const QString SlotParam = QStringLiteral("物理槽位");
 const QString BoardTypeParam = QStringLiteral("板卡类型");
-const QString ScrollBarStyle = QStringLiteral(
-    "QScrollBar{background:transparent; height:10px;}QScrollBar::handle{background:lightgray; "
-    "border:2px solid transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}"
-    "QScrollBar::sub-line{background:transparent;}QScrollBar::add-line{background:transparent;}");
+const QString HardwareEntry = QStringLiteral("硬件配置");
 
 QString ParentPath(const QString &path)
 {
@@ -104,6 +100,7 @@ void FirstPage::SetDevice(ZoDeviceRecord *record)
 
 void FirstPage::InitUi()
 {
+    skipAutoCreate = false;
     itemModel = new QStandardItemModel(this);
     ui->treeView->setModel(itemModel);
     ui->treeView->SetItemModel(itemModel);
@@ -125,28 +122,8 @@ void FirstPage::InitUi()
 
 void FirstPage::InitParamTable()
 {
-    QTableWidget *table = ui->paramTable;
-    table->setWindowTitle(tr("table"));
-    table->setColumnCount(2);
-    table->setHorizontalHeaderLabels({tr("名称"), tr("参数值")});
-    table->setColumnWidth(0, 200);
-    table->setColumnWidth(1, 280);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table->setFrameShape(QFrame::NoFrame);
-    table->verticalHeader()->setVisible(false);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setFixedHeight(35);
-    table->setStyleSheet(QStringLiteral("selection-background-color:lightblue;"));
-    table->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section{background:transparent;border:1px solid #E0DDDC;"
-        "border-bottom:1px solid #E0DDDC;padding-left:0px;}"));
-    table->horizontalScrollBar()->setStyleSheet(ScrollBarStyle);
-    table->verticalScrollBar()->setStyleSheet(
-        QString(ScrollBarStyle).replace(QLatin1String("height:10px;"), QLatin1String("width: 10px;")));
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    StyleParamTable(ui->paramTable, tr("table"), {tr("名称"), tr("参数值")}, QStringLiteral("transparent"));
+    ui->paramTable->setFrameShape(QFrame::NoFrame);
 }
 
 int FirstPage::nextId() const
@@ -200,6 +177,9 @@ void FirstPage::RebuildTreeModel()
         if (!entry || entry->text == QLatin1String("*"))
             continue;
         deviceRoot->AddChild(topPath, entry->text);
+        skipAutoCreate = entry->text == HardwareEntry
+                         && (deviceType == QLatin1String("net_01_4gbasestation")
+                             || deviceType == QLatin1String("net_02_4gcorenet"));
         BuildMenuItems(top, entry);
     }
     const QModelIndex restored = RestoredIndex();
@@ -222,7 +202,8 @@ void FirstPage::BuildMenuItems(QStandardItem *parent, const ParamMenuNode *entry
         if (!child || child->text == QLatin1String("*"))
             continue;
         hasRegularChild = true;
-        deviceRoot->AddChild(path, child->text);
+        if (!skipAutoCreate)
+            deviceRoot->AddChild(path, child->text);
         BuildMenuItems(item, child);
     }
     if (hasRegularChild)

@@ -4,20 +4,10 @@
 #include "AlarmResult.h"
 #include "AlarmRule.h"
 #include "AlarmRuleSet.h"
+#include "ParamTableStyle.h"
 #include "ZoDeviceRecord.h"
 
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QWizard>
-
-namespace {
-
-const QString ScrollBarStyle = QStringLiteral(
-    "QScrollBar{background:transparent; height:10px;}QScrollBar::handle{background:lightgray; "
-    "border:2px solid transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}"
-    "QScrollBar::sub-line{background:transparent;}QScrollBar::add-line{background:transparent;}");
-
-} // namespace
 
 SecondPage::SecondPage(QWidget *parent)
     : QWizardPage(parent)
@@ -54,26 +44,9 @@ void SecondPage::InitUi()
 
 void SecondPage::InitAlarmTable(QTableWidget *table)
 {
-    table->setWindowTitle(tr("table"));
-    table->setColumnCount(5);
-    table->setHorizontalHeaderLabels({tr("告警编号"), tr("告警级别"), tr("上报时间"), tr("告警源"), tr("可能原因")});
-    table->setColumnWidth(0, 200);
-    table->setColumnWidth(1, 280);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table->verticalHeader()->setVisible(false);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setFixedHeight(35);
-    table->setStyleSheet(QStringLiteral("selection-background-color:lightblue;"));
-    table->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section{background:skyblue;border:1px solid #E0DDDC;"
-        "border-bottom:1px solid #E0DDDC;padding-left:0px;}"));
-    table->horizontalScrollBar()->setStyleSheet(ScrollBarStyle);
-    table->verticalScrollBar()->setStyleSheet(
-        QString(ScrollBarStyle).replace(QLatin1String("height:10px;"), QLatin1String("width: 10px;")));
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    StyleParamTable(table, tr("table"),
+                    {tr("告警编号"), tr("告警级别"), tr("上报时间"), tr("告警源"), tr("可能原因")},
+                    QStringLiteral("skyblue"));
 }
 
 int SecondPage::nextId() const

@@ -1,0 +1,15 @@
+#ifndef PARAMTABLESTYLE_H
+#define PARAMTABLESTYLE_H
+
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+
+// The look shared by the parameter table and the alarm table of the parameter dialog:
+// whole-row selection, no in-place editing, fixed first column widths, thin scroll bars.
+// headerBackground is the background of the header sections ("transparent", "skyblue").
+void StyleParamTable(QTableWidget *table, const QString &title, const QStringList &headerLabels,
+                     const QString &headerBackground);
+
+#endif
