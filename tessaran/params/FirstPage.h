@@ -94,6 +94,9 @@ private:
     Ui::FirstPage *ui;
     bool comboActive = false;
     bool lineEditActive = false;
+    // While the items are built: regular menu children below "硬件配置" of the types
+    // "net_01_4gbasestation" and "net_02_4gcorenet" get no tree node of their own.
+    bool skipAutoCreate = false;
     int editRow = 0;
     int editColumn = 0;
     bool pendingEdit = false;

@@ -52,8 +52,10 @@ QByteArray EditorTestBench::SmallConfig()
         "Parameter[2][0][2]=板卡说明$text$FROM_VALUE_LIST{THIS:板卡类型}$$show\n"
         "Parameter[2][0][3]=物理槽位$select$1|2|3|4|5|6|7|8$$show\n"
         "menu[3]=汇总\n"
-        "Parameter_Number[3]=1\n"
+        "Parameter_Number[3]=3\n"
         "Parameter[3][0]=主控槽位$text$FROM_VALUE_LIST{{DEV.硬件配置.* IF{CURRENT:板卡类型=SCU}}:物理槽位号}$无$show\n"
+        "Parameter[3][1]=主控说明$edit$$有主控$this:主控槽位=1\n"
+        "Parameter[3][2]=备注-说明$edit$$备注$show\n"
         "total_alarm_rule_number=1\n"
         "alarm_rule[0]=EACH{FROM_VALUE_LIST{THIS.硬件配置.*:物理槽位号}}$1$重要告警$硬件配置${DEVICE_NAME}槽位{VALUE}\n");
 }

@@ -17,7 +17,7 @@ class EditorTestBench
 public:
     // A small parameter menu for "device_01_lte" (boards with a port that depends on the
     // board type, dependents, an automatic slot number, a slot list filtered by board type, a
-    // broken definition, one rule).
+    // broken definition, a definition shown only under a condition, a name with "-", one rule).
     static QByteArray SmallConfig();
     // Writes the small menus over the shipped "ParamConfig.ini" of the working directory.
     static bool InstallSmallConfig(const QString &workDirPath);

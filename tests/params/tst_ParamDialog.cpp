@@ -100,6 +100,12 @@ private slots:
     void emptyDeviceGetsMenusAndSerialNumber();
     void missingGroupStillOpens();
     void brokenDefinitionStoresNothing();
+    void definitionConditionsFillRowsFromTheTop();
+    void readOnlyCellsOpenNoEditor();
+    void addingDropsAnOpenEditor();
+    void finishButtonHidesWithoutSaving();
+    void hardwareChildrenOfOlderTypes_data();
+    void hardwareChildrenOfOlderTypes();
     void themes_data();
     void themes();
 
@@ -465,6 +471,9 @@ void ParamDialogTest::closeSavesAndReopenShowsIt()
     QCOMPARE(saved, Json());
     QVERIFY(saved.contains(QStringLiteral("192.168.1.7")));
     dialog.reset();
+    // The scene's tree outlives the dialog.
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.硬件配置.板卡0.FE0"), QStringLiteral("IP地址")),
+             QStringLiteral("192.168.1.7"));
 
     QVERIFY(Open(saved));
     QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware, QStringLiteral("板卡0"), QStringLiteral("FE0")}));
@@ -630,6 +639,118 @@ void ParamDialogTest::brokenDefinitionStoresNothing()
     QCOMPARE(Table()->item(2, 0), nullptr);
     const ParamNode *info = sceneTree->FindNodeByPath(QStringLiteral("x.设备信息"));
     QCOMPARE(info->params.keys(), (QStringList{QStringLiteral("SN码"), QStringLiteral("名称")}));
+}
+
+// Rows follow the definitions whose conditions hold, from the top; a name with one "-" is
+// shown by its first part and stored whole.
+void ParamDialogTest::definitionConditionsFillRowsFromTheTop()
+{
+    QVERIFY(Open());
+    const QString summary = QStringLiteral("汇总");
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {summary}));
+    QCOMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Table()->item(0, 0)->text(), QStringLiteral("主控槽位"));
+    QCOMPARE(Table()->item(1, 0)->text(), QStringLiteral("备注"));
+    QCOMPARE(Table()->item(1, 1)->text(), QStringLiteral("备注"));
+    QCOMPARE(Table()->item(2, 0), nullptr);
+    const ParamNode *node = sceneTree->FindNodeByPath(QStringLiteral("x.汇总"));
+    QCOMPARE(node->params.value(QStringLiteral("备注-说明")), QStringLiteral("备注"));
+    QVERIFY(!node->params.contains(QStringLiteral("主控说明")));
+
+    // An SCU board puts its slot into 主控槽位, and the hidden definition shows.
+    QVERIFY(AddBoard());
+    QComboBox *combo = OpenCombo({Hardware, QStringLiteral("板卡0")}, QStringLiteral("板卡类型"));
+    QVERIFY(combo);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("SCU")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {summary}));
+    QCOMPARE(Table()->rowCount(), 3);
+    QCOMPARE(Table()->item(0, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(Table()->item(1, 0)->text(), QStringLiteral("主控说明"));
+    QCOMPARE(Table()->item(1, 1)->text(), QStringLiteral("有主控"));
+    QCOMPARE(Table()->item(2, 0)->text(), QStringLiteral("备注"));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.汇总"), QStringLiteral("主控说明")), QStringLiteral("有主控"));
+}
+
+void ParamDialogTest::readOnlyCellsOpenNoEditor()
+{
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
+    const int nameRow = EditorTestBench::RowOf(Table(), QStringLiteral("名称"));
+    const int snRow = EditorTestBench::RowOf(Table(), QStringLiteral("SN码"));
+    QVERIFY(EditorTestBench::ClickCell(Table(), nameRow, 0));
+    QVERIFY(!Table()->cellWidget(nameRow, 0) && !Table()->cellWidget(nameRow, 1));
+    // "SN码" is of a kind that is shown but not edited.
+    QVERIFY(EditorTestBench::ClickCell(Table(), snRow, 1));
+    QVERIFY(!Table()->cellWidget(snRow, 1));
+    QVERIFY(EditorTestBench::ClickCell(Table(), nameRow, 1));
+    QVERIFY(qobject_cast<QLineEdit *>(Table()->cellWidget(nameRow, 1)));
+}
+
+// A structural change through the tree view drops a value still in its editor.
+void ParamDialogTest::addingDropsAnOpenEditor()
+{
+    QVERIFY(Open());
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("未提交")));
+    QVERIFY(AddBoard());
+    QCOMPARE(Table()->rowCount(), 0);
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.设备信息"), QStringLiteral("名称")), QStringLiteral("默认名"));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("名称")), QStringLiteral("默认名"));
+}
+
+// The wizard's own finish button only hides the window: no save, no commit.
+void ParamDialogTest::finishButtonHidesWithoutSaving()
+{
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QCOMPARE(dialog->button(QWizard::NextButton)->text(), QStringLiteral("下一页>"));
+    const QString status = EditorTestBench::StatusText(Page());
+    const QString stored = EditorTestBench::StoredParamData(Sn);
+    dialog->next();
+    QAbstractButton *finish = dialog->button(QWizard::FinishButton);
+    QCOMPARE(finish->text(), QStringLiteral("关 闭"));
+    QCOMPARE(dialog->button(QWizard::BackButton)->text(), QStringLiteral("<上一页"));
+    QTest::mouseClick(finish, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!Page()->SavesPending());
+    QCOMPARE(EditorTestBench::StatusText(Page()), status);
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), stored);
+}
+
+void ParamDialogTest::hardwareChildrenOfOlderTypes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("nodeCreated");
+    QTest::newRow("4G base station") << "net_01_4gbasestation" << false;
+    QTest::newRow("4G core network") << "net_02_4gcorenet" << false;
+    QTest::newRow("longer key") << "net_01_4gbasestation_b" << true;
+}
+
+// For the two older type keys the regular entries below "硬件配置" are shown but get no
+// tree node; every other entry gets its nodes as usual.
+void ParamDialogTest::hardwareChildrenOfOlderTypes()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, nodeCreated);
+    const QByteArray group = "[" + type.toUtf8() + "]\n"
+                             "menu[0]=4G\n"
+                             "sub_menu_number[0]=2\n"
+                             "menu[1]=硬件配置\n"
+                             "sub_menu_number[1]=1\n"
+                             "menu[1][0]=0\n"
+                             "sub_menu_number[1][0]=1\n"
+                             "menu[1][0][0]=FE0\n"
+                             "menu[2]=设备信息\n"
+                             "sub_menu_number[2]=1\n"
+                             "menu[2][0]=基本\n";
+    QVERIFY(workDir->writeFile(QStringLiteral("Dunmere/Oxbel/Varto/Spec/ParamConfig.ini"),
+                               EditorTestBench::SmallConfig() + group));
+    QVERIFY(Open(QString(), true, type));
+    QVERIFY(EditorTestBench::FindItem(Tree(), {Hardware, QStringLiteral("0"), QStringLiteral("FE0")}).isValid());
+    QVERIFY(sceneTree->FindNodeByPath(QStringLiteral("x.硬件配置")));
+    QCOMPARE(sceneTree->FindNodeByPath(QStringLiteral("x.硬件配置.0")) != nullptr, nodeCreated);
+    QCOMPARE(sceneTree->FindNodeByPath(QStringLiteral("x.硬件配置.0.FE0")) != nullptr, nodeCreated);
+    QVERIFY(sceneTree->FindNodeByPath(QStringLiteral("x.设备信息.基本")));
 }
 
 void ParamDialogTest::themes_data()
