@@ -39,9 +39,10 @@ struct RequiredNode
     QStringList params;
 };
 
+// Names separated by "|" (names may hold blanks).
 QStringList Split(const char *text)
 {
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return QString::fromUtf8(text).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
 QList<RequiredNode> RequiredNodes()
@@ -53,25 +54,25 @@ QList<RequiredNode> RequiredNodes()
     for (const DeviceTypeEntry &entry : DeviceTypeTable)
         nodes.append({entry.typeKey, QStringLiteral("设备信息"), {QStringLiteral("SN码")}});
 
-    const char *sctp = "对端SN码 本端IP地址 本端SCTP端口号 对端IP地址 对端SCTP端口号 SCTP承载协议类型 本端信令点 对端信令点";
-    const char *mobile = "对端SN码 SCTP承载协议类型 偶联的应用属性 本端IP地址 本端SCTP端口号 对端IP地址 对端SCTP端口号 本端信令点 对端信令点";
-    const char *address = "IP地址 子网掩码 网关";
+    const char *sctp = "对端SN码|本端IP地址|本端SCTP端口号|对端IP地址|对端SCTP端口号|SCTP承载协议类型|本端信令点|对端信令点";
+    const char *mobile = "对端SN码|SCTP承载协议类型|偶联的应用属性|本端IP地址|本端SCTP端口号|对端IP地址|对端SCTP端口号|本端信令点|对端信令点";
+    const char *address = "IP地址|子网掩码|网关";
 
     for (const char *type : {"device_01_lte", "device_02_epc", "device_05_mds", "device_06_mdssub",
                              "device_04_osn", "device_07_epon", "device_09_gsm"})
-        add(type, "硬件配置.*", "板卡类型 物理槽位号");
+        add(type, "硬件配置.*", "板卡类型|物理槽位号");
 
     add("device_01_lte", "硬件配置.*.FE0", address);
     add("device_01_lte", "硬件配置.*.FE1", address);
     add("device_01_lte", "硬件配置.*.Uu0", "");
     add("device_01_lte", "局向配置.*", sctp);
-    add("device_01_lte", "本局信息", "移动国家码 移动网络码");
+    add("device_01_lte", "本局信息", "移动国家码|移动网络码");
     add("device_01_lte", "基站集.*", "基站SN码");
 
     add("device_02_epc", "硬件配置.*.FE0", address);
-    add("device_02_epc", "用户配置.GSM用户开户配置.*", "用户IMSI 用户ISDN");
+    add("device_02_epc", "用户配置.GSM用户开户配置.*", "用户IMSI|用户ISDN");
     add("device_02_epc", "局向配置.*", mobile);
-    add("device_02_epc", "本局信息.PLMN信息", "移动国家码 移动网络码");
+    add("device_02_epc", "本局信息.PLMN信息", "移动国家码|移动网络码");
     add("device_02_epc", "BSC链路.*", sctp);
 
     add("device_05_mds", "硬件配置.*.FE0", address);
@@ -79,11 +80,11 @@ QList<RequiredNode> RequiredNodes()
     add("device_05_mds", "调度台配置.*", "调度台号码");
     add("device_05_mds", "分调度集.*", "对端SN码");
     add("device_05_mds", "局向配置.移动局向.*", mobile);
-    add("device_05_mds", "局向配置.NO7局向.*", "对端SN码 源信令点编码OPC 目的信令点编码DPC 本局主控选路方式 对局主控选路方式");
+    add("device_05_mds", "局向配置.NO7局向.*", "对端SN码|源信令点编码OPC|目的信令点编码DPC|本局主控选路方式|对局主控选路方式");
     add("device_05_mds", "局向配置.NO7局向.*.信令链路", "信令类型");
-    add("device_05_mds", "局向配置.NO7局向.*.信令链路.*", "信令链路编码接收SLC 信令链路编码发送SLC");
+    add("device_05_mds", "局向配置.NO7局向.*.信令链路.*", "信令链路编码接收SLC|信令链路编码发送SLC");
     add("device_05_mds", "局向配置.NO7局向.*.用户话路.*", "CIC值");
-    add("device_05_mds", "局向配置.NO1局向.*", "对端SN码 本端信令点 对端信令点 收主叫号码标志 汇接方式 业务类型 出入方式");
+    add("device_05_mds", "局向配置.NO1局向.*", "对端SN码|本端信令点|对端信令点|收主叫号码标志|汇接方式|业务类型|出入方式");
     add("device_05_mds", "局向配置.NO1局向.*.MFC话路.*", "信令序号");
 
     add("device_06_mdssub", "硬件配置.*.TEL0", "用户号码");
@@ -93,32 +94,33 @@ QList<RequiredNode> RequiredNodes()
     add("device_04_osn", "硬件配置.*.PORT1", "");
     add("device_04_osn", "硬件配置.*.E1 port1", "");
     add("device_04_osn", "SDH业务.*",
-        "SDH源支(线)路板类型 SDH源支(线)路板槽号 SDH源支(线)路板端口号 SDH宿线路板类型 SDH宿线路板槽号 "
-        "SDH宿线路板端口号 SDH保护线路板类型 SDH保护线路板槽号 SDH保护线路板端口号 SDH 时隙号(VC12) 设备作用功能");
-    add("device_04_osn", "保护环.*", "保护环ID 保护环类型");
-    add("device_04_osn", "VLAN配置.*", "VLAN");
+        "SDH源支(线)路板类型|SDH源支(线)路板槽号|SDH源支(线)路板端口号|SDH宿线路板类型|SDH宿线路板槽号|"
+        "SDH宿线路板端口号|SDH保护线路板类型|SDH保护线路板槽号|SDH保护线路板端口号|SDH ID|保护环 ID|"
+        "时隙号(VC12)|设备作用功能");
+    add("device_04_osn", "保护环.*", "保护环ID|保护环类型");
+    add("device_04_osn", "VLAN配置.*", "VLAN ID");
 
     add("device_03_hub", "硬件配置.HUB0.FE0", "接口允许通过VLAN");
-    add("device_03_hub", "VLAN配置.*", "VLAN");
+    add("device_03_hub", "VLAN配置.*", "VLAN ID");
 
     add("device_07_epon", "硬件配置.*.PON0", "PON口类型");
     add("device_07_epon", "硬件配置.*.FE0", "接口允许通过VLAN");
     add("device_07_epon", "ONU管理.*", "macauth");
-    add("device_07_epon", "VLAN配置.*", "VLAN");
+    add("device_07_epon", "VLAN配置.*", "VLAN ID");
 
-    add("device_08_route", "硬件配置.路由器端口.FE0", "IP地址 子网掩码");
-    add("device_08_route", "路由协议.静态路由.*", "目的网段 网络掩码 下一跳地址");
+    add("device_08_route", "硬件配置.路由器端口.FE0", "IP地址|子网掩码");
+    add("device_08_route", "路由协议.静态路由.*", "目的网段|网络掩码|下一跳地址");
 
     add("device_09_gsm", "硬件配置.*.FE0", address);
 
-    add("terminal_01_cir", "号码设置.CIR号码", "用户IMSI号 用户ISDN号");
-    add("terminal_02_dd", "硬件配置.0.TEL0", "电话号码 信号类型");
-    add("terminal_04_onu", "设备信息", "PON口类型 MAC号");
+    add("terminal_01_cir", "号码设置.CIR号码", "用户IMSI号|用户ISDN号");
+    add("terminal_02_dd", "硬件配置.0.TEL0", "电话号码|信号类型");
+    add("terminal_04_onu", "设备信息", "PON口类型|MAC号");
     add("terminal_04_onu", "硬件配置.0.FE0", "接口允许通过VLAN");
-    add("terminal_04_onu", "VLAN配置.*", "VLAN");
-    add("terminal_05_pad", "GK参数设置", "认证用户名 认证密码 GK地址");
-    add("server_02_net", "添加监控.*", "监控SN码 IP地址 子网掩码");
-    add("server_03_video", "添加会场.*", "会场SN码 呼叫地址 注册密码");
+    add("terminal_04_onu", "VLAN配置.*", "VLAN ID");
+    add("terminal_05_pad", "GK参数设置", "认证用户名|认证密码|GK地址");
+    add("server_02_net", "添加监控.*", "监控SN码|IP地址|子网掩码");
+    add("server_03_video", "添加会场.*", "会场SN码|呼叫地址|注册密码");
 
     for (const char *type : {"terminal_03_pc", "terminal_05_pad", "server_02_net", "server_03_video"}) {
         add(type, "硬件配置.网卡0.FE0", address);
@@ -127,21 +129,6 @@ QList<RequiredNode> RequiredNodes()
     for (const char *type : {"terminal_06_camwatch", "terminal_07_camweb", "device_10_monitor"})
         add(type, "硬件配置.网卡0.FE0", address);
     return nodes;
-}
-
-// Parameter names with a blank cannot pass through Split; they are completed here.
-QStringList FullNames(const QStringList &names)
-{
-    QStringList full;
-    for (const QString &name : names) {
-        if (name == QLatin1String("SDH"))
-            full << QStringLiteral("SDH ID") << QStringLiteral("保护环 ID");
-        else if (name == QLatin1String("VLAN"))
-            full << QStringLiteral("VLAN ID");
-        else
-            full << name;
-    }
-    return full;
 }
 
 // The concrete path of a required node: "*" becomes the first child a user adds there.
@@ -201,6 +188,8 @@ private:
     void AddTypeRows();
     FirstPage *OpenPage(const QString &type, ParamNode *root, ZoDeviceRecord *record);
     QComboBox *OpenCombo(FirstPage *page, const QStringList &item, const QString &param);
+    FirstPage *OpenWithTwoBoards(const QString &type, const QString &boardType, ParamNode *root,
+                                 ZoDeviceRecord *record);
     bool Commit(FirstPage *page, const QString &rowName);
     void BuildFullTree(FirstPage *page, ParamMenuModel *menus, ParamNode *root);
 
@@ -304,7 +293,7 @@ void ParamConfigShippedTest::requiredNodesExist_data()
     QTest::addColumn<QStringList>("params");
     for (const RequiredNode &node : RequiredNodes())
         QTest::newRow(qPrintable(node.type + QLatin1Char(':') + node.path)) << node.type << node.path
-                                                                           << FullNames(node.params);
+                                                                           << node.params;
 }
 
 // Each level is a regular entry of exactly that name, or a template "*" with DELETE under
@@ -564,6 +553,23 @@ QComboBox *ParamConfigShippedTest::OpenCombo(FirstPage *page, const QStringList 
     return combo;
 }
 
+// Opens the page of the type, adds the boards 板卡0 and 板卡1 and picks the board type of
+// 板卡1 in its drop-down list.
+FirstPage *ParamConfigShippedTest::OpenWithTwoBoards(const QString &type, const QString &boardType,
+                                                     ParamNode *root, ZoDeviceRecord *record)
+{
+    FirstPage *page = OpenPage(type, root, record);
+    TreeView *view = EditorTestBench::Tree(page);
+    const QString hardware = QStringLiteral("硬件配置");
+    for (int i = 0; i < 2; ++i)
+        EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加"));
+    if (QComboBox *combo = OpenCombo(page, {hardware, QStringLiteral("板卡1")}, QStringLiteral("板卡类型"))) {
+        combo->setCurrentIndex(combo->findText(boardType));
+        Commit(page, QStringLiteral("物理槽位号"));
+    }
+    return page;
+}
+
 bool ParamConfigShippedTest::Commit(FirstPage *page, const QString &rowName)
 {
     QTableWidget *table = EditorTestBench::Table(page);
@@ -576,22 +582,17 @@ void ParamConfigShippedTest::osnServiceFollowsItsBoards()
 {
     ParamNode root;
     ZoDeviceRecord record;
-    std::unique_ptr<FirstPage> page(OpenPage(QStringLiteral("device_04_osn"), &root, &record));
+    std::unique_ptr<FirstPage> page(OpenWithTwoBoards(QStringLiteral("device_04_osn"), QStringLiteral("EFS"), &root, &record));
+    QCOMPARE(root.GetParam(QStringLiteral("x.硬件配置.板卡1"), QStringLiteral("板卡类型")), QStringLiteral("EFS"));
     TreeView *view = EditorTestBench::Tree(page.get());
     const QString hardware = QStringLiteral("硬件配置");
-    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加")));
-    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加")));
-    QComboBox *combo = OpenCombo(page.get(), {hardware, QStringLiteral("板卡1")}, QStringLiteral("板卡类型"));
-    QVERIFY(combo);
-    combo->setCurrentIndex(combo->findText(QStringLiteral("EFS")));
-    QVERIFY(Commit(page.get(), QStringLiteral("物理槽位号")));
     QVERIFY(EditorTestBench::FindItem(view, {hardware, QStringLiteral("板卡1"), QStringLiteral("FE1")}).isValid());
     QVERIFY(!EditorTestBench::FindItem(view, {hardware, QStringLiteral("板卡1"), QStringLiteral("PORT1")}).isValid());
     QVERIFY(EditorTestBench::FindItem(view, {hardware, QStringLiteral("板卡0"), QStringLiteral("PORT1")}).isValid());
 
     const QString service = QStringLiteral("SDH业务");
     QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {service}), QStringLiteral("添加")));
-    combo = OpenCombo(page.get(), {service, QStringLiteral("0")}, QStringLiteral("SDH源支(线)路板槽号"));
+    QComboBox *combo = OpenCombo(page.get(), {service, QStringLiteral("0")}, QStringLiteral("SDH源支(线)路板槽号"));
     QVERIFY(combo);
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(0), QStringLiteral("1"));
@@ -609,15 +610,8 @@ void ParamConfigShippedTest::lteMainBoardSlotFollowsTheBoards()
 {
     ParamNode root;
     ZoDeviceRecord record;
-    std::unique_ptr<FirstPage> page(OpenPage(QStringLiteral("device_01_lte"), &root, &record));
-    TreeView *view = EditorTestBench::Tree(page.get());
-    const QString hardware = QStringLiteral("硬件配置");
-    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加")));
-    QVERIFY(EditorTestBench::TriggerContextAction(view, EditorTestBench::FindItem(view, {hardware}), QStringLiteral("添加")));
-    QComboBox *combo = OpenCombo(page.get(), {hardware, QStringLiteral("板卡1")}, QStringLiteral("板卡类型"));
-    QVERIFY(combo);
-    combo->setCurrentIndex(combo->findText(QStringLiteral("SCU")));
-    QVERIFY(Commit(page.get(), QStringLiteral("物理槽位号")));
+    std::unique_ptr<FirstPage> page(OpenWithTwoBoards(QStringLiteral("device_01_lte"), QStringLiteral("SCU"), &root, &record));
+    QCOMPARE(root.GetParam(QStringLiteral("x.硬件配置.板卡1"), QStringLiteral("板卡类型")), QStringLiteral("SCU"));
     QCOMPARE(root.GetParam(QStringLiteral("x.本局信息"), QStringLiteral("主控板槽位")), QStringLiteral("1"));
     QVERIFY(!root.FindNodeByPath(QStringLiteral("x.硬件配置.板卡1.Uu0")));
     QVERIFY(root.FindNodeByPath(QStringLiteral("x.硬件配置.板卡1.FE0")));
