@@ -100,7 +100,6 @@ void FirstPage::SetDevice(ZoDeviceRecord *record)
 
 void FirstPage::InitUi()
 {
-    skipAutoCreate = false;
     itemModel = new QStandardItemModel(this);
     ui->treeView->setModel(itemModel);
     ui->treeView->SetItemModel(itemModel);
