@@ -68,6 +68,7 @@ CREATE TABLE IF NOT EXISTS tb_common_device (
     project_id TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_tb_common_device_scope ON tb_common_device (user_id, project_id);
+CREATE INDEX IF NOT EXISTS ix_tb_common_device_sn ON tb_common_device (user_id, project_id, device_SNcode);
 
 -- Cables between devices of a user's project.
 CREATE TABLE IF NOT EXISTS tb_common_device_connection (
@@ -81,6 +82,7 @@ CREATE TABLE IF NOT EXISTS tb_common_device_connection (
     project_id TEXT
 );
 CREATE INDEX IF NOT EXISTS ix_tb_common_device_connection_scope ON tb_common_device_connection (user_id, project_id);
+CREATE INDEX IF NOT EXISTS ix_tb_common_device_connection_ends ON tb_common_device_connection (user_id, project_id, start_device_id, end_device_id);
 
 -- Further per-user work tables, cleared with a user's experiment data.
 CREATE TABLE IF NOT EXISTS tb_common_port_connection (

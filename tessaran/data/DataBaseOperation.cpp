@@ -225,10 +225,14 @@ Lookup DeviceIdIn(const QString &userId, const QString &projectId, const QString
 Lookup ConnectionIdIn(const QString &userId, const QString &projectId, int deviceIdA,
                       int deviceIdB, int &id)
 {
-    return FirstInt(QStringLiteral("SELECT id FROM tb_common_device_connection WHERE %1 AND "
-                                   "user_id = ? AND project_id = ?")
+    // The two IN terms repeat what the pair condition implies, so the lookup can search the
+    // ends index instead of scanning the whole project.
+    return FirstInt(QStringLiteral("SELECT id FROM tb_common_device_connection WHERE user_id = ? "
+                                   "AND project_id = ? AND start_device_id IN (?, ?) AND "
+                                   "end_device_id IN (?, ?) AND %1")
                         .arg(kPairCondition),
-                    {deviceIdA, deviceIdB, deviceIdB, deviceIdA, Txt(userId), Txt(projectId)},
+                    {Txt(userId), Txt(projectId), deviceIdA, deviceIdB, deviceIdA, deviceIdB,
+                     deviceIdA, deviceIdB, deviceIdB, deviceIdA},
                     id);
 }
 
