@@ -46,6 +46,10 @@ stop_stand_in() {
 start_tessaran() {
     # Until Harlowen is the entry point: the demo student is logged in on this workstation,
     # the stand-in plays Brannock, and Tessaran starts with the hand-off argument.
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+        echo "No display: Tessaran needs a desktop session (or QT_QPA_PLATFORM=offscreen)." >&2
+        exit 1
+    fi
     local work="$BUILD/work"
     mkdir -p "$work/Resource"
     cp "$BUILD"/translations/*.qm "$work/Resource/"
