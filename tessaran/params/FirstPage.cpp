@@ -327,13 +327,14 @@ void FirstPage::doubleClickItem(QTableWidgetItem *item)
     const int column = item->column();
     if (column == 0)
         return;
-    editRow = row;
-    editColumn = column;
     currentItem = CurrentTreeItem();
     if (!currentItem)
         return;
+    // The open editor is found by its cell, so the cell changes only once it is closed.
     CloseEditors();
     pendingEdit = false;
+    editRow = row;
+    editColumn = column;
     currentPath = TreeView::ItemPath(currentItem);
     const QTableWidgetItem *nameItem = ui->paramTable->item(row, 0);
     const QString name = nameItem ? nameItem->text() : QString();
@@ -410,6 +411,8 @@ void FirstPage::CloseEditors()
     update();
 }
 
+// The table keeps a pointer to each cell widget until it is removed from its cell, so an
+// editor is released through the table; one the table let go already is only deleted.
 void FirstPage::RemoveEditor(QWidget *editor)
 {
     if (!editor)

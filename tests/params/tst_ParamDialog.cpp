@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -103,6 +104,8 @@ private slots:
     void definitionConditionsFillRowsFromTheTop();
     void readOnlyCellsOpenNoEditor();
     void addingDropsAnOpenEditor();
+    void leavingThePageOrLosingTheEditorStoresNothing();
+    void openingAnotherCellReplacesTheEditor();
     void finishButtonHidesWithoutSaving();
     void hardwareChildrenOfOlderTypes_data();
     void hardwareChildrenOfOlderTypes();
@@ -696,6 +699,56 @@ void ParamDialogTest::addingDropsAnOpenEditor()
     QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
     QCOMPARE(sceneTree->GetParam(QStringLiteral("x.设备信息"), QStringLiteral("名称")), QStringLiteral("默认名"));
     QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("名称")), QStringLiteral("默认名"));
+}
+
+// Going on to the alarm page closes an open editor without storing it; an editor that the
+// table destroyed is never read.
+void ParamDialogTest::leavingThePageOrLosingTheEditorStoresNothing()
+{
+    QVERIFY(Open());
+    const QString info = QStringLiteral("x.设备信息");
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("离开")));
+    dialog->next();
+    QCOMPARE(dialog->currentId(), 1);
+    dialog->back();
+    QCOMPARE(Table()->rowCount(), 0);
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {QStringLiteral("汇总")}));
+    QCOMPARE(sceneTree->GetParam(info, QStringLiteral("名称")), QStringLiteral("默认名"));
+
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("丢失")));
+    const int row = EditorTestBench::RowOf(Table(), QStringLiteral("名称"));
+    Table()->removeCellWidget(row, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {QStringLiteral("汇总")}));
+    QCOMPARE(sceneTree->GetParam(info, QStringLiteral("名称")), QStringLiteral("默认名"));
+}
+
+// An editor opened on another cell while one is open (no row change in between) replaces
+// it: the first one leaves its cell, its value is dropped, the table lays out as usual.
+void ParamDialogTest::openingAnotherCellReplacesTheEditor()
+{
+    QVERIFY(Open());
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware}));
+    QVERIFY(AddBoard());
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware, QStringLiteral("板卡0")}));
+    const int typeRow = EditorTestBench::RowOf(Table(), QStringLiteral("板卡类型"));
+    const int slotRow = EditorTestBench::RowOf(Table(), QStringLiteral("物理槽位号"));
+    Page()->doubleClickItem(Table()->item(typeRow, 1));
+    QPointer<QComboBox> first = qobject_cast<QComboBox *>(Table()->cellWidget(typeRow, 1));
+    QVERIFY(first);
+    first->hidePopup();
+    first->setCurrentIndex(first->findText(QStringLiteral("SCU")));
+    Page()->doubleClickItem(Table()->item(slotRow, 1));
+    auto *second = qobject_cast<QComboBox *>(Table()->cellWidget(slotRow, 1));
+    QVERIFY(second);
+    second->hidePopup();
+    QCOMPARE(Table()->cellWidget(typeRow, 1), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    Table()->resize(Table()->width() + 10, Table()->height());
+    QTest::qWait(50);
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
+    QCOMPARE(sceneTree->GetParam(QStringLiteral("x.硬件配置.板卡0"), QStringLiteral("板卡类型")), QStringLiteral("LUU"));
 }
 
 // The wizard's own finish button only hides the window: no save, no commit.
