@@ -98,6 +98,7 @@ private slots:
     void failedSaveIsReported();
     void storedJsonThatDoesNotFitIsKept();
     void olderTablesFillADeviceWithoutJson();
+    void storedJsonWithoutTreeIsRead();
     void emptyDeviceGetsMenusAndSerialNumber();
     void missingGroupStillOpens();
     void brokenDefinitionStoresNothing();
@@ -602,6 +603,21 @@ void ParamDialogTest::olderTablesFillADeviceWithoutJson()
     QVERIFY(EditorTestBench::WaitForSaves(page));
     QVERIFY(EditorTestBench::StoredParamData(Sn).contains(QStringLiteral("旧表名称")));
     QVERIFY(EditorTestBench::StoredParamData(Sn).contains(Sn));
+}
+
+// A record with stored JSON but without a tree: the dialog reads the JSON into a tree of
+// its own and saves that.
+void ParamDialogTest::storedJsonWithoutTreeIsRead()
+{
+    const QString json = QStringLiteral(
+        "[{\"基站A\":[{},{\"设备信息\":[{\"SN码\":\"旧SN\",\"名称\":\"存储名\"}]}]}]");
+    QVERIFY(Open(json, false));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Info}));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("名称")), QStringLiteral("存储名"));
+    QCOMPARE(EditorTestBench::ValueOf(Table(), QStringLiteral("SN码")), QStringLiteral("旧SN"));
+    dialog->close();
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QVERIFY(EditorTestBench::StoredParamData(Sn).contains(QStringLiteral("存储名")));
 }
 
 void ParamDialogTest::emptyDeviceGetsMenusAndSerialNumber()
