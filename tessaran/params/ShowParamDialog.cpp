@@ -28,10 +28,7 @@ ShowParamDialog::ShowParamDialog(ZoDeviceRecord *context, QWidget *parent)
     } else {
         if (!root) {
             // Stored JSON without a tree: the dialog reads the JSON into a tree of its own.
-            root = new ParamNode;
-            root->name = deviceName;
-            ownsRoot = true;
-            this->context->root = root;
+            CreateOwnRoot();
             ParamJsonTool().LoadParamJson(paramJson, root);
         }
         CreatePages();
@@ -48,6 +45,14 @@ ShowParamDialog::~ShowParamDialog()
     if (ownsRoot)
         delete root;
     delete ui;
+}
+
+void ShowParamDialog::CreateOwnRoot()
+{
+    root = new ParamNode;
+    root->name = deviceName;
+    ownsRoot = true;
+    context->root = root;
 }
 
 void ShowParamDialog::CreatePages()
@@ -67,10 +72,7 @@ void ShowParamDialog::CreatePages()
 void ShowParamDialog::LoadTreeAndCreatePages()
 {
     if (!root) {
-        root = new ParamNode;
-        root->name = deviceName;
-        ownsRoot = true;
-        context->root = root;
+        CreateOwnRoot();
         ZoDataBase::GetInstance()->LoadDeviceTree(deviceType, deviceName, deviceSN, root);
     }
     CreatePages();

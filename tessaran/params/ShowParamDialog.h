@@ -33,6 +33,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A tree of the dialog's own for a device that has none, named after the device.
+    void CreateOwnRoot();
     void CreatePages();
     void LoadTreeAndCreatePages();
 
