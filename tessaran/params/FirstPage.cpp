@@ -61,6 +61,12 @@ bool SlotAllowed(const QString &boardType, const QString &slot)
     return false;
 }
 
+// Parameter JSON that is there but cannot be read as a tree.
+bool IsUnreadableJson(const QString &text)
+{
+    return !text.trimmed().isEmpty() && !QJsonDocument::fromJson(text.toUtf8()).isArray();
+}
+
 } // namespace
 
 FirstPage::FirstPage(QWidget *parent)
@@ -93,6 +99,7 @@ void FirstPage::SetDevice(ZoDeviceRecord *record)
     deviceType = record->device_type;
     deviceSN = record->device_SNCode;
     deviceRoot = record->root;
+    storedJsonUnreadable = IsUnreadableJson(record->paramdata);
     menuModel.reset(new ParamMenuModel(deviceType));
     // The cache object is a widget: it must exist on the GUI thread before a save uses it.
     DataOperate::GetInstance();
@@ -116,6 +123,8 @@ void FirstPage::InitUi()
     connect(ui->paramTable, &QTableWidget::itemClicked, this, &FirstPage::doubleClickItem);
     connect(ui->paramTable, &QTableWidget::itemDoubleClicked, this, &FirstPage::doubleClickItem);
     connect(ui->paramTable, &QTableWidget::itemSelectionChanged, this, &FirstPage::SelectChanged);
+    if (storedJsonUnreadable)
+        AppendStatusLine(tr("已保存的参数数据无法读取,原数据保持不变,修改参数后将被覆盖!"), true);
     StartSaveThread();
 }
 
@@ -460,7 +469,7 @@ void FirstPage::StoreEditedValue(const QString &value, bool fromCombo)
     RebuildTreeModel();
     if (fromCombo && value != previous)
         RebuildChildNodes(path);
-    StartSaveThread();
+    SaveEdit();
 }
 
 void FirstPage::RebuildChildNodes(const QString &path)
@@ -504,7 +513,7 @@ void FirstPage::SaveCurrData()
         pendingEdit = false;
         CommitPendingEdit();
     }
-    StartSaveThread();
+    SaveEdit();
 }
 
 void FirstPage::RefreshMenuAndParmData(int change)
@@ -515,7 +524,7 @@ void FirstPage::RefreshMenuAndParmData(int change)
     RebuildTreeModel();
     if (static_cast<unsigned>(change) <= 1)
         ResetParamTable();
-    StartSaveThread();
+    SaveEdit();
 }
 
 void FirstPage::UpdateParamModel()
@@ -547,9 +556,15 @@ void FirstPage::AppendStatusLine(const QString &text, bool failure)
     ui->statusText->setTextCursor(cursor);
 }
 
+void FirstPage::SaveEdit()
+{
+    storedJsonUnreadable = false;
+    StartSaveThread();
+}
+
 void FirstPage::StartSaveThread(bool writeCacheFile)
 {
-    if (!deviceRoot)
+    if (!deviceRoot || storedJsonUnreadable)
         return;
     auto *thread = new UpdateThread(this, ParamJsonText(), writeCacheFile);
     connect(thread, &QThread::finished, this, &FirstPage::ShowFinishMsg);

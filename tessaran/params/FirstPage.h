@@ -90,6 +90,7 @@ private:
     void StoreEditedValue(const QString &value, bool fromCombo);
     void RebuildChildNodes(const QString &path);
     void AppendStatusLine(const QString &text, bool failure);
+    void SaveEdit();
 
     Ui::FirstPage *ui;
     bool comboActive = false;
@@ -100,6 +101,8 @@ private:
     int editRow = 0;
     int editColumn = 0;
     bool pendingEdit = false;
+    // Stored JSON that could not be read stays in place until the user changes something.
+    bool storedJsonUnreadable = false;
     QStandardItemModel *itemModel = nullptr;
     ParamNode *deviceRoot = nullptr;
     QString deviceName;

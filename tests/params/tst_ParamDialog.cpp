@@ -99,6 +99,7 @@ private slots:
     void storedJsonThatDoesNotFitIsKept();
     void olderTablesFillADeviceWithoutJson();
     void storedJsonWithoutTreeIsRead();
+    void unreadableStoredJsonIsNotOverwritten();
     void emptyDeviceGetsMenusAndSerialNumber();
     void missingGroupStillOpens();
     void brokenDefinitionStoresNothing();
@@ -618,6 +619,30 @@ void ParamDialogTest::storedJsonWithoutTreeIsRead()
     dialog->close();
     QVERIFY(EditorTestBench::WaitForSaves(Page()));
     QVERIFY(EditorTestBench::StoredParamData(Sn).contains(QStringLiteral("存储名")));
+}
+
+// Stored JSON that cannot be read shows an empty tree; opening and closing the dialog
+// leaves the stored text alone, and only a change of the user's replaces it.
+void ParamDialogTest::unreadableStoredJsonIsNotOverwritten()
+{
+    const QString broken = QStringLiteral("[{\"基站A\":[{},{\"设备信息\":[{\"SN码\"");
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ?"));
+    query.addBindValue(broken);
+    query.addBindValue(Sn);
+    QVERIFY(query.exec());
+
+    QVERIFY(Open(broken));
+    QVERIFY(EditorTestBench::StatusText(Page()).contains(QStringLiteral("已保存的参数数据无法读取")));
+    dialog->close();
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), broken);
+
+    dialog->show();
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("新名称")));
+    QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware}));
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QVERIFY(EditorTestBench::StoredParamData(Sn).contains(QStringLiteral("新名称")));
 }
 
 void ParamDialogTest::emptyDeviceGetsMenusAndSerialNumber()
