@@ -201,6 +201,8 @@ private:
 
     // Self-check run (GraphicsSceneSelfCheck.cpp)
     bool CheckTerminalRegister(const QString &terminalKey, const QString &serverKey);
+    // The stored record of a device, read once per self-check run.
+    DeviceRecord StoredRecord(int deviceId);
     void RequestRepaint();
 
     // Search step state of the running search; the adjacency of the last search.
@@ -210,6 +212,7 @@ private:
     int searchSteps = 0;
     bool searchStopped = false;
     bool selfCheckRunning = false;
+    QHash<int, DeviceRecord> storedRecords;
 };
 
 #endif

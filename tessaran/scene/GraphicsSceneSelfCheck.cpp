@@ -67,6 +67,7 @@ void GraphicsScene::JudgeResult()
 
 void GraphicsScene::SelfCheck()
 {
+    storedRecords.clear();
     alarms->ClearWarnings();
     WaitParamTreesLoaded();
     {
@@ -139,7 +140,7 @@ bool GraphicsScene::CheckTerminalRegister(const QString &terminalKey, const QStr
         bool matched = false;
         for (const QList<int> &path : paths) {
             for (int deviceId : path) {
-                const DeviceRecord server = database->GetDeviceWithParam(deviceId);
+                const DeviceRecord server = StoredRecord(deviceId);
                 if (!server.device_type.contains(serverKey))
                     continue;
                 if (paramJudge->Judge(terminal->id, deviceId)) {
@@ -190,7 +191,7 @@ bool GraphicsScene::CheckCameraRegister()
         bool accepted = false;
         for (const QList<int> &path : paths) {
             for (int deviceId : path) {
-                const DeviceRecord server = database->GetDeviceWithParam(deviceId);
+                const DeviceRecord server = StoredRecord(deviceId);
                 if (!server.device_type.contains(serverKey))
                     continue;
                 if (paramJudge->Judge(camera->id, deviceId)) {
@@ -265,7 +266,7 @@ bool GraphicsScene::CheckDdMdsSub(int index, int &pathIndex, bool &connected)
     const QList<QList<int>> paths = foundPaths;
     for (int j = 0; j < paths.size(); ++j) {
         for (int deviceId : paths.at(j)) {
-            const DeviceRecord server = database->GetDeviceWithParam(deviceId);
+            const DeviceRecord server = StoredRecord(deviceId);
             if (!server.device_type.contains(QLatin1String("device_06_mdssub")))
                 continue;
             if (paramJudge->Judge(console->id, deviceId)) {
@@ -300,7 +301,7 @@ bool GraphicsScene::CheckDdMds(int index, int &pathIndex)
     const QList<QList<int>> paths = foundPaths;
     for (int j = 0; j < paths.size(); ++j) {
         for (int deviceId : paths.at(j)) {
-            const DeviceRecord server = database->GetDeviceWithParam(deviceId);
+            const DeviceRecord server = StoredRecord(deviceId);
             if (!server.device_type.contains(QLatin1String("device_05_mds")))
                 continue;
             if (paramJudge->Judge(console->id, deviceId)) {
@@ -334,6 +335,16 @@ void GraphicsScene::SetLinesValid(bool valid)
     for (GraphicsItemLine *line : qAsConst(lineItems))
         line->valid = valid;
     RequestRepaint();
+}
+
+DeviceRecord GraphicsScene::StoredRecord(int deviceId)
+{
+    const auto found = storedRecords.constFind(deviceId);
+    if (found != storedRecords.constEnd())
+        return found.value();
+    const DeviceRecord record = database->GetDeviceWithParam(deviceId);
+    storedRecords.insert(deviceId, record);
+    return record;
 }
 
 void GraphicsScene::RequestRepaint()

@@ -1,5 +1,6 @@
 #include "CheckHarness.h"
 
+#include "ConnectionAndParamJudgeThread.h"
 #include "DataBaseManager.h"
 #include "DataBaseOperation.h"
 #include "DataOperate.h"
@@ -32,6 +33,8 @@ CheckHarness::CheckHarness()
 
 CheckHarness::~CheckHarness()
 {
+    if (scene && scene->checkThread)
+        scene->checkThread->wait();
     delete scene;
     WarningInformationWidget::GetInstance()->ClearWarnings();
     WarningInformationWidget::GetInstance()->hide();
@@ -67,11 +70,11 @@ bool CheckHarness::Install(const TestNetwork &network)
            && scene->lineItems.size() == network.Cables().size();
 }
 
-bool CheckHarness::RunSelfCheck()
+bool CheckHarness::RunSelfCheck(int timeoutMs)
 {
     QSignalSpy done(scene, &GraphicsScene::SwitchControl);
     scene->StartSelfCheck();
-    return done.wait(60000);
+    return done.wait(timeoutMs);
 }
 
 QString CheckHarness::Query(const QString &type, const QString &startSn, const QString &endParam,

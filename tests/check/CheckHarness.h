@@ -26,8 +26,8 @@ public:
     // Stores the devices with their parameters, then synchronises the scene with the
     // network's batches; false when the synchronisation did not finish.
     bool Install(const TestNetwork &network);
-    // Runs one self-check to its end; false when it did not finish.
-    bool RunSelfCheck();
+    // Runs one self-check to its end; false when it did not finish in time.
+    bool RunSelfCheck(int timeoutMs = 60000);
     // Answers a connectivity query; the reply text.
     QString Query(const QString &type, const QString &startSn, const QString &endParam,
                   const QString &bakUp = QString());
