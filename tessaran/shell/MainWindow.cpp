@@ -139,9 +139,11 @@ void MainWindow::IninAllInfo()
 void MainWindow::LoadUserInfo()
 {
     m_userInfo = DataBaseOperation::GetInstance()->GetUserInfo(m_userId);
-    if (m_userInfo.user_type < 0 || m_userInfo.user_type > 4)
+    // Type 0 is the administrator, a valid user; a user who is not found has an empty id.
+    const bool knownType = m_userInfo.user_type >= 0 && m_userInfo.user_type <= 4;
+    if (m_userInfo.user_id.isEmpty() || !knownType)
         MessageBoxSeam::Information(nullptr, tr("提示"), tr("获取用户类型错误，请确认数据库状态正常"),
-                                    QMessageBox::Ok);
+                                    QMessageBox::Ok, QMessageBox::NoButton, OkText());
     if (m_userInfo.user_type == 2)
         ui->m_pMirrorAction->setVisible(false);
 }
@@ -357,11 +359,19 @@ void MainWindow::ShowRunInfo(const QString &text)
 
 void MainWindow::MsgboxExitOnTimer(int ms, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, nullptr,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.setStyleSheet(QStringLiteral("background-color: #222222;color: #BBBBBB;font-family: \"Segoe UI\""));
-    QTimer::singleShot(ms, &box, &QMessageBox::accept);
-    box.exec();
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Information;
+    request.title = title;
+    request.text = text;
+    request.buttons = QMessageBox::NoButton;
+    request.styleSheet = QStringLiteral("background-color: #222222;color: #BBBBBB;font-family: \"Segoe UI\"");
+    request.autoCloseMs = ms;
+    MessageBoxSeam::Show(request);
+}
+
+MessageBoxButtonTexts MainWindow::OkText() const
+{
+    return {{QMessageBox::Ok, tr("确定")}};
 }
 
 void MainWindow::ShowWarningInformation()
@@ -609,14 +619,16 @@ void MainWindow::SysClose()
 void MainWindow::SetConnectionMode()
 {
     m_pScene->SetCheckMode(false);
-    MessageBoxSeam::Information(this, tr("提示"), tr("已切换到拓扑模式，此模式仅供测试所用!"), QMessageBox::Ok);
+    MessageBoxSeam::Information(this, tr("提示"), tr("已切换到拓扑模式，此模式仅供测试所用!"), QMessageBox::Ok,
+                                QMessageBox::NoButton, OkText());
     ShowRunInfo(tr("系统已切换成拓扑模式!"));
 }
 
 void MainWindow::SetNetMode()
 {
     m_pScene->SetCheckMode(true);
-    MessageBoxSeam::Information(this, tr("提示"), tr("已切换到全网模式!"), QMessageBox::Ok);
+    MessageBoxSeam::Information(this, tr("提示"), tr("已切换到全网模式!"), QMessageBox::Ok, QMessageBox::NoButton,
+                                OkText());
     ShowRunInfo(tr("系统已切换成全网模式!"));
 }
 
@@ -654,8 +666,10 @@ void MainWindow::SysQuit()
 {
     m_paramDialogsShown = true;
     ParamDlgClose();
+    MessageBoxButtonTexts texts = OkText();
+    texts.insert(QMessageBox::Cancel, tr("取消"));
     const QMessageBox::StandardButton answer = MessageBoxSeam::Question(
-        this, tr("提示"), tr("你确定退出该软件？"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+        this, tr("提示"), tr("你确定退出该软件？"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, texts);
     if (answer == QMessageBox::Ok)
         QCoreApplication::exit(0);
 }

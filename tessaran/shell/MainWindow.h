@@ -3,6 +3,7 @@
 
 #include "CheckNet.h"
 #include "InstallBatch.h"
+#include "MessageBoxSeam.h"
 #include "UserInfo.h"
 
 #include <QByteArray>
@@ -154,6 +155,8 @@ private:
     void RouteShow(bool looping);
     void ShowScenePicture();
     QString UserLine() const;
+    // The "确定" label of the Ok button of the window's boxes.
+    MessageBoxButtonTexts OkText() const;
 
     std::unique_ptr<Ui::MainWindow> ui;
     int m_runSeconds = 0;

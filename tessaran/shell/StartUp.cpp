@@ -49,24 +49,13 @@ void WarnClose(const QString &text)
 
 } // namespace
 
-QMessageBox::StandardButton UnattendedAnswer(const MessageBoxRequest &request)
-{
-    if (request.defaultButton != QMessageBox::NoButton)
-        return request.defaultButton;
-    for (int bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1) {
-        if (request.buttons.testFlag(static_cast<QMessageBox::StandardButton>(bit)))
-            return static_cast<QMessageBox::StandardButton>(bit);
-    }
-    return QMessageBox::NoButton;
-}
-
 void InstallUnattendedAnswers()
 {
     if (!qEnvironmentVariableIsSet("BREVIK_UNATTENDED"))
         return;
     MessageBoxSeam::SetHandler([](const MessageBoxRequest &request) {
         QTextStream(stderr) << "message box: " << request.title << " | " << request.text << '\n';
-        return UnattendedAnswer(request);
+        return MessageBoxSeam::DefaultAnswer(request);
     });
 }
 
@@ -141,7 +130,8 @@ bool CheckDbConnect()
         return true;
     MessageBoxSeam::Information(nullptr, QCoreApplication::translate("StartUp", "提示"),
                                 QCoreApplication::translate("StartUp", "数据库连接失败！程序即将退出！"),
-                                QMessageBox::Ok);
+                                QMessageBox::Ok, QMessageBox::NoButton,
+                                {{QMessageBox::Ok, QCoreApplication::translate("StartUp", "确定")}});
     return false;
 }
 

@@ -1,8 +1,6 @@
 #ifndef STARTUP_H
 #define STARTUP_H
 
-#include "MessageBoxSeam.h"
-
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -15,8 +13,6 @@ class QMessageLogContext;
 // every message box is answered at once with its default button (else its first button) and
 // its title and text are written to the error output.
 void InstallUnattendedAnswers();
-// The button an unattended run answers a box with.
-QMessageBox::StandardButton UnattendedAnswer(const MessageBoxRequest &request);
 
 // Title of the start-up warning boxes.
 QString StartUpTitle();

@@ -3,10 +3,10 @@
 #include "CtrlFrameType.h"
 #include "CtrlRecvThread.h"
 #include "InstallInfoRecvThread.h"
+#include "UdpCatcher.h"
+#include "UdpPortsLock.h"
 
-#include <QDir>
 #include <QHostAddress>
-#include <QLockFile>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -15,41 +15,6 @@ namespace {
 constexpr quint16 HarlowenPort = 8787;
 constexpr quint16 CtrlPort = 8789;
 constexpr quint16 InstallPort = 8791;
-
-// A socket on a fixed local port that collects what arrives.
-class Catcher
-{
-public:
-    explicit Catcher(quint16 port)
-    {
-        m_bound = m_socket.bind(QHostAddress(QHostAddress::LocalHost), port);
-    }
-    bool bound() const { return m_bound; }
-    // Datagrams that arrive until none has come for the quiet time.
-    QList<QByteArray> collect(int quietMs = 300)
-    {
-        QList<QByteArray> datagrams;
-        while (m_socket.hasPendingDatagrams() || m_socket.waitForReadyRead(quietMs)) {
-            while (m_socket.hasPendingDatagrams()) {
-                QByteArray datagram(static_cast<int>(qMax<qint64>(m_socket.pendingDatagramSize(), 0)), '\0');
-                const qint64 read = m_socket.readDatagram(datagram.data(), datagram.size());
-                datagram.resize(static_cast<int>(qMax<qint64>(read, 0)));
-                datagrams.append(datagram);
-            }
-        }
-        return datagrams;
-    }
-
-private:
-    QUdpSocket m_socket;
-    bool m_bound = false;
-};
-
-void SendRaw(quint16 port, const QByteArray &datagram)
-{
-    QUdpSocket socket;
-    socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port);
-}
 
 bool WaitBound(QThread *thread, const char *signal)
 {
@@ -66,16 +31,8 @@ class TestUdpChannels : public QObject
 {
     Q_OBJECT
 
-public:
-    // The fixed ports are the machine's: test runs of several build trees take turns.
-    TestUdpChannels()
-        : m_portsLock(QDir::temp().filePath(QStringLiteral("brevik-udp-ports.lock")))
-    {
-        m_portsLock.setStaleLockTime(0);
-    }
-
 private slots:
-    void initTestCase() { QVERIFY(m_portsLock.tryLock(240000)); }
+    void initTestCase() { QVERIFY(m_portsLock.Locked()); }
     void sendDataChunks_data();
     void sendDataChunks();
     void sendFrames_data();
@@ -86,7 +43,7 @@ private slots:
     void stopEndsThreads();
 
 private:
-    QLockFile m_portsLock;
+    UdpPortsLock m_portsLock;
 };
 
 void TestUdpChannels::sendDataChunks_data()
@@ -106,8 +63,8 @@ void TestUdpChannels::sendDataChunks()
     QFETCH(int, count);
     QFETCH(QList<int>, sizes);
 
-    Catcher catcher(HarlowenPort);
-    QVERIFY(catcher.bound());
+    UdpCatcher catcher(HarlowenPort);
+    QVERIFY(catcher.Bound());
     QByteArray text(count, '\0');
     for (int i = 0; i < count; ++i)
         text[i] = static_cast<char>('a' + i % 26);
@@ -117,7 +74,7 @@ void TestUdpChannels::sendDataChunks()
     const int written = sender.SendData(QStringLiteral("127.0.0.1"), text.constData(), text.size());
     QCOMPARE(written, count + 1);
 
-    const QList<QByteArray> datagrams = catcher.collect();
+    const QList<QByteArray> datagrams = catcher.Collect();
     QList<int> received;
     QByteArray joined;
     for (const QByteArray &datagram : datagrams) {
@@ -159,14 +116,14 @@ void TestUdpChannels::sendFrames()
     QFETCH(QByteArray, payload);
     QFETCH(QByteArray, expected);
 
-    Catcher catcher(HarlowenPort);
-    QVERIFY(catcher.bound());
+    UdpCatcher catcher(HarlowenPort);
+    QVERIFY(catcher.Bound());
     CUdpSocket sender;
     sender.Init(HarlowenPort, CtrlPort);
     const int written = sender.SendFrame(QStringLiteral("127.0.0.1"), type, param1, param2,
                                          payload.constData(), payload.size());
     QCOMPARE(written, expected.size());
-    const QList<QByteArray> datagrams = catcher.collect();
+    const QList<QByteArray> datagrams = catcher.Collect();
     QCOMPARE(datagrams.size(), 1);
     QCOMPARE(datagrams.first().toHex(), expected.toHex());
 }
@@ -219,8 +176,8 @@ void TestUdpChannels::ctrlReceiver()
     QVERIFY(WaitBound(&thread, SIGNAL(Bound(bool))));
 
     const QByteArray sentinel = CtrlFrameHeader::BuildFrame(CTRL_FRAME_STATE, 7, 7, CtrlFrameHeader::IntPayload(7));
-    SendRaw(CtrlPort, datagram);
-    SendRaw(CtrlPort, sentinel);
+    SendDatagram(CtrlPort, datagram);
+    SendDatagram(CtrlPort, sentinel);
     QTRY_VERIFY(!received.isEmpty() && received.last() == sentinel);
 
     QList<QByteArray> expected;
@@ -247,9 +204,9 @@ void TestUdpChannels::installReceiver()
     QVERIFY(WaitBound(&thread, SIGNAL(Bound(bool))));
 
     const QByteArray text = QString::fromUtf8("{\"dataType\":\"deviceInfo\",\"名\":1}").toUtf8() + QByteArray(1, '\0');
-    SendRaw(InstallPort, QByteArray());
-    SendRaw(InstallPort, text);
-    SendRaw(InstallPort, QByteArray("x"));
+    SendDatagram(InstallPort, QByteArray());
+    SendDatagram(InstallPort, text);
+    SendDatagram(InstallPort, QByteArray("x"));
     QTRY_COMPARE(received.size(), 2);
     QCOMPARE(received.at(0), text);
     QCOMPARE(received.at(1), QByteArray("x"));

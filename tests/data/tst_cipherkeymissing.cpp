@@ -1,10 +1,13 @@
+#include "BoxRecorder.h"
 #include "DataBaseOperation.h"
 #include "DataTestSupport.h"
+#include "TestDatabase.h"
 #include "TestWorkDir.h"
 
 #include <QtTest>
 
 using namespace DataTestSupport;
+using namespace TestDatabase;
 
 // The shipped settings carry no key text: the cipher refuses to work and says why.
 class CipherKeyMissingTest : public QObject
@@ -23,7 +26,7 @@ void CipherKeyMissingTest::emptyKeyTextIsRefused()
     DataBaseOperation *op = DataBaseOperation::GetInstance();
     BoxRecorder recorder;
     QVERIFY(!op->CheckKeyText());
-    const QList<MessageBoxRequest> boxes = recorder.boxes();
+    const QList<MessageBoxRequest> boxes = recorder.Boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
     QVERIFY(boxes.first().text.contains(QStringLiteral("KEYTEXT")));

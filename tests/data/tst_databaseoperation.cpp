@@ -1,7 +1,9 @@
+#include "BoxRecorder.h"
 #include "DataBaseManager.h"
 #include "DataBaseOperation.h"
 #include "DataTestSupport.h"
 #include "ScrambledLineFile.h"
+#include "TestDatabase.h"
 #include "TestWorkDir.h"
 
 #include <QSqlQuery>
@@ -10,6 +12,7 @@
 #include <cmath>
 
 using namespace DataTestSupport;
+using namespace TestDatabase;
 
 namespace {
 
@@ -839,7 +842,7 @@ void DataBaseOperationTest::cipherAndScrambledFile()
 {
     BoxRecorder recorder;
     QVERIFY(m_op->CheckKeyText());
-    QVERIFY(recorder.boxes().isEmpty());
+    QVERIFY(recorder.Boxes().isEmpty());
     const QString stored = m_op->CipherText(true, QStringLiteral("student01"));
     QCOMPARE(stored.size(), 32);
     QCOMPARE(stored, stored.toLower());

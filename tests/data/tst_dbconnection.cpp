@@ -1,7 +1,9 @@
+#include "BoxRecorder.h"
 #include "DataBaseManager.h"
 #include "DataTestSupport.h"
 #include "DbConnector.h"
 #include "DbSettings.h"
+#include "TestDatabase.h"
 #include "TestWorkDir.h"
 
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <memory>
 
 using namespace DataTestSupport;
+using namespace TestDatabase;
 
 namespace {
 
@@ -255,7 +258,7 @@ void DbConnectionTest::connectFailures()
 
     BoxRecorder recorder;
     QVERIFY(!DataBaseManager::Connect());
-    const QList<MessageBoxRequest> boxes = recorder.boxes();
+    const QList<MessageBoxRequest> boxes = recorder.Boxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().title, QString::fromUtf8("打开数据库失败！"));
     QCOMPARE(boxes.first().icon, QMessageBox::Warning);
@@ -276,7 +279,7 @@ void DbConnectionTest::connectCreatesSchema()
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("fresh.db"))));
     BoxRecorder recorder;
     QVERIFY(DataBaseManager::Connect());
-    QVERIFY(recorder.boxes().isEmpty());
+    QVERIFY(recorder.Boxes().isEmpty());
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("fresh.db"))));
 
     const QStringList tables = QSqlDatabase::database().tables();

@@ -1,6 +1,7 @@
 #include "DataBaseManager.h"
 #include "DataTestSupport.h"
 #include "ParamNode.h"
+#include "TestDatabase.h"
 #include "TestWorkDir.h"
 #include "ZoConnectionRecord.h"
 #include "ZoDataBase.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 using namespace DataTestSupport;
+using namespace TestDatabase;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "BrannockScenario.h"
 #include "SceneWriter.h"
 #include "ShellTestSupport.h"
+#include "TestDatabase.h"
 #include "TestWorkDir.h"
 
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 using namespace ShellTestSupport;
+using namespace TestDatabase;
 
 namespace {
 

@@ -1,9 +1,12 @@
+#include "BoxRecorder.h"
 #include "GraphicsItemDevice.h"
 #include "GraphicsItemLine.h"
 #include "GraphicsScene.h"
 #include "MainWindow.h"
 #include "ShellTestSupport.h"
+#include "TestDatabase.h"
 #include "TestWorkDir.h"
+#include "UdpPortsLock.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -12,6 +15,7 @@
 #include <QtTest>
 
 using namespace ShellTestSupport;
+using namespace TestDatabase;
 
 namespace {
 
@@ -34,7 +38,7 @@ private slots:
 private:
     QString RunInfo() const;
 
-    PortsLock m_ports;
+    UdpPortsLock m_ports;
     TestWorkDir m_dir;
     std::unique_ptr<BoxRecorder> m_boxes;
     MainWindow *m_window = nullptr;

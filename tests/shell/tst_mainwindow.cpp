@@ -1,10 +1,13 @@
 #include "AppTranslator.h"
+#include "BoxRecorder.h"
 #include "CtrlFrameHeader.h"
 #include "CtrlFrameType.h"
 #include "GraphicsScene.h"
 #include "MainWindow.h"
 #include "ShellTestSupport.h"
 #include "TestWorkDir.h"
+#include "UdpCatcher.h"
+#include "UdpPortsLock.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -79,6 +82,7 @@ private slots:
     void pointerModes();
     void parameterDialogToggle();
     void quitCancelled();
+    void quitConfirmed();
     void zoomAndReset();
     void scenePreview();
     void routeShow();
@@ -114,15 +118,17 @@ private:
     void CreateWindow(const QString &userId);
     void SetPath(int segments);
 
-    PortsLock m_ports;
+    UdpPortsLock m_ports;
     TestWorkDir m_dir;
     QString m_student;
     QString m_teacher;
     QString m_admin;
     QString m_oddType;
-    std::unique_ptr<Catcher> m_brannock;
-    std::unique_ptr<Catcher> m_harlowen;
+    std::unique_ptr<UdpCatcher> m_brannock;
+    std::unique_ptr<UdpCatcher> m_harlowen;
     std::unique_ptr<BoxRecorder> m_boxes;
+    // The boxes shown while the window was built.
+    QList<MessageBoxRequest> m_startBoxes;
     MainWindow *m_window = nullptr;
 };
 
@@ -144,8 +150,8 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     m_boxes = std::make_unique<BoxRecorder>();
-    m_brannock = std::make_unique<Catcher>(BrannockPort);
-    m_harlowen = std::make_unique<Catcher>(HarlowenPort);
+    m_brannock = std::make_unique<UdpCatcher>(BrannockPort);
+    m_harlowen = std::make_unique<UdpCatcher>(HarlowenPort);
     QVERIFY(m_brannock->Bound());
     QVERIFY(m_harlowen->Bound());
     const char *function = QTest::currentTestFunction();
@@ -172,6 +178,8 @@ void TestMainWindow::CreateWindow(const QString &userId)
     }
     QVERIFY(ready);
     m_harlowen->Collect(200);
+    m_startBoxes = m_boxes->Boxes();
+    m_boxes->Clear();
 }
 
 void TestMainWindow::cleanup()
@@ -214,7 +222,15 @@ void TestMainWindow::startState()
     QVERIFY(!Action("m_exportScoreAction")->isVisible());
     QVERIFY(Action("m_pReportAction")->isVisible());
     QVERIFY(RunInfo().contains(QString::fromUtf8("小主人,系统全力加载云数据中,请稍后丫[") + m_student + "]..."));
-    QVERIFY(m_boxes->Boxes().isEmpty());
+    // The only box of the start is the notice that closes itself after a second.
+    QCOMPARE(m_startBoxes.size(), 1);
+    const MessageBoxRequest notice = m_startBoxes.first();
+    QCOMPARE(notice.title, QString::fromUtf8("温馨提示"));
+    QCOMPARE(notice.text, QString::fromUtf8("加载云数据，请耐心等待..."));
+    QCOMPARE(notice.autoCloseMs, 1000);
+    QCOMPARE(notice.buttons, QMessageBox::StandardButtons(QMessageBox::NoButton));
+    QVERIFY(!notice.parent);
+    QCOMPARE(notice.styleSheet, QString("background-color: #222222;color: #BBBBBB;font-family: \"Segoe UI\""));
     QCOMPARE(Find<QToolBar>("mainToolBar")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }
 
@@ -228,7 +244,7 @@ void TestMainWindow::userTypes_data()
     QTest::newRow("administrator") << "admin" << false << true << true;
     QTest::newRow("teacher") << "teacher" << false << true << true;
     QTest::newRow("type 7") << "odd" << true << true << true;
-    QTest::newRow("unknown id") << "unknown" << false << true << true;
+    QTest::newRow("unknown id") << "unknown" << true << true << true;
 }
 
 void TestMainWindow::userTypes()
@@ -241,7 +257,17 @@ void TestMainWindow::userTypes()
                                                                                                      : QString("ffff");
     CreateWindow(id);
     const QString text = QString::fromUtf8("获取用户类型错误，请确认数据库状态正常");
-    QCOMPARE(m_boxes->Texts().contains(text), typeBox);
+    QList<MessageBoxRequest> typeBoxes;
+    for (const MessageBoxRequest &request : qAsConst(m_startBoxes)) {
+        if (request.text == text)
+            typeBoxes.append(request);
+    }
+    QCOMPARE(typeBoxes.size(), typeBox ? 1 : 0);
+    if (typeBox) {
+        QCOMPARE(typeBoxes.first().title, QString::fromUtf8("提示"));
+        QCOMPARE(typeBoxes.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(typeBoxes.first().buttonTexts.value(QMessageBox::Ok), QString::fromUtf8("确定"));
+    }
     QCOMPARE(Action("m_pMirrorAction")->isVisible(), mirror);
     QCOMPARE(Action("m_exportScoreAction")->isVisible(), scoreExport);
 }
@@ -472,6 +498,10 @@ void TestMainWindow::modes()
         QCOMPARE(Scene()->checkMode, networkMode);
     }
     QCOMPARE(m_boxes->Texts(), QStringList({box, box}));
+    const MessageBoxRequest request = m_boxes->Boxes().first();
+    QCOMPARE(request.title, QString::fromUtf8("提示"));
+    QCOMPARE(request.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(request.buttonTexts.value(QMessageBox::Ok), QString::fromUtf8("确定"));
     QCOMPARE(RunInfoCount(line), 2);
 }
 
@@ -503,12 +533,29 @@ void TestMainWindow::quitCancelled()
     Action("m_pParamDlgCloseAction")->trigger();
     Action("m_pQuitAction")->trigger();
     QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("你确定退出该软件？")});
-    QCOMPARE(m_boxes->Boxes().first().defaultButton, QMessageBox::Cancel);
+    const MessageBoxRequest question = m_boxes->Boxes().first();
+    QCOMPARE(question.title, QString::fromUtf8("提示"));
+    QCOMPARE(question.buttons, QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel));
+    QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+    QCOMPARE(question.buttonTexts.value(QMessageBox::Ok), QString::fromUtf8("确定"));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::Cancel), QString::fromUtf8("取消"));
     QCOMPARE(RunInfoCount(QString::fromUtf8("所选设备配置窗口关闭完成!")), 1);
     // The flag is false now: the next toggle opens.
     Action("m_pParamDlgCloseAction")->trigger();
     QCOMPARE(RunInfoCount(QString::fromUtf8("所选设备配置窗口已打开!")), 2);
     QVERIFY(Window()->isVisible());
+}
+
+void TestMainWindow::quitConfirmed()
+{
+    // The old recorder must be gone before the new one takes the boxes over.
+    m_boxes.reset();
+    m_boxes = std::make_unique<BoxRecorder>([](const MessageBoxRequest &) { return QMessageBox::Ok; });
+    QEventLoop loop;
+    QTimer::singleShot(0, Action("m_pQuitAction"), &QAction::trigger);
+    QTimer::singleShot(10000, &loop, [&loop]() { loop.exit(7); });
+    QCOMPARE(loop.exec(), 0);
+    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("你确定退出该软件？")});
 }
 
 void TestMainWindow::zoomAndReset()
@@ -669,7 +716,7 @@ void TestMainWindow::themeCycle()
     delete m_window;
     m_window = nullptr;
     m_brannock.reset();
-    m_brannock = std::make_unique<Catcher>(BrannockPort);
+    m_brannock = std::make_unique<UdpCatcher>(BrannockPort);
     CreateWindow(m_student);
     QVERIFY(qApp->styleSheet().contains("Dark, blue"));
     QCOMPARE(Scene()->themeIndex, 1);

@@ -2,13 +2,17 @@
 #include "CtrlFrameType.h"
 #include "LocalMacAddress.h"
 #include "ShellTestSupport.h"
+#include "TestDatabase.h"
 #include "TestWorkDir.h"
+#include "UdpCatcher.h"
+#include "UdpPortsLock.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QtTest>
 
 using namespace ShellTestSupport;
+using namespace TestDatabase;
 
 namespace {
 
@@ -36,9 +40,9 @@ private slots:
 
 private:
     void Prepare(QProcess &process) const;
-    bool WaitHeartbeatAnswered(Catcher &harlowen) const;
+    bool WaitHeartbeatAnswered(UdpCatcher &harlowen) const;
 
-    PortsLock m_ports;
+    UdpPortsLock m_ports;
     TestWorkDir m_dir;
     QString m_handOff;
     QString m_offlineHandOff;
@@ -75,7 +79,7 @@ void TestProcesses::Prepare(QProcess &process) const
     process.setWorkingDirectory(m_dir.path());
 }
 
-bool TestProcesses::WaitHeartbeatAnswered(Catcher &harlowen) const
+bool TestProcesses::WaitHeartbeatAnswered(UdpCatcher &harlowen) const
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         SendDatagram(ControlPort, Heartbeat);
@@ -90,7 +94,9 @@ void TestProcesses::refusals_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("box");
 
-    QTest::newRow("no hand-off") << QStringList{} << QString::fromUtf8("警告：系统平台未登录，缺少用户信息！程序返回");
+    // Without a hand-off the program path is the last argument; whatever its parts, no user is found.
+    QTest::newRow("no hand-off") << QStringList{} << QString();
+    QTest::newRow("two parts") << QStringList{"online-abc"} << QString::fromUtf8("警告：系统平台未登录，缺少用户信息！程序返回");
     QTest::newRow("empty name") << QStringList{"-abc--"} << QString::fromUtf8("警告：用户名或用户Id为空！程序返回");
     QTest::newRow("user offline") << QStringList{m_offlineHandOff} << QString();
     QTest::newRow("online elsewhere") << QStringList{m_elsewhereHandOff} << QString();
@@ -103,7 +109,7 @@ void TestProcesses::refusals()
     QFETCH(QStringList, arguments);
     QFETCH(QString, box);
 
-    Catcher brannock(BrannockPort);
+    UdpCatcher brannock(BrannockPort);
     QProcess tessaran;
     Prepare(tessaran);
     tessaran.start(TESSARAN_EXE, arguments);
@@ -120,8 +126,8 @@ void TestProcesses::refusals()
 
 void TestProcesses::secondInstanceAndQuitFrame()
 {
-    Catcher brannock(BrannockPort);
-    Catcher harlowen(HarlowenPort);
+    UdpCatcher brannock(BrannockPort);
+    UdpCatcher harlowen(HarlowenPort);
     QProcess first;
     Prepare(first);
     first.start(TESSARAN_EXE, {m_handOff});
@@ -178,7 +184,7 @@ void TestProcesses::roundTripWithStandIn()
     QByteArray simOutput;
     QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("listening on 8790"), 10000);
 
-    Catcher harlowen(HarlowenPort);
+    UdpCatcher harlowen(HarlowenPort);
     QProcess tessaran;
     Prepare(tessaran);
     tessaran.start(TESSARAN_EXE, {m_handOff});

@@ -1,4 +1,5 @@
 #include "AppTranslator.h"
+#include "BoxRecorder.h"
 #include "ShellTestSupport.h"
 #include "StartUp.h"
 #include "TestWorkDir.h"
@@ -26,8 +27,6 @@ private slots:
     void logLine();
     void logFileKeepsWholeLines();
     void translator();
-    void unattendedAnswer_data();
-    void unattendedAnswer();
 
 private:
     TestWorkDir m_dir;
@@ -244,31 +243,6 @@ void TestStartUp::translator()
     QVERIFY(!AppTranslator::Load("FR_FR"));
     QVERIFY(AppTranslator::CurrentCode().isEmpty());
     QCOMPARE(QCoreApplication::translate("MainWindow", "系统开启"), start);
-}
-
-void TestStartUp::unattendedAnswer_data()
-{
-    QTest::addColumn<int>("buttons");
-    QTest::addColumn<int>("defaultButton");
-    QTest::addColumn<int>("answer");
-
-    QTest::newRow("close only") << int(QMessageBox::Close) << int(QMessageBox::NoButton) << int(QMessageBox::Close);
-    QTest::newRow("default cancel") << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Cancel)
-                                    << int(QMessageBox::Cancel);
-    QTest::newRow("first of several") << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::NoButton)
-                                      << int(QMessageBox::Ok);
-    QTest::newRow("timed notice") << int(QMessageBox::NoButton) << int(QMessageBox::NoButton) << int(QMessageBox::NoButton);
-}
-
-void TestStartUp::unattendedAnswer()
-{
-    QFETCH(int, buttons);
-    QFETCH(int, defaultButton);
-    QFETCH(int, answer);
-    MessageBoxRequest request;
-    request.buttons = QMessageBox::StandardButtons(buttons);
-    request.defaultButton = static_cast<QMessageBox::StandardButton>(defaultButton);
-    QCOMPARE(int(UnattendedAnswer(request)), answer);
 }
 
 QTEST_MAIN(TestStartUp)

@@ -536,6 +536,14 @@
         <source>主题切换成功:[</source>
         <translation>Look changed: [</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>
@@ -570,6 +578,10 @@
     <message>
         <source>警告：系统调试程序已经开启！请勿重复启动!</source>
         <translation>Warning: the configuration program is already running! Do not start it twice!</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

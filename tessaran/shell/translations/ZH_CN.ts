@@ -529,6 +529,14 @@
         <source>主题切换成功:[</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>
@@ -562,6 +570,10 @@
     </message>
     <message>
         <source>警告：系统调试程序已经开启！请勿重复启动!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
