@@ -2,9 +2,9 @@
 
 #include "GraphicsScene.h"
 
-ConnectionAndParamJudgeThread::ConnectionAndParamJudgeThread(GraphicsScene *scene)
+ConnectionAndParamJudgeThread::ConnectionAndParamJudgeThread(GraphicsScene *checkedScene)
     : QThread(nullptr)
-    , scene(scene)
+    , scene(checkedScene)
 {
 }
 

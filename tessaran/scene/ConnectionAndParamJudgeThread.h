@@ -11,7 +11,7 @@ class ConnectionAndParamJudgeThread : public QThread
     Q_OBJECT
 
 public:
-    explicit ConnectionAndParamJudgeThread(GraphicsScene *scene);
+    explicit ConnectionAndParamJudgeThread(GraphicsScene *checkedScene);
 
 protected:
     void run() override;

@@ -305,7 +305,7 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
     const QList<QList<int>> paths = foundPaths;
     for (const QList<int> &path : paths) {
         candidate.clear();
-        const GraphicsItemDevice *end = judge->FindDevice(path.last());
+        const GraphicsItemDevice *end = path.isEmpty() ? nullptr : judge->FindDevice(path.last());
         if (!end)
             continue;
         if (conference) {

@@ -1,0 +1,180 @@
+#include "CallPathJudge.h"
+#include "CheckHarness.h"
+#include "CheckNetworks.h"
+#include "GraphicsItemDevice.h"
+#include "GraphicsScene.h"
+#include "TestNetwork.h"
+#include "WarningInformationWidget.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+QStringList AlarmTexts()
+{
+    QStringList texts;
+    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings())
+        texts.append(alarm.text);
+    return texts;
+}
+
+void Dispatch(TestNetwork &net)
+{
+    CheckNetworks::AddMobileCore(net);
+    CheckNetworks::AddDispatch(net);
+}
+
+const QString Mismatch = QStringLiteral("终端设备间链路工作参数不匹配");
+const QString NoNumber = QStringLiteral("该设备所拨打的电话号码可能不存在或不正确以及链路不合理等");
+
+} // namespace
+
+class tst_CallPathJudge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void emptyCandidatesFailSilently();
+    void topologyModeTakesTheFirstOwner();
+    void dialledNumberMustMatchExactly_data();
+    void dialledNumberMustMatchExactly();
+    void secondAttemptNamesTheNumber();
+    void callerNumberIsTheCallersOwn();
+    void consolesOnSubSystemsWithoutMainSystem();
+};
+
+void tst_CallPathJudge::init()
+{
+    CallPathJudge::GetInstance()->SetScene(nullptr);
+}
+
+void tst_CallPathJudge::cleanup()
+{
+    CallPathJudge::GetInstance()->SetMode(false);
+    WarningInformationWidget::GetInstance()->ClearWarnings();
+}
+
+void tst_CallPathJudge::emptyCandidatesFailSilently()
+{
+    TestNetwork net;
+    Dispatch(net);
+    DetachedNetwork detached(net);
+    CallPathJudge *judge = CallPathJudge::GetInstance();
+    QString sn = QStringLiteral("keep");
+    QString number = QStringLiteral("keep");
+    QList<int> path{7};
+    QList<QList<int>> none;
+    QVERIFY(!judge->Check(QStringLiteral("2001"), none, sn, number, 1, 2, path));
+    QList<QList<int>> firstEmpty{{}, detached.Path({QStringLiteral("SN-CIR1"), QStringLiteral("SN-GSM1"), QStringLiteral("SN-CIR2")})};
+    QVERIFY(!judge->Check(QStringLiteral("13900000002"), firstEmpty, sn, number, 1, 2, path));
+    QCOMPARE(sn, QStringLiteral("keep"));
+    QCOMPARE(number, QStringLiteral("keep"));
+    QCOMPARE(path, QList<int>{7});
+    QCOMPARE(AlarmTexts(), QStringList());
+}
+
+void tst_CallPathJudge::topologyModeTakesTheFirstOwner()
+{
+    TestNetwork net;
+    Dispatch(net);
+    net.Set(QStringLiteral("SN-DD2"), QStringLiteral("硬件配置.0.TEL0"), QStringLiteral("电话号码"), QStringLiteral("2001"));
+    DetachedNetwork detached(net);
+    const QStringList common{QStringLiteral("SN-CIR1"), QStringLiteral("SN-GSM1"), QStringLiteral("SN-LTE1"),
+                             QStringLiteral("SN-EPC1"), QStringLiteral("SN-MDS1"), QStringLiteral("SN-MDSSUB1")};
+    QList<QList<int>> paths{detached.Path(common + QStringList{QStringLiteral("SN-DD2")}),
+                            detached.Path(common + QStringList{QStringLiteral("SN-DD1")})};
+    QString sn;
+    QString number;
+    QList<int> path{7};
+    QVERIFY(CallPathJudge::GetInstance()->Check(QStringLiteral("2001"), paths, sn, number,
+                                                detached.Id(QStringLiteral("SN-CIR1")), 1, path));
+    QCOMPARE(sn, QStringLiteral("SN-DD2"));
+    QCOMPARE(path, QList<int>{7});
+    QCOMPARE(AlarmTexts(), QStringList());
+}
+
+void tst_CallPathJudge::dialledNumberMustMatchExactly_data()
+{
+    QTest::addColumn<QString>("dialled");
+    QTest::addColumn<QString>("owned");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("equal") << QStringLiteral("2002") << QStringLiteral("2002") << true;
+    QTest::newRow("surrounding blank") << QStringLiteral(" 2002") << QStringLiteral("2002") << false;
+    QTest::newRow("case differs") << QStringLiteral("a2002") << QStringLiteral("A2002") << false;
+    QTest::newRow("both empty") << QString() << QString() << false;
+}
+
+void tst_CallPathJudge::dialledNumberMustMatchExactly()
+{
+    QFETCH(QString, dialled);
+    QFETCH(QString, owned);
+    QFETCH(bool, result);
+    TestNetwork net;
+    Dispatch(net);
+    net.Set(QStringLiteral("SN-DD2"), QStringLiteral("硬件配置.0.TEL0"), QStringLiteral("电话号码"), owned);
+    DetachedNetwork detached(net);
+    QList<QList<int>> paths{detached.Path({QStringLiteral("SN-DD1"), QStringLiteral("SN-MDSSUB1"), QStringLiteral("SN-DD2")})};
+    QString sn;
+    QString number;
+    QList<int> path;
+    QCOMPARE(CallPathJudge::GetInstance()->Check(dialled, paths, sn, number, detached.Id(QStringLiteral("SN-DD1")), 1, path),
+             result);
+}
+
+void tst_CallPathJudge::secondAttemptNamesTheNumber()
+{
+    TestNetwork net;
+    Dispatch(net);
+    DetachedNetwork detached(net);
+    const QList<QList<int>> candidates{detached.Path({QStringLiteral("SN-DD1"), QStringLiteral("SN-MDSSUB1"), QStringLiteral("SN-DD2")})};
+    QString sn;
+    QString number;
+    QList<int> path;
+    QList<QList<int>> paths = candidates;
+    QVERIFY(!CallPathJudge::GetInstance()->Check(QStringLiteral("9"), paths, sn, number, 1, 1, path));
+    QCOMPARE(AlarmTexts(), QStringList{Mismatch});
+    WarningInformationWidget::GetInstance()->ClearWarnings();
+    QVERIFY(!CallPathJudge::GetInstance()->Check(QStringLiteral("9"), paths, sn, number, 1, 2, path));
+    QCOMPARE(AlarmTexts(), (QStringList{NoNumber, Mismatch}));
+}
+
+void tst_CallPathJudge::callerNumberIsTheCallersOwn()
+{
+    TestNetwork net;
+    Dispatch(net);
+    DetachedNetwork detached(net);
+    QList<QList<int>> paths{detached.Path({QStringLiteral("SN-DD2"), QStringLiteral("SN-MDSSUB1"), QStringLiteral("SN-MDS1"),
+                                           QStringLiteral("SN-EPC1"), QStringLiteral("SN-LTE1"), QStringLiteral("SN-GSM1"),
+                                           QStringLiteral("SN-CIR1")})};
+    QString sn;
+    QString number;
+    QList<int> path;
+    QVERIFY(CallPathJudge::GetInstance()->Check(QStringLiteral("13900000001"), paths, sn, number,
+                                                detached.Id(QStringLiteral("SN-DD2")), 1, path));
+    QCOMPARE(sn, QStringLiteral("SN-CIR1"));
+    QCOMPARE(number, QStringLiteral("2002"));
+}
+
+void tst_CallPathJudge::consolesOnSubSystemsWithoutMainSystem()
+{
+    CheckHarness harness;
+    QVERIFY(harness.IsReady());
+    TestNetwork net;
+    Dispatch(net);
+    net.Set(QStringLiteral("SN-MDS1"), QStringLiteral("分调度集.0"), QStringLiteral("对端SN码"), QStringLiteral("SN-OTHER"));
+    QVERIFY(harness.Install(net));
+    const QJsonObject reply = QJsonDocument::fromJson(
+        harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-DD1"), QStringLiteral("2002")).toUtf8()).object();
+    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-DD2"));
+    const QList<int> expected{harness.DeviceId(QStringLiteral("SN-DD1")), harness.DeviceId(QStringLiteral("SN-MDSSUB1")),
+                              harness.DeviceId(QStringLiteral("SN-DD2"))};
+    QCOMPARE(harness.Scene()->currentPath, expected);
+}
+
+QTEST_MAIN(tst_CallPathJudge)
+#include "tst_CallPathJudge.moc"
