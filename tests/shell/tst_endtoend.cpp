@@ -1,4 +1,6 @@
 #include "BoxRecorder.h"
+#include "CtrlFrameHeader.h"
+#include "CtrlFrameType.h"
 #include "GraphicsItemDevice.h"
 #include "GraphicsItemLine.h"
 #include "GraphicsScene.h"
@@ -6,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "TestDatabase.h"
 #include "TestWorkDir.h"
+#include "UdpCatcher.h"
 #include "UdpPortsLock.h"
 
 #include <QAction>
@@ -20,12 +23,13 @@ using namespace TestDatabase;
 namespace {
 
 const QString Mac = QStringLiteral("AA:BB:CC:00:11:33");
+constexpr quint16 ControlPort = 8789;
 
 } // namespace
 
 // Tessaran's main window against the Brannock stand-in running as its own process: the
 // stand-in stores its scene rows, sends its batches when Tessaran announces itself, sends its
-// queries once the system runs and ends when the system stops.
+// queries once the system runs and ends when the system stops; Harlowen's quit order ends it all.
 class TestEndToEnd : public QObject
 {
     Q_OBJECT
@@ -160,6 +164,17 @@ void TestEndToEnd::scenario()
     centralManagement->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(centralManagement->isEnabled(), 30000);
     QCOMPARE(scene->deviceItems.size(), serialNumbers.size());
+
+    // Harlowen's quit order: the notice, then the program's event loop ends with 0.
+    m_boxes->Clear();
+    QTimer::singleShot(0, []() {
+        SendDatagram(ControlPort, CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1)));
+    });
+    QTimer::singleShot(15000, qApp, []() { QCoreApplication::exit(7); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("Quillmarsh-调试程序接收指令,即将退出")});
+    QCOMPARE(m_boxes->Boxes().first().title, QString::fromUtf8("Quillmarsh-系统调试"));
+    QCOMPARE(m_boxes->Boxes().first().autoCloseMs, 3000);
 
     delete m_window;
     m_window = nullptr;

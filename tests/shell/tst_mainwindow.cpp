@@ -551,10 +551,10 @@ void TestMainWindow::quitConfirmed()
     // The old recorder must be gone before the new one takes the boxes over.
     m_boxes.reset();
     m_boxes = std::make_unique<BoxRecorder>([](const MessageBoxRequest &) { return QMessageBox::Ok; });
-    QEventLoop loop;
+    // The program's event loop (as in main) ends with 0.
     QTimer::singleShot(0, Action("m_pQuitAction"), &QAction::trigger);
-    QTimer::singleShot(10000, &loop, [&loop]() { loop.exit(7); });
-    QCOMPARE(loop.exec(), 0);
+    QTimer::singleShot(10000, qApp, []() { QCoreApplication::exit(7); });
+    QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("你确定退出该软件？")});
 }
 
