@@ -1,8 +1,13 @@
+#include "BoxRecorder.h"
 #include "CheckNet.h"
+#include "DataBaseManager.h"
 #include "ShellTestSupport.h"
+#include "TestDatabase.h"
 #include "TestWorkDir.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QtTest>
 
 using namespace ShellTestSupport;
@@ -31,6 +36,7 @@ private slots:
     void refusedHost_data();
     void refusedHost();
     void embeddedDatabaseOnly();
+    void embeddedDatabaseLost();
     void unreachableHostReportsBroken();
 
 private:
@@ -117,6 +123,34 @@ void TestCheckNet::embeddedDatabaseOnly()
     QCOMPARE(finish.first().first().toBool(), true);
     QCOMPARE(lines.count(), 0);
     QCOMPARE(reconnect.count(), 0);
+}
+
+void TestCheckNet::embeddedDatabaseLost()
+{
+    // A database file that has become a folder cannot be opened by the checking thread.
+    BoxRecorder boxes;
+    QVERIFY(TestDatabase::WriteSqliteConfig(m_dir, QStringLiteral("Gone"), KeyText));
+    QVERIFY(DataBaseManager::Connect());
+    QSqlDatabase::database().close();
+    for (const QString &file : QDir().entryList({QStringLiteral("Gone.db*")}, QDir::Files))
+        QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkdir(QStringLiteral("Gone.db")));
+
+    CheckNet check;
+    check.SetParam(QString());
+    QSignalSpy finish(&check, &CheckNet::Finish);
+    QSignalSpy lines(&check, &CheckNet::ShowRunInfo);
+    QSignalSpy reconnect(&check, &CheckNet::ReconnectDataBase);
+    check.start();
+    QVERIFY(check.wait(10000));
+    QCOMPARE(lines.count(), 1);
+    QCOMPARE(lines.first().first().toString(), CheckNet::DatabaseLostText());
+    QCOMPARE(reconnect.count(), 1);
+    QCOMPARE(finish.count(), 1);
+    QCOMPARE(finish.first().first().toBool(), false);
+
+    QVERIFY(QDir().rmdir(QStringLiteral("Gone.db")));
+    QVERIFY(PrepareDatabase(m_dir));
 }
 
 void TestCheckNet::unreachableHostReportsBroken()
