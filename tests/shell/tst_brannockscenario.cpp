@@ -1,6 +1,8 @@
 #include "BrannockScenario.h"
+#include "DemoSession.h"
 #include "SceneWriter.h"
 #include "ShellTestSupport.h"
+#include "StartUp.h"
 #include "TestDatabase.h"
 #include "TestWorkDir.h"
 
@@ -32,6 +34,7 @@ private slots:
     void badScenario_data();
     void badScenario();
     void sceneRowsReplaceTheProject();
+    void demoSessionHandOffIsAccepted();
 };
 
 void TestBrannockScenario::shippedScenarios_data()
@@ -150,6 +153,35 @@ void TestBrannockScenario::sceneRowsReplaceTheProject()
     QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ?", {user, "p1"}), rows.value("HomeMap"));
     QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ?", {user, "p2"}), QStringList{"other project"});
     QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ?", {other}), QStringList{"other user"});
+}
+
+void TestBrannockScenario::demoSessionHandOffIsAccepted()
+{
+    TestWorkDir dir;
+    QVERIFY(PrepareDatabase(dir));
+    const QString mac = QStringLiteral("AA:00:00:00:00:07");
+    const QString name = QString::fromUtf8("演示学生");
+    const QString stored = AddUser("demo-student", name, 2, false, QString());
+    QVERIFY(!stored.isEmpty());
+
+    DemoSession session;
+    QVERIFY(!session.Login("nobody", mac));
+    QVERIFY(!session.ErrorText().isEmpty());
+    QVERIFY(!DemoSession().Login("demo-student", QString()));
+    QVERIFY(!CheckHandOffUser(stored, name, mac));
+
+    QVERIFY2(session.Login("demo-student", mac), qPrintable(session.ErrorText()));
+    QCOMPARE(session.StoredId(), stored);
+    QCOMPARE(session.HandOff(), name + "-" + stored + "--");
+    QCOMPARE(Column("SELECT user_online || '|' || bak_1 FROM tb_common_user WHERE user_id = ?", {stored}),
+             QStringList{"1|" + mac});
+    // The hand-off make.sh run starts Tessaran with is taken and accepted on this workstation.
+    QString handedId;
+    QString handedName;
+    QVERIFY(ParseStartArgument({"tessaran", session.HandOff()}, &handedId, &handedName));
+    QCOMPARE(handedId, stored);
+    QCOMPARE(handedName, name);
+    QVERIFY(CheckHandOffUser(handedId, handedName, mac));
 }
 
 QTEST_MAIN(TestBrannockScenario)
