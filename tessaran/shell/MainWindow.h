@@ -132,6 +132,7 @@ private:
     void StartTimeCounters();
     void InitClock();
     void InitLocalData();
+    // Last step of the start-up: the network watch starts, the tools are released.
     void StartUpFinished();
 
     // Messages
