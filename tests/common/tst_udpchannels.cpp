@@ -39,6 +39,7 @@ private slots:
     void sendFrames();
     void ctrlReceiver_data();
     void ctrlReceiver();
+    void harlowenVariant();
     void installReceiver();
     void stopEndsThreads();
 
@@ -187,6 +188,30 @@ void TestUdpChannels::ctrlReceiver()
     QCOMPARE(received, expected);
     for (int i = 0; i < received.size(); ++i)
         QCOMPARE(counts.at(i), received.at(i).size());
+    thread.Stop();
+}
+
+void TestUdpChannels::harlowenVariant()
+{
+    // Harlowen listens on 8787 and drops length fields of 40960 or more.
+    CtrlRecvThread thread;
+    thread.SetPort(HarlowenPort);
+    thread.SetLengthLimit(40960);
+    QList<QByteArray> received;
+    connect(&thread, &CtrlRecvThread::SendRecvInfo, this, [&](QByteArray data, int) { received.append(data); },
+            Qt::QueuedConnection);
+    QVERIFY(WaitBound(&thread, SIGNAL(Bound(bool))));
+
+    const QByteArray ack = CtrlFrameHeader::BuildFrame(CTRL_FRAME_ACK, 2, 3, CtrlFrameHeader::IntPayload(1));
+    QByteArray atLimit = ack;
+    atLimit.replace(8, 4, CtrlFrameHeader::IntPayload(40960));
+    QByteArray belowLimit = ack;
+    belowLimit.replace(8, 4, CtrlFrameHeader::IntPayload(40959));
+    SendDatagram(HarlowenPort, atLimit);
+    SendDatagram(HarlowenPort, belowLimit);
+    SendDatagram(HarlowenPort, ack);
+    QTRY_COMPARE(received.size(), 2);
+    QCOMPARE(received, QList<QByteArray>({belowLimit, ack}));
     thread.Stop();
 }
 
