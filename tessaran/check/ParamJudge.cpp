@@ -80,6 +80,11 @@ void ParamJudge::SetDevices(const QList<GraphicsItemDevice *> &items)
 {
     QMutexLocker locker(&lock);
     devices = items;
+    devicesById.clear();
+    for (GraphicsItemDevice *item : items) {
+        if (item && !devicesById.contains(item->id))
+            devicesById.insert(item->id, item);
+    }
 }
 
 void ParamJudge::SetPaths(const QList<QList<int>> &candidatePaths)
@@ -91,11 +96,7 @@ void ParamJudge::SetPaths(const QList<QList<int>> &candidatePaths)
 GraphicsItemDevice *ParamJudge::FindDevice(int id) const
 {
     QMutexLocker locker(&lock);
-    for (GraphicsItemDevice *item : devices) {
-        if (item && item->id == id)
-            return item;
-    }
-    return nullptr;
+    return devicesById.value(id, nullptr);
 }
 
 bool ParamJudge::Judge(int idA, int idB)

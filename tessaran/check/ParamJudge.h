@@ -1,6 +1,7 @@
 #ifndef PARAMJUDGE_H
 #define PARAMJUDGE_H
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -133,6 +134,7 @@ private:
     QList<QList<int>> paths;
     QList<AuthName> authNames;
     QList<GraphicsItemDevice *> devices;
+    QHash<int, GraphicsItemDevice *> devicesById;
     mutable QMutex lock;
 };
 

@@ -183,7 +183,7 @@ private:
         QString startParam;
         QString endSn;
     };
-    void SearchFrom(int deviceId, const QString &typeKey);
+    void SearchFrom(int deviceId);
     static ParsedQuery ParseQuery(const QString &text);
     int FindDeviceBySN(const QString &snCode, GraphicsItemDevice **item) const;
     void ClearQueryState();
@@ -205,9 +205,11 @@ private:
     DeviceRecord StoredRecord(int deviceId);
     void RequestRepaint();
 
-    // Search step state of the running search; the adjacency of the last search.
+    // State of the running search: cables by device, devices of the searched kind, how often
+    // each device is on the path stack, and the paths found so far.
     QHash<int, QList<QPair<int, int>>> searchCables;
-    QHash<int, QString> searchTypes;
+    QSet<int> searchTargets;
+    QHash<int, int> searchOnStack;
     QSet<QList<int>> searchFound;
     int searchSteps = 0;
     bool searchStopped = false;

@@ -71,16 +71,24 @@ void GraphicsScene::FindPaths(int deviceId, const QString &typeKey)
         if (cable.end_device_id != cable.start_device_id)
             searchCables[cable.end_device_id].append(ends);
     }
-    searchTypes.clear();
+    QHash<int, QString> types;
     for (const DeviceRecord &record : qAsConst(deviceRecords))
-        searchTypes.insert(record.id, record.device_type);
+        types.insert(record.id, record.device_type);
+    searchTargets.clear();
+    for (auto type = types.constBegin(); type != types.constEnd(); ++type) {
+        if (type.value().contains(typeKey))
+            searchTargets.insert(type.key());
+    }
+    searchOnStack.clear();
+    for (int id : qAsConst(pathStack))
+        ++searchOnStack[id];
     searchFound.clear();
     for (const QList<int> &path : qAsConst(foundPaths))
         searchFound.insert(path);
     searchSteps = 0;
     searchStopped = false;
 
-    SearchFrom(deviceId, typeKey);
+    SearchFrom(deviceId);
 
     if (searchStopped) {
         emit SendStateMessage(
@@ -90,11 +98,14 @@ void GraphicsScene::FindPaths(int deviceId, const QString &typeKey)
     }
 }
 
-void GraphicsScene::SearchFrom(int deviceId, const QString &typeKey)
+void GraphicsScene::SearchFrom(int deviceId)
 {
     auto popTop = [this]() {
-        if (!pathStack.isEmpty())
-            pathStack.removeLast();
+        if (pathStack.isEmpty())
+            return;
+        const int top = pathStack.takeLast();
+        if (--searchOnStack[top] <= 0)
+            searchOnStack.remove(top);
     };
     if (searchStopped || ++searchSteps > SearchStepLimit) {
         searchStopped = true;
@@ -102,11 +113,14 @@ void GraphicsScene::SearchFrom(int deviceId, const QString &typeKey)
         return;
     }
     QList<int> neighbours;
-    for (const QPair<int, int> &ends : searchCables.value(deviceId)) {
-        if (ends.first == deviceId && ends.second != previousDeviceId)
-            neighbours.append(ends.second);
-        else if (ends.second == deviceId && ends.first != previousDeviceId)
-            neighbours.append(ends.first);
+    const auto cables = searchCables.constFind(deviceId);
+    if (cables != searchCables.constEnd()) {
+        for (const QPair<int, int> &ends : cables.value()) {
+            if (ends.first == deviceId && ends.second != previousDeviceId)
+                neighbours.append(ends.second);
+            else if (ends.second == deviceId && ends.first != previousDeviceId)
+                neighbours.append(ends.first);
+        }
     }
     if (neighbours.isEmpty()) {
         popTop();
@@ -114,11 +128,11 @@ void GraphicsScene::SearchFrom(int deviceId, const QString &typeKey)
     }
     for (int i = 0; i < neighbours.size(); ++i) {
         const int next = neighbours.at(i);
-        if (pathStack.contains(next)) {
+        if (searchOnStack.contains(next)) {
             popTop();
             return;
         }
-        if (searchTypes.value(next).contains(typeKey) && !pathStack.isEmpty()) {
+        if (searchTargets.contains(next) && !pathStack.isEmpty()) {
             QList<int> path = pathStack;
             path.append(next);
             if (!searchFound.contains(path)) {
@@ -128,7 +142,8 @@ void GraphicsScene::SearchFrom(int deviceId, const QString &typeKey)
         }
         previousDeviceId = deviceId;
         pathStack.append(next);
-        SearchFrom(next, typeKey);
+        ++searchOnStack[next];
+        SearchFrom(next);
         if (searchStopped || i == neighbours.size() - 1) {
             popTop();
             return;
