@@ -35,9 +35,8 @@ private slots:
     void delayText();
     void refusedHost_data();
     void refusedHost();
-    void embeddedDatabaseOnly();
-    void embeddedDatabaseLost();
-    void unreachableHostReportsBroken();
+    void oneCheck_data();
+    void oneCheck();
 
 private:
     TestWorkDir m_dir;
@@ -110,62 +109,57 @@ void TestCheckNet::refusedHost()
     QVERIFY(!CheckNet::Ping(host).reachable);
 }
 
-void TestCheckNet::embeddedDatabaseOnly()
+void TestCheckNet::oneCheck_data()
 {
-    CheckNet check;
-    check.SetParam(QString());
-    QSignalSpy finish(&check, &CheckNet::Finish);
-    QSignalSpy lines(&check, &CheckNet::ShowRunInfo);
-    QSignalSpy reconnect(&check, &CheckNet::ReconnectDataBase);
-    check.start();
-    QVERIFY(check.wait(10000));
-    QCOMPARE(finish.count(), 1);
-    QCOMPARE(finish.first().first().toBool(), true);
-    QCOMPARE(lines.count(), 0);
-    QCOMPARE(reconnect.count(), 0);
-}
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("databaseLost");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("reconnects");
+    QTest::addColumn<bool>("finish");
 
-void TestCheckNet::embeddedDatabaseLost()
-{
-    // A database file that has become a folder cannot be opened by the checking thread.
-    BoxRecorder boxes;
-    QVERIFY(TestDatabase::WriteSqliteConfig(m_dir, QStringLiteral("Gone"), KeyText));
-    QVERIFY(DataBaseManager::Connect());
-    QSqlDatabase::database().close();
-    for (const QString &file : QDir().entryList({QStringLiteral("Gone.db*")}, QDir::Files))
-        QVERIFY(QFile::remove(file));
-    QVERIFY(QDir().mkdir(QStringLiteral("Gone.db")));
-
-    CheckNet check;
-    check.SetParam(QString());
-    QSignalSpy finish(&check, &CheckNet::Finish);
-    QSignalSpy lines(&check, &CheckNet::ShowRunInfo);
-    QSignalSpy reconnect(&check, &CheckNet::ReconnectDataBase);
-    check.start();
-    QVERIFY(check.wait(10000));
-    QCOMPARE(lines.count(), 1);
-    QCOMPARE(lines.first().first().toString(), CheckNet::DatabaseLostText());
-    QCOMPARE(reconnect.count(), 1);
-    QCOMPARE(finish.count(), 1);
-    QCOMPARE(finish.first().first().toBool(), false);
-
-    QVERIFY(QDir().rmdir(QStringLiteral("Gone.db")));
-    QVERIFY(PrepareDatabase(m_dir));
-}
-
-void TestCheckNet::unreachableHostReportsBroken()
-{
-    CheckNet check;
-    check.SetParam(QStringLiteral("-unreachable"));
-    QSignalSpy finish(&check, &CheckNet::Finish);
-    QSignalSpy lines(&check, &CheckNet::ShowRunInfo);
-    check.start();
-    QVERIFY(check.wait(10000));
-    QCOMPARE(lines.count(), 1);
-    QCOMPARE(lines.first().first().toString(), CheckNet::BrokenText());
+    QTest::newRow("embedded database") << QString() << false << QStringList() << 0 << true;
+    QTest::newRow("embedded database lost") << QString() << true << QStringList{CheckNet::DatabaseLostText()} << 1
+                                            << false;
     // The database itself is still there: the final probe decides.
-    QCOMPARE(finish.count(), 1);
-    QCOMPARE(finish.first().first().toBool(), true);
+    QTest::newRow("unreachable host") << "-unreachable" << false << QStringList{CheckNet::BrokenText()} << 0 << true;
+}
+
+void TestCheckNet::oneCheck()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, databaseLost);
+    QFETCH(QStringList, lines);
+    QFETCH(int, reconnects);
+    QFETCH(bool, finish);
+
+    BoxRecorder boxes;
+    if (databaseLost) {
+        // A database file that has become a folder cannot be opened by the checking thread.
+        QVERIFY(TestDatabase::WriteSqliteConfig(m_dir, QStringLiteral("Gone"), KeyText));
+        QVERIFY(DataBaseManager::Connect());
+        QSqlDatabase::database().close();
+        for (const QString &file : QDir().entryList({QStringLiteral("Gone.db*")}, QDir::Files))
+            QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(QStringLiteral("Gone.db")));
+    }
+    CheckNet check;
+    check.SetParam(host);
+    QSignalSpy finishes(&check, &CheckNet::Finish);
+    QSignalSpy shown(&check, &CheckNet::ShowRunInfo);
+    QSignalSpy reconnectRequests(&check, &CheckNet::ReconnectDataBase);
+    check.start();
+    QVERIFY(check.wait(10000));
+    QStringList shownLines;
+    for (const QList<QVariant> &arguments : qAsConst(shown))
+        shownLines.append(arguments.first().toString());
+    QCOMPARE(shownLines, lines);
+    QCOMPARE(reconnectRequests.count(), reconnects);
+    QCOMPARE(finishes.count(), 1);
+    QCOMPARE(finishes.first().first().toBool(), finish);
+    if (databaseLost) {
+        QVERIFY(QDir().rmdir(QStringLiteral("Gone.db")));
+        QVERIFY(PrepareDatabase(m_dir));
+    }
 }
 
 QTEST_MAIN(TestCheckNet)
