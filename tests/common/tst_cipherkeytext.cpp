@@ -44,8 +44,11 @@ void TestCipherKeyText::read()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, expected);
-    QVERIFY(m_dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"), ini));
-    QCOMPARE(ReadCipherKeyText(), expected);
+    // One file per row: the settings reader keeps a cached copy of a file whose size and
+    // time stamp did not change, which rows written within one second can share.
+    const QString path = QStringLiteral("InitParam/%1.ini").arg(QTest::currentDataTag());
+    QVERIFY(m_dir.writeFile(path, ini));
+    QCOMPARE(ReadCipherKeyText(path), expected);
 }
 
 void TestCipherKeyText::missingFile()
