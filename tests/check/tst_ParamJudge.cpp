@@ -32,6 +32,31 @@ bool JudgeIn(const Edit &build, const QString &snA, const QString &snB)
     return ParamJudge::GetInstance()->Judge(detached.Id(snA), detached.Id(snB));
 }
 
+// Runs Judge on a network built by the edit and returns "level A B" per alarm, A and B
+// the device names the alarm carries ("-" for none); an id that does not belong to its
+// name is shown as "?".
+QStringList JudgeAlarmDevices(const Edit &build, const QString &snA, const QString &snB)
+{
+    WarningInformationWidget::GetInstance()->ClearWarnings();
+    TestNetwork net;
+    build(net);
+    DetachedNetwork detached(net);
+    ParamJudge *judge = ParamJudge::GetInstance();
+    judge->Judge(detached.Id(snA), detached.Id(snB));
+    auto device = [judge](int id, const QString &name) {
+        if (id == 0)
+            return name.isEmpty() ? QStringLiteral("-") : QStringLiteral("?");
+        const GraphicsItemDevice *item = judge->FindDevice(id);
+        return item && item->device_name == name ? name : QStringLiteral("?");
+    };
+    QStringList rows;
+    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
+        rows.append(QStringLiteral("%1 %2 %3").arg(QString::number(alarm.level), device(alarm.deviceAId, alarm.deviceAName),
+                                                   device(alarm.deviceBId, alarm.deviceBName)));
+    }
+    return rows;
+}
+
 Edit Mobile(const Edit &fault = Edit())
 {
     return [fault](TestNetwork &net) {
@@ -121,6 +146,8 @@ private slots:
     void cleanup();
     void judge_data();
     void judge();
+    void alarmLevelsAndDevices_data();
+    void alarmLevelsAndDevices();
     void unknownDeviceIsConsistent();
     void authNamesKeepOneEntryPerPad();
     void ipToNumber_data();
@@ -321,6 +348,78 @@ void tst_ParamJudge::judge()
     QFETCH(QStringList, alarms);
     QCOMPARE(JudgeIn(build, snA, snB), result);
     QCOMPARE(AlarmTexts(), alarms);
+}
+
+void tst_ParamJudge::alarmLevelsAndDevices_data()
+{
+    QTest::addColumn<Edit>("build");
+    QTest::addColumn<QString>("snA");
+    QTest::addColumn<QString>("snB");
+    QTest::addColumn<QStringList>("alarms");
+
+    auto set = [](const QString &sn, const QString &node, const QString &param, const QString &value) {
+        return Edit([=](TestNetwork &net) { net.Set(sn, node, param, value); });
+    };
+
+    QTest::newRow("radio numbers not listed")
+        << Mobile([](TestNetwork &net) {
+               net.Set("SN-CIR1", "号码设置.CIR号码", "用户IMSI号", "9");
+               net.Set("SN-CIR1", "号码设置.CIR号码", "用户ISDN号", "9");
+           })
+        << QStringLiteral("SN-EPC1") << QStringLiteral("SN-CIR1") << QStringList{"10001 CIR1 EPC1", "10001 CIR1 EPC1"};
+    QTest::newRow("radio without numbers")
+        << Mobile(set("SN-CIR1", "号码设置.CIR号码", "用户ISDN号", "")) << QStringLiteral("SN-CIR1") << QStringLiteral("SN-EPC1")
+        << QStringList{"10001 CIR1 -"};
+    QTest::newRow("sub system missing in the main set")
+        << Dispatch(set("SN-MDS1", "分调度集.0", "对端SN码", "x")) << QStringLiteral("SN-MDSSUB1") << QStringLiteral("SN-MDS1")
+        << QStringList{"10002 MDS1 MDSSUB1"};
+    QTest::newRow("console without number")
+        << Dispatch(set("SN-DD1", "硬件配置.0.TEL0", "电话号码", "")) << QStringLiteral("SN-MDSSUB1") << QStringLiteral("SN-DD1")
+        << QStringList{"10001 DD1 -"};
+    QTest::newRow("console number not configured")
+        << Dispatch() << QStringLiteral("SN-DD1") << QStringLiteral("SN-MDS1") << QStringList{"10001 MDS1 -"};
+    QTest::newRow("GSM-R not in the base station set")
+        << Mobile(set("SN-LTE1", "基站集.0", "基站SN码", "SN-X")) << QStringLiteral("SN-GSM1") << QStringLiteral("SN-LTE1")
+        << QStringList{"10001 GSM1 LTE1"};
+    QTest::newRow("core lists no link to the base station")
+        << Mobile(set("SN-EPC1", "BSC链路.0", "对端SN码", "SN-X")) << QStringLiteral("SN-EPC1") << QStringLiteral("SN-LTE1")
+        << QStringList{"10001 EPC1 LTE1", "10002 LTE1 EPC1"};
+    QTest::newRow("swapped SCTP ports")
+        << Mobile(set("SN-LTE1", "局向配置.0", "本端SCTP端口号", "1")) << QStringLiteral("SN-LTE1") << QStringLiteral("SN-EPC1")
+        << QStringList{"10001 LTE1 EPC1", "10002 LTE1 EPC1"};
+    QTest::newRow("mobile direction missing on the second device")
+        << Dispatch(set("SN-MDS1", "局向配置.移动局向.0", "对端SN码", "x")) << QStringLiteral("SN-EPC1") << QStringLiteral("SN-MDS1")
+        << QStringList{"10001 EPC1 MDS1"};
+    QTest::newRow("NO.7 element and NO.1 parameter")
+        << Mains([](TestNetwork &net) {
+               net.Set("SN-MDS2", "局向配置.NO7局向.0.信令链路.0", "信令链路编码发送SLC", "5");
+               net.Set("SN-MDS1", "局向配置.NO1局向.0", "业务类型", "2");
+           })
+        << QStringLiteral("SN-MDS1") << QStringLiteral("SN-MDS2") << QStringList{"10003 MDS1 MDS2", "10001 MDS1 MDS2"};
+    QTest::newRow("NO.7 point and NO.1 missing on the second device")
+        << Mains([](TestNetwork &net) {
+               net.Set("SN-MDS1", "局向配置.NO7局向.0", "源信令点编码OPC", "9");
+               net.Remove("SN-MDS2", "局向配置.NO1局向");
+           })
+        << QStringLiteral("SN-MDS1") << QStringLiteral("SN-MDS2") << QStringList{"10003 MDS1 MDS2", "10004 MDS1 MDS2"};
+    QTest::newRow("NO.7 missing, NO.1 agrees")
+        << Mains([](TestNetwork &net) { net.Remove("SN-MDS1", "局向配置.NO7局向"); })
+        << QStringLiteral("SN-MDS1") << QStringLiteral("SN-MDS2") << QStringList{"10001 MDS1 MDS2"};
+    QTest::newRow("camera not registered")
+        << Epon(set("SN-NET1", "添加监控.1", "监控SN码", "x")) << QStringLiteral("SN-NET1") << QStringLiteral("SN-CAM2")
+        << QStringList{"10001 CAM2 NET1"};
+    QTest::newRow("pad not registered")
+        << Ip(set("SN-V1", "添加会场.0", "会场SN码", "x")) << QStringLiteral("SN-V1") << QStringLiteral("SN-PAD1")
+        << QStringList{"10001 PAD1 V1", "10001 PAD1 V1"};
+}
+
+void tst_ParamJudge::alarmLevelsAndDevices()
+{
+    QFETCH(Edit, build);
+    QFETCH(QString, snA);
+    QFETCH(QString, snB);
+    QFETCH(QStringList, alarms);
+    QCOMPARE(JudgeAlarmDevices(build, snA, snB), alarms);
 }
 
 void tst_ParamJudge::unknownDeviceIsConsistent()
