@@ -282,6 +282,8 @@ void tst_NetworkPathJudge::checkPath_data()
         << RingPath << false << QStringList{"设备OSN2 的VLAN配置与自身0端口FE1的VLAN不匹配！"};
     QTest::newRow("run of one OSN at the path end")
         << Network(CheckNetworks::AddSdhRing) << QStringList{"SN-CAM3", "SN-OSN1"} << true << QStringList();
+    QTest::newRow("run of two OSNs at the path end")
+        << Network(CheckNetworks::AddSdhRing) << QStringList{"SN-CAM3", "SN-OSN1", "SN-OSN2"} << true << QStringList();
     QTest::newRow("OSN first on the path starts no run")
         << Network(CheckNetworks::AddSdhRing, Set("SN-OSN1", "SDH业务.0", "SDH ID", "9"))
         << QStringList{"SN-OSN1", "SN-OSN2", "SN-NET2"} << true << QStringList();
