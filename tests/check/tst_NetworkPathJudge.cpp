@@ -1,5 +1,6 @@
 #include "CheckHarness.h"
 #include "CheckNetworks.h"
+#include "GraphicsItemDevice.h"
 #include "NetworkPathJudge.h"
 #include "ParamJudge.h"
 #include "TestNetwork.h"
@@ -22,6 +23,24 @@ QStringList AlarmTexts()
     for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings())
         texts.append(alarm.text);
     return texts;
+}
+
+// "level A B" per listed alarm, A and B the device names it carries ("-" for none); an
+// id that does not belong to its name is shown as "?".
+QStringList AlarmDevices()
+{
+    auto device = [](int id, const QString &name) {
+        if (id == 0)
+            return name.isEmpty() ? QStringLiteral("-") : QStringLiteral("?");
+        const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
+        return item && item->device_name == name ? name : QStringLiteral("?");
+    };
+    QStringList rows;
+    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
+        rows.append(QStringLiteral("%1 %2 %3").arg(QString::number(alarm.level), device(alarm.deviceAId, alarm.deviceAName),
+                                                   device(alarm.deviceBId, alarm.deviceBName)));
+    }
+    return rows;
 }
 
 Edit Network(void (*add)(TestNetwork &), const Edit &fault = Edit())
@@ -92,6 +111,8 @@ private slots:
     void segments();
     void checkPath_data();
     void checkPath();
+    void alarmLevelsAndDevices_data();
+    void alarmLevelsAndDevices();
     void portVlanConfig_data();
     void portVlanConfig();
     void linkVlans_data();
@@ -306,6 +327,61 @@ void tst_NetworkPathJudge::checkPath()
     WarningInformationWidget::GetInstance()->ClearWarnings();
     QCOMPARE(NetworkPathJudge::GetInstance()->CheckPath(ids), result);
     QCOMPARE(AlarmTexts(), alarms);
+}
+
+void tst_NetworkPathJudge::alarmLevelsAndDevices_data()
+{
+    QTest::addColumn<Edit>("build");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QStringList>("alarms");
+
+    QTest::newRow("port VLAN and gateway before the router")
+        << Network(CheckNetworks::AddIpNetwork,
+                   Both(Set("SN-HUB1", "硬件配置.HUB0.FE4", "接口允许通过VLAN", "30"),
+                        Set("SN-PC1", "硬件配置.网卡0.FE0", "网关", "192.168.1.254")))
+        << PingPath << QStringList{"10002 HUB1 -", "10002 PC1 -"};
+    QTest::newRow("transit VLAN")
+        << Network(CheckNetworks::AddIpNetwork, Set("SN-HUB2", "硬件配置.HUB0.FE3", "接口允许通过VLAN", "20"))
+        << PingPath << QStringList{"10002 HUB2 PC2"};
+    QTest::newRow("walked VLAN")
+        << Network(CheckNetworks::AddEponNetwork, Set("SN-ONU1", "硬件配置.0.FE1", "接口允许通过VLAN", "7"))
+        << CameraPath << QStringList{"10002 ONU1 EPON1"};
+    QTest::newRow("PON type")
+        << Network(CheckNetworks::AddEponNetwork, Set("SN-EPON1", "硬件配置.0.PON1", "PON口类型", "GPON"))
+        << CameraPath << QStringList{"10001 ONU1 EPON1"};
+    QTest::newRow("MAC")
+        << Network(CheckNetworks::AddEponNetwork, Set("SN-EPON1", "ONU管理.0", "macauth", "x"))
+        << CameraPath << QStringList{"10001 ONU1 EPON1"};
+    QTest::newRow("zero mask")
+        << Network(CheckNetworks::AddIpNetwork, Set("SN-PC1", "硬件配置.网卡0.FE0", "子网掩码", "0.0.0.0"))
+        << PingPath << QStringList{"10001 - -", "10002 PC1 R1", "10002 PC1 R1"};
+    QTest::newRow("router port address missing")
+        << Network(CheckNetworks::AddIpNetwork, Set("SN-R1", "硬件配置.路由器端口.FE0", "子网掩码", ""))
+        << PingPath << QStringList{"10001 R1 -", "10001 - -", "10002 PC1 R1"};
+    QTest::newRow("incomplete static routes")
+        << Network(CheckNetworks::AddIpNetwork, [](TestNetwork &net) { net.Remove("SN-R1", "路由协议.静态路由"); })
+        << PingPath << QStringList{"10002 R1 -", "10002 PC1 R1", "10002 PC2 R1"};
+    QTest::newRow("next hop")
+        << Network(CheckNetworks::AddIpNetwork, Set("SN-R1", "路由协议.静态路由.1", "下一跳地址", "192.168.2.254"))
+        << PadPath << QStringList{"10002 R1 -"};
+    QTest::newRow("SDH time slot")
+        << Network(CheckNetworks::AddSdhRing, Set("SN-OSN2", "SDH业务.0", "时隙号(VC12)", "6"))
+        << RingPath << QStringList{"10002 OSN2 -"};
+}
+
+void tst_NetworkPathJudge::alarmLevelsAndDevices()
+{
+    QFETCH(Edit, build);
+    QFETCH(QStringList, path);
+    QFETCH(QStringList, alarms);
+    CheckHarness harness;
+    QVERIFY(harness.IsReady());
+    TestNetwork net;
+    build(net);
+    QVERIFY(harness.Install(net));
+    WarningInformationWidget::GetInstance()->ClearWarnings();
+    QVERIFY(!NetworkPathJudge::GetInstance()->CheckPath(PathOf(harness, path)));
+    QCOMPARE(AlarmDevices(), alarms);
 }
 
 void tst_NetworkPathJudge::portVlanConfig_data()
