@@ -35,6 +35,19 @@ QString Selector(const GraphicsItemDevice *item, const QString &body)
            + QLatin1Char('}');
 }
 
+// Node path of the first registration entry under the server's menu whose serial number
+// parameter equals the terminal's; an empty serial number never matches.
+bool FindRegistration(const GraphicsItemDevice *server, const QString &menu, const QString &snParam,
+                      const QString &sn, QString &entryPath)
+{
+    const QString entries = Node(server, menu);
+    QString entry;
+    if (sn.isEmpty() || !FindEntry(server->paramRoot, entries, snParam, sn, entry))
+        return false;
+    entryPath = entries + QLatin1Char('.') + entry;
+    return true;
+}
+
 } // namespace
 
 const ParamJudge::DispatchRow ParamJudge::dispatchRows[] = {
@@ -228,20 +241,8 @@ bool ParamJudge::CheckCirEpc(const GraphicsItemDevice *radio, const GraphicsItem
 bool ParamJudge::CheckCameraNet(const GraphicsItemDevice *camera, const GraphicsItemDevice *server)
 {
     const QString sn = Param(camera->paramRoot, Node(camera, QStringLiteral("设备信息")), QStringLiteral("SN码"));
-    const QString entries = Node(server, QStringLiteral("添加监控"));
     QString matched;
-    bool found = false;
-    if (!sn.isEmpty()) {
-        for (const QString &entry : Children(server->paramRoot, entries)) {
-            const QString entryPath = entries + QLatin1Char('.') + entry;
-            if (Param(server->paramRoot, entryPath, QStringLiteral("监控SN码")) == sn) {
-                matched = entryPath;
-                found = true;
-                break;
-            }
-        }
-    }
-    if (!found) {
+    if (!FindRegistration(server, QStringLiteral("添加监控"), QStringLiteral("监控SN码"), sn, matched)) {
         Alarm(10001, camera, server,
               QStringLiteral("设备%1的SN码在%2中的 添加监控 中不存在(提示：若该设备已经在其它监控服务器中注册，则可忽略该告警)")
                   .arg(camera->device_name, server->device_name));
@@ -300,19 +301,8 @@ bool ParamJudge::CheckPadVideo(const GraphicsItemDevice *pad, const GraphicsItem
         ok = false;
     } else {
         const QString sn = Param(pad->paramRoot, Node(pad, QStringLiteral("设备信息")), QStringLiteral("SN码"));
-        const QString entries = Node(server, QStringLiteral("添加会场"));
         QString matched;
-        bool found = false;
-        if (!sn.isEmpty()) {
-            for (const QString &entry : Children(server->paramRoot, entries)) {
-                const QString entryPath = entries + QLatin1Char('.') + entry;
-                if (Param(server->paramRoot, entryPath, QStringLiteral("会场SN码")) == sn) {
-                    matched = entryPath;
-                    found = true;
-                    break;
-                }
-            }
-        }
+        const bool found = FindRegistration(server, QStringLiteral("添加会场"), QStringLiteral("会场SN码"), sn, matched);
         if (!found) {
             Alarm(10001, pad, server,
                   QStringLiteral("设备%1的SN码在%2中的 添加会场 中不存在(提示：若该设备已经在其它会议服务器中注册，则可忽略该告警)")
