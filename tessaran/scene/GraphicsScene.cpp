@@ -1,6 +1,7 @@
 #include "GraphicsScene.h"
 
 #include "CallPathJudge.h"
+#include "ConnectionAndParamJudgeThread.h"
 #include "DataBaseOperation.h"
 #include "DataOperate.h"
 #include "DeviceDetails.h"
@@ -78,6 +79,7 @@ GraphicsScene::~GraphicsScene()
         delete syncThread;
     }
     DestroyAllItems();
+    delete checkThread;
 }
 
 // Synchronisation ---------------------------------------------------------------------
@@ -87,6 +89,10 @@ void GraphicsScene::CenterMaster(const QStringList &deviceBatchList,
 {
     if (syncThread && syncThread->isRunning()) {
         emit SendStateMessage(tr("同步任务正在进行,请稍后..."));
+        return;
+    }
+    if (checkThread && checkThread->isRunning()) {
+        emit SendStateMessage(tr("系统自检正在进行,请稍后..."));
         return;
     }
     DestroyAllItems();
@@ -345,6 +351,9 @@ void GraphicsScene::LinkDynShow()
 
 void GraphicsScene::DestroyAllItems()
 {
+    // A running self-check reads the items and their trees until it ends.
+    if (checkThread)
+        checkThread->wait();
     if (paramJudge)
         paramJudge->SetDevices({});
     SetPathBlink(false);

@@ -1,5 +1,6 @@
 #include "DataBaseManager.h"
 #include "DataBaseOperation.h"
+#include "ConnectionAndParamJudgeThread.h"
 #include "DataOperate.h"
 #include "GraphicsItemDevice.h"
 #include "GraphicsItemLine.h"
@@ -66,6 +67,7 @@ private slots:
     void centerMasterBuildsItems();
     void centerMasterRefusesBrokenBatch();
     void clearAllDevice();
+    void clearingWaitsForSelfCheck();
     void themeIndexClamped();
     void showPathAndBlink();
 
@@ -376,6 +378,25 @@ void GraphicsSceneTest::clearAllDevice()
     QVERIFY(m_scene->portRecords.isEmpty());
     QCOMPARE(ParamJudge::GetInstance()->FindDevice(id), nullptr);
     QCOMPARE(StoredDevices().size(), 2);
+}
+
+void GraphicsSceneTest::clearingWaitsForSelfCheck()
+{
+    NewScene();
+    QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "BTS-1", "S1"),
+                                      DeviceElement("device_02_epc", "EPC", "S2"),
+                                      DeviceElement("terminal_01_cir", "CIR", "S3")})},
+                        {LineBatch({Lan(3, EndPoint("S1", "FE0"), EndPoint("S2", "FE1")),
+                                    Lan(8, EndPoint("S3", "Uu"), EndPoint("S1", "Uu"))})}));
+    m_scene->StartSelfCheck();
+    QVERIFY(m_scene->checkThread);
+    m_scene->ClearAllDevice();
+    QVERIFY(m_scene->checkThread->isFinished());
+    QVERIFY(m_scene->items().isEmpty());
+    QVERIFY(m_scene->deviceItems.isEmpty());
+
+    QSignalSpy done(m_scene, &GraphicsScene::SwitchControl);
+    QVERIFY(done.wait(10000));
 }
 
 void GraphicsSceneTest::themeIndexClamped()
