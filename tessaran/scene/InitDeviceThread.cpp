@@ -96,6 +96,11 @@ void InitDeviceThread::run()
     if (!ReadDeviceBatches() || !ReadLineBatches())
         return;
     QSqlDatabase connection = DataBaseManager::ThreadConnection();
+    // Without the database every stored device would look vanished and every cable unresolved.
+    if (!connection.isOpen()) {
+        Fail(Tr("数据库连接失败,设备/连线未同步"));
+        return;
+    }
     const bool inTransaction = connection.transaction();
     SyncDevices();
     GetDeviceInfo();
