@@ -3,6 +3,7 @@
 #include "CheckNetworks.h"
 #include "GraphicsItemDevice.h"
 #include "GraphicsScene.h"
+#include "ParamJudge.h"
 #include "TestNetwork.h"
 #include "WarningInformationWidget.h"
 
@@ -45,6 +46,7 @@ private slots:
     void secondAttemptNamesTheNumber();
     void callerNumberIsTheCallersOwn();
     void consolesOnSubSystemsWithoutMainSystem();
+    void cabRadioRefusedByTheLastCoreNetwork();
 };
 
 void tst_CallPathJudge::init()
@@ -174,6 +176,33 @@ void tst_CallPathJudge::consolesOnSubSystemsWithoutMainSystem()
     const QList<int> expected{harness.DeviceId(QStringLiteral("SN-DD1")), harness.DeviceId(QStringLiteral("SN-MDSSUB1")),
                               harness.DeviceId(QStringLiteral("SN-DD2"))};
     QCOMPARE(harness.Scene()->currentPath, expected);
+}
+
+void tst_CallPathJudge::cabRadioRefusedByTheLastCoreNetwork()
+{
+    TestNetwork net;
+    Dispatch(net);
+    net.AddDevice(QStringLiteral("device_02_epc"), QStringLiteral("EPC2"), QStringLiteral("SN-EPC2"));
+    DetachedNetwork detached(net);
+    const QList<int> path = detached.Path({QStringLiteral("SN-DD2"), QStringLiteral("SN-MDSSUB1"), QStringLiteral("SN-MDS1"),
+                                           QStringLiteral("SN-EPC1"), QStringLiteral("SN-LTE1"), QStringLiteral("SN-GSM1"),
+                                           QStringLiteral("SN-CIR1")});
+    ParamJudge *judge = ParamJudge::GetInstance();
+    judge->SetPaths({path});
+    GraphicsItemDevice *console = detached.Item(QStringLiteral("SN-DD2"));
+    GraphicsItemDevice *radio = detached.Item(QStringLiteral("SN-CIR1"));
+    const ParamJudge::ItemLists cores{{detached.Item(QStringLiteral("SN-EPC1")), detached.Item(QStringLiteral("SN-EPC2"))}};
+    const ParamJudge::ItemLists mains{{detached.Item(QStringLiteral("SN-MDS1"))}};
+    const ParamJudge::ItemLists subs{{detached.Item(QStringLiteral("SN-MDSSUB1"))}};
+    QVERIFY(judge->CheckDdToCirRegistration(0, console, radio, cores, mains, subs));
+    const QList<AlarmRecord> alarms = WarningInformationWidget::GetInstance()->Warnings();
+    QVERIFY(!alarms.isEmpty());
+    const AlarmRecord &last = alarms.last();
+    QCOMPARE(last.text, QStringLiteral("设备未注册到核心网"));
+    QCOMPARE(last.level, 10001);
+    QCOMPARE(last.deviceAId, radio->id);
+    QCOMPARE(last.deviceAName, QStringLiteral("CIR1"));
+    QCOMPARE(last.deviceBId, 0);
 }
 
 QTEST_MAIN(tst_CallPathJudge)
