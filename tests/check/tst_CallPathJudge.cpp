@@ -47,6 +47,7 @@ private slots:
     void callerNumberIsTheCallersOwn();
     void consolesOnSubSystemsWithoutMainSystem();
     void cabRadioRefusedByTheLastCoreNetwork();
+    void cabRadioCallWithoutStationThirdOnThePath();
 };
 
 void tst_CallPathJudge::init()
@@ -203,6 +204,30 @@ void tst_CallPathJudge::cabRadioRefusedByTheLastCoreNetwork()
     QCOMPARE(last.deviceAId, radio->id);
     QCOMPARE(last.deviceAName, QStringLiteral("CIR1"));
     QCOMPARE(last.deviceBId, 0);
+}
+
+void tst_CallPathJudge::cabRadioCallWithoutStationThirdOnThePath()
+{
+    TestNetwork net;
+    Dispatch(net);
+    DetachedNetwork detached(net);
+    const QList<int> path = detached.Path({QStringLiteral("SN-CIR1"), QStringLiteral("SN-LTE1"), QStringLiteral("SN-GSM1"),
+                                           QStringLiteral("SN-EPC1"), QStringLiteral("SN-MDS1"), QStringLiteral("SN-MDSSUB1"),
+                                           QStringLiteral("SN-DD2")});
+    ParamJudge *judge = ParamJudge::GetInstance();
+    judge->SetPaths({path});
+    GraphicsItemDevice *radio = detached.Item(QStringLiteral("SN-CIR1"));
+    const ParamJudge::ItemLists cores{{detached.Item(QStringLiteral("SN-EPC1"))}};
+    const ParamJudge::ItemLists mains{{detached.Item(QStringLiteral("SN-MDS1"))}};
+    const ParamJudge::ItemLists subs{{detached.Item(QStringLiteral("SN-MDSSUB1"))}};
+    QVERIFY(!judge->CheckCirToDdRegistration(0, radio, detached.Item(QStringLiteral("SN-DD2")), cores, mains, subs));
+    const QString radioId = QString::number(radio->id);
+    QCOMPARE(AlarmTexts(), (QStringList{QStringLiteral("未发现与设备 %1: CIR1 连接的基站").arg(radioId),
+                                        QStringLiteral("设备 %1: CIR1 连接LTE失败或注册到EPC失败").arg(radioId)}));
+    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
+        QCOMPARE(alarm.level, 10003);
+        QCOMPARE(alarm.deviceAId, radio->id);
+    }
 }
 
 QTEST_MAIN(tst_CallPathJudge)
