@@ -48,6 +48,7 @@ private slots:
     void consolesOnSubSystemsWithoutMainSystem();
     void cabRadioRefusedByTheLastCoreNetwork();
     void cabRadioCallWithoutStationThirdOnThePath();
+    void cabRadiosWithoutGsmOnThePath();
 };
 
 void tst_CallPathJudge::init()
@@ -228,6 +229,30 @@ void tst_CallPathJudge::cabRadioCallWithoutStationThirdOnThePath()
         QCOMPARE(alarm.level, 10003);
         QCOMPARE(alarm.deviceAId, radio->id);
     }
+}
+
+void tst_CallPathJudge::cabRadiosWithoutGsmOnThePath()
+{
+    TestNetwork net;
+    CheckNetworks::AddMobileCore(net);
+    DetachedNetwork detached(net);
+    ParamJudge *judge = ParamJudge::GetInstance();
+    judge->SetPaths({detached.Path({QStringLiteral("SN-CIR1"), QStringLiteral("SN-LTE1"), QStringLiteral("SN-EPC1"),
+                                    QStringLiteral("SN-CIR2")})});
+    GraphicsItemDevice *caller = detached.Item(QStringLiteral("SN-CIR1"));
+    GraphicsItemDevice *callee = detached.Item(QStringLiteral("SN-CIR2"));
+    const int station = detached.Id(QStringLiteral("SN-LTE1"));
+    QVERIFY(!judge->CheckCirPath(0, true, caller, callee, {{detached.Item(QStringLiteral("SN-EPC1"))}}, {}));
+    QCOMPARE(AlarmTexts(),
+             (QStringList{QStringLiteral("未发现与基站 %1:LTE1连接的GSM-R").arg(station),
+                          QStringLiteral("设备 %1: CIR1 和 %2：CIR2注册到EPC等网络设备失败或链路不存在相关设备-5")
+                              .arg(QString::number(caller->id), QString::number(callee->id))}));
+    const QList<AlarmRecord> alarms = WarningInformationWidget::GetInstance()->Warnings();
+    QCOMPARE(alarms.at(0).level, 10003);
+    QCOMPARE(alarms.at(0).deviceAId, station);
+    QCOMPARE(alarms.at(1).level, 10002);
+    QCOMPARE(alarms.at(1).deviceAId, callee->id);
+    QCOMPARE(alarms.at(1).deviceBId, 0);
 }
 
 QTEST_MAIN(tst_CallPathJudge)
