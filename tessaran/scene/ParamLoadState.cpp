@@ -1,6 +1,5 @@
 #include "ParamLoadState.h"
 
-#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 void ParamLoadState::MarkLoaded()
@@ -16,14 +15,9 @@ bool ParamLoadState::IsLoaded() const
     return loaded;
 }
 
-bool ParamLoadState::WaitLoaded(int msecs) const
+void ParamLoadState::WaitLoaded() const
 {
     QMutexLocker locker(&mutex);
-    const QDeadlineTimer deadline = msecs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                              : QDeadlineTimer(msecs);
-    while (!loaded) {
-        if (!loadedCondition.wait(&mutex, deadline))
-            return loaded;
-    }
-    return true;
+    while (!loaded)
+        loadedCondition.wait(&mutex);
 }

@@ -16,8 +16,8 @@ public:
 
     void MarkLoaded();
     bool IsLoaded() const;
-    // Blocks until the tree is loaded; false when the wait limit passed first (-1: no limit).
-    bool WaitLoaded(int msecs = -1) const;
+    // Blocks until the tree is loaded.
+    void WaitLoaded() const;
 
 private:
     mutable QMutex mutex;
