@@ -101,15 +101,33 @@ void InitDeviceThread::run()
         Fail(Tr("数据库连接失败,设备/连线未同步"));
         return;
     }
+    DataOperate *cache = DataOperate::GetInstance();
+    QList<DeviceRecord> cachedDevices;
+    QList<ConnectionRecord> cachedConnections;
+    {
+        QMutexLocker locker(cache->LocalDataMutex());
+        cachedDevices = cache->LocalDevices();
+        cachedConnections = cache->LocalConnections();
+    }
     const bool inTransaction = connection.transaction();
     SyncDevices();
     GetDeviceInfo();
     if (inTransaction && !connection.commit()) {
         connection.rollback();
+        // The cache goes back with the database, file included, so both still agree.
+        {
+            QMutexLocker locker(cache->LocalDataMutex());
+            cache->LocalDevices() = cachedDevices;
+            cache->LocalConnections() = cachedConnections;
+        }
+        cache->SaveLocalData();
+        syncedDevices.clear();
+        syncedConnections.clear();
         Fail(Tr("数据库提交失败,设备/连线未写入数据库"));
+        return;
     }
     BuildPortRecords();
-    DataOperate::GetInstance()->SaveLocalData();
+    cache->SaveLocalData();
 }
 
 bool InitDeviceThread::ReadDeviceBatches()
