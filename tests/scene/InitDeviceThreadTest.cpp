@@ -369,11 +369,11 @@ void InitDeviceThreadTest::storedDeviceDuplicatesResolved()
     QVERIFY(thread->Succeeded());
     QCOMPARE(thread->syncedDevices.size(), 1);
     const QStringList rows = StoredDevices();
-    QCOMPARE(rows.size(), 1);
-    QVERIFY(rows.first().startsWith("device_03_hub|hub|S5|"));
-    QCOMPARE(thread->syncedDevices.first().id,
-             DataBaseOperation::GetInstance()->GetDeviceId(Hub, "S5"));
-    Q_UNUSED(first);
+    // The first row of the kind stays with its position; the device itself took the
+    // position of the last stored row with its serial number.
+    QCOMPARE(rows, QStringList{"device_03_hub|hub|S5|30|40|"});
+    QCOMPARE(thread->syncedDevices.first().id, first);
+    QCOMPARE(Describe(thread->syncedDevices.first()), QStringLiteral("device_03_hub|hub|S5|70|80|"));
 }
 
 void InitDeviceThreadTest::portMetaText_data()
