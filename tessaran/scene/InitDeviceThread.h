@@ -29,8 +29,8 @@ public:
     void HandOverLists();
     void BuildPortRecords();
 
-    // False when the batches were refused (nothing was changed) or the changes could not
-    // be committed; FailureText then says why.
+    // False when the batches were refused, the database could not be reached or the changes
+    // could not be committed (nothing was changed then); FailureText says why.
     bool Succeeded() const;
     QString FailureText() const;
 
