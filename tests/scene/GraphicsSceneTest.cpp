@@ -36,6 +36,14 @@ struct Placed
 
 const QString Param = QStringLiteral("[{\"BTS-1\":[{\"SN码\":\"S1\"},{\"设备信息\":[{}]}]}]");
 
+QStringList SpiedTexts(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &arguments : spy)
+        texts.append(arguments.at(0).toString());
+    return texts;
+}
+
 QString PointText(const QPointF &point)
 {
     return QStringLiteral("%1,%2").arg(point.x()).arg(point.y());
@@ -68,6 +76,7 @@ private slots:
     void centerMasterRefusesBrokenBatch();
     void clearAllDevice();
     void clearingWaitsForSelfCheck();
+    void centerMasterRefusedWhileBusy();
     void themeIndexClamped();
     void showPathAndBlink();
 
@@ -397,6 +406,36 @@ void GraphicsSceneTest::clearingWaitsForSelfCheck()
 
     QSignalSpy done(m_scene, &GraphicsScene::SwitchControl);
     QVERIFY(done.wait(10000));
+}
+
+void GraphicsSceneTest::centerMasterRefusedWhileBusy()
+{
+    NewScene();
+    const QStringList devices{DeviceBatch({DeviceElement("device_01_lte", "BTS-1", "S1"),
+                                           DeviceElement("device_02_epc", "EPC", "S2")})};
+    const QStringList lines{LineBatch({Lan(3, EndPoint("S1", "FE0"), EndPoint("S2", "FE1"))})};
+    QVERIFY(Synchronise(devices, lines));
+    const QList<GraphicsItemDevice *> items = m_scene->deviceItems;
+
+    QSignalSpy texts(m_scene, &GraphicsScene::SendStateMessage);
+    m_scene->StartSelfCheck();
+    m_scene->CenterMaster(devices, lines);
+    QCOMPARE(m_scene->deviceItems, items);
+    QSignalSpy checked(m_scene, &GraphicsScene::SwitchControl);
+    QVERIFY(checked.wait(10000));
+    QVERIFY(SpiedTexts(texts).contains(QString::fromUtf8("系统自检正在进行,请稍后...")));
+
+    texts.clear();
+    QSignalSpy synced(m_scene, &GraphicsScene::SwitchControl);
+    m_scene->CenterMaster(devices, lines);
+    m_scene->CenterMaster(devices, lines);
+    QVERIFY(synced.wait(10000));
+    const QStringList syncTexts = SpiedTexts(texts);
+    QCOMPARE(syncTexts.size(), 3);
+    QCOMPARE(syncTexts.at(0), QString::fromUtf8("集中网管启动,同步设备/连线任务,请稍后...\n"));
+    QCOMPARE(syncTexts.at(1), QString::fromUtf8("同步任务正在进行,请稍后..."));
+    QVERIFY(syncTexts.at(2).startsWith(QString::fromUtf8("完成集中网管!")));
+    QCOMPARE(m_scene->deviceItems.size(), 2);
 }
 
 void GraphicsSceneTest::themeIndexClamped()
