@@ -39,6 +39,12 @@ void CallPathJudge::SetScene(GraphicsScene *callScene)
     scene = callScene;
 }
 
+void CallPathJudge::ForgetScene(const GraphicsScene *goneScene)
+{
+    if (scene == goneScene)
+        scene = nullptr;
+}
+
 void CallPathJudge::SetMode(bool networkMode)
 {
     mode = networkMode;

@@ -18,6 +18,8 @@ public:
     static CallPathJudge *GetInstance();
 
     void SetScene(GraphicsScene *callScene);
+    // Drops the stored scene when it is the one going away.
+    void ForgetScene(const GraphicsScene *goneScene);
     void SetMode(bool networkMode);
 
     bool Check(const QString &number, QList<QList<int>> &paths, QString &calleeSn,

@@ -80,6 +80,7 @@ GraphicsScene::~GraphicsScene()
     }
     DestroyAllItems();
     delete checkThread;
+    CallPathJudge::GetInstance()->ForgetScene(this);
 }
 
 // Synchronisation ---------------------------------------------------------------------

@@ -40,6 +40,7 @@ private slots:
     void init();
     void cleanup();
     void emptyCandidatesFailSilently();
+    void sceneGoneLeavesNoSearch();
     void topologyModeTakesTheFirstOwner();
     void dialledNumberMustMatchExactly_data();
     void dialledNumberMustMatchExactly();
@@ -60,6 +61,21 @@ void tst_CallPathJudge::cleanup()
 {
     CallPathJudge::GetInstance()->SetMode(false);
     WarningInformationWidget::GetInstance()->ClearWarnings();
+}
+
+// The judge keeps the scene of its last query; a scene that goes away takes itself out,
+// so a later search finds nothing instead of reading a destroyed scene.
+void tst_CallPathJudge::sceneGoneLeavesNoSearch()
+{
+    auto *scene = new GraphicsScene(UserInfo_t(), QStringLiteral("light"), 0);
+    CallPathJudge::GetInstance()->SetScene(scene);
+    delete scene;
+    CallPathJudge::ItemLists cores;
+    QList<QList<int>> corePaths;
+    CallPathJudge::GetInstance()->FindCirPathsWithoutEpc(cores, QStringLiteral("terminal_01_cir"), 1,
+                                                         corePaths);
+    QVERIFY(cores.isEmpty());
+    QVERIFY(corePaths.isEmpty());
 }
 
 void tst_CallPathJudge::emptyCandidatesFailSilently()
