@@ -43,26 +43,12 @@ bool IsAnyKind(const QString &typeKey, std::initializer_list<const char *> kindK
     return false;
 }
 
-DeviceRecord RecordOf(const GraphicsItemDevice *item)
-{
-    DeviceRecord record;
-    record.id = item->id;
-    record.device_type = item->device_type;
-    record.device_name = item->device_name;
-    record.device_SNcode = item->device_SNcode;
-    record.pos_x = item->pos_x;
-    record.pos_y = item->pos_y;
-    record.paramdata = item->paramdata;
-    record.paramRoot = item->paramRoot;
-    return record;
-}
-
 bool FindRecord(int id, DeviceRecord &record)
 {
     const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
     if (!item)
         return false;
-    record = RecordOf(item);
+    record = item->Record();
     return true;
 }
 

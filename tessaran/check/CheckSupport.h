@@ -26,8 +26,6 @@ QStringList Children(ParamNode *root, const QString &path);
 bool IsKind(const QString &typeKey, const char *kindKey);
 bool IsAnyKind(const QString &typeKey, std::initializer_list<const char *> kindKeys);
 
-// Copy of the record an item carries.
-DeviceRecord RecordOf(const GraphicsItemDevice *item);
 // Record of the device with this id among the judge's devices; false when there is none.
 bool FindRecord(int id, DeviceRecord &record);
 

@@ -175,3 +175,17 @@ QVariant GraphicsItemDevice::itemChange(GraphicsItemChange change, const QVarian
     }
     return QGraphicsItem::itemChange(change, value);
 }
+
+DeviceRecord GraphicsItemDevice::Record() const
+{
+    DeviceRecord record;
+    record.id = id;
+    record.device_type = device_type;
+    record.device_name = device_name;
+    record.device_SNcode = device_SNcode;
+    record.pos_x = pos_x;
+    record.pos_y = pos_y;
+    record.paramdata = paramdata;
+    record.paramRoot = paramRoot;
+    return record;
+}

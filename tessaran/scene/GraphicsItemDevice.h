@@ -50,6 +50,8 @@ public:
 
     // Label below the icon: name, then the id in square brackets on a second line.
     QString LabelText() const;
+    // The device's record, parameter tree root included.
+    DeviceRecord Record() const;
 
     QPixmap icon;
     int iconSize = 85;

@@ -226,17 +226,7 @@ void GraphicsScene::FillPortRecords()
                                        });
         if (item == deviceItems.cend())
             continue;
-        const GraphicsItemDevice *device = *item;
-        DeviceRecord record;
-        record.id = device->id;
-        record.device_type = device->device_type;
-        record.device_name = device->device_name;
-        record.device_SNcode = device->device_SNcode;
-        record.pos_x = device->pos_x;
-        record.pos_y = device->pos_y;
-        record.paramdata = device->paramdata;
-        record.paramRoot = device->paramRoot;
-        port.deviceRecord = record;
+        port.deviceRecord = (*item)->Record();
     }
 }
 
