@@ -82,15 +82,6 @@ QMessageBox::StandardButton MessageBoxSeam::Warning(QWidget *parent, const QStri
     return Ask(QMessageBox::Warning, parent, title, text, buttons, defaultButton, buttonTexts);
 }
 
-QMessageBox::StandardButton MessageBoxSeam::Critical(QWidget *parent, const QString &title,
-                                                     const QString &text,
-                                                     QMessageBox::StandardButtons buttons,
-                                                     QMessageBox::StandardButton defaultButton,
-                                                     const MessageBoxButtonTexts &buttonTexts)
-{
-    return Ask(QMessageBox::Critical, parent, title, text, buttons, defaultButton, buttonTexts);
-}
-
 QMessageBox::StandardButton MessageBoxSeam::Question(QWidget *parent, const QString &title,
                                                      const QString &text,
                                                      QMessageBox::StandardButtons buttons,

@@ -47,11 +47,6 @@ public:
         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
         const MessageBoxButtonTexts &buttonTexts = MessageBoxButtonTexts());
-    static QMessageBox::StandardButton Critical(
-        QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-        const MessageBoxButtonTexts &buttonTexts = MessageBoxButtonTexts());
     static QMessageBox::StandardButton Question(
         QWidget *parent, const QString &title, const QString &text,
         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,

@@ -205,11 +205,6 @@ QList<DeviceRecord> &DataOperate::Configs()
     return m_configs;
 }
 
-QString DataOperate::ArchiveFolder() const
-{
-    return m_archiveFolder;
-}
-
 bool DataOperate::WriteArchiveFile(const QString &fileName, const QString &text) const
 {
     if (!IsPlainFileName(fileName))

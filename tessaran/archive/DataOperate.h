@@ -37,7 +37,6 @@ public:
     QStringList &MapConnectionTexts();
     QStringList &HomeMapTexts();
     QList<DeviceRecord> &Configs();
-    QString ArchiveFolder() const;
     bool WriteArchiveFile(const QString &fileName, const QString &text) const;
     QString ReadArchiveFile(const QString &name) const;
     bool ConfigFileExists(const QString &relativeName) const;

@@ -50,6 +50,15 @@ GraphicsScene *CheckHarness::Scene() const
     return scene;
 }
 
+bool CheckHarness::Install(const std::function<void(TestNetwork &)> &build)
+{
+    if (!IsReady())
+        return false;
+    TestNetwork network;
+    build(network);
+    return Install(network);
+}
+
 bool CheckHarness::Install(const TestNetwork &network)
 {
     DataBaseOperation *database = DataBaseOperation::GetInstance();

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class GraphicsScene;
 class TestNetwork;
 
@@ -26,6 +28,9 @@ public:
     // Stores the devices with their parameters, then synchronises the scene with the
     // network's batches; false when the synchronisation did not finish.
     bool Install(const TestNetwork &network);
+    // Builds a fresh network with the given function and installs it; false when the
+    // harness is not ready or the installation failed.
+    bool Install(const std::function<void(TestNetwork &)> &build);
     // Runs one self-check to its end; false when it did not finish in time.
     bool RunSelfCheck(int timeoutMs = 60000);
     // Answers a connectivity query; the reply text.

@@ -164,10 +164,7 @@ void tst_ConnectivityQuery::searchStopsAtTheStepLimit()
 void tst_ConnectivityQuery::callToConsoleReply()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    BuildDispatch(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(BuildDispatch));
     const QString reply = harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), QStringLiteral("2001"));
     QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"\",\"connection_type\":\"call:tel\",\"end_SN\":\"SN-DD1\","
                                    "\"is_connect\":true,\"start_SN\":\"SN-CIR1\",\"start_param\":\"13900000001\","
@@ -191,10 +188,7 @@ void tst_ConnectivityQuery::callToConsoleReply()
 void tst_ConnectivityQuery::callToCabRadioFromConsole()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    BuildDispatch(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(BuildDispatch));
     const QJsonObject reply =
         Reply(harness.Query(QStringLiteral("call:mob"), QStringLiteral("SN-DD1"), QStringLiteral("13900000002")));
     QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
@@ -206,10 +200,7 @@ void tst_ConnectivityQuery::callToCabRadioFromConsole()
 void tst_ConnectivityQuery::callBetweenCabRadiosWithoutCoreOnPath()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddMobileCore(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddMobileCore));
     const QJsonObject reply =
         Reply(harness.Query(QStringLiteral("call:mob"), QStringLiteral("SN-CIR2"), QStringLiteral("13900000001")));
     QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
@@ -223,10 +214,7 @@ void tst_ConnectivityQuery::callBetweenCabRadiosWithoutCoreOnPath()
 void tst_ConnectivityQuery::callSecondKindSucceeds()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    BuildDispatch(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(BuildDispatch));
     const QJsonObject reply =
         Reply(harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-DD1"), QStringLiteral("13900000001")));
     QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
@@ -238,10 +226,7 @@ void tst_ConnectivityQuery::callSecondKindSucceeds()
 void tst_ConnectivityQuery::callToUnknownNumberFails()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    BuildDispatch(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(BuildDispatch));
     const QString reply = harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), QStringLiteral("7777"));
     QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"\",\"connection_type\":\"call:tel\",\"end_SN\":\"\","
                                    "\"is_connect\":false,\"start_SN\":\"SN-CIR1\",\"start_param\":\"\","
@@ -291,10 +276,7 @@ void tst_ConnectivityQuery::topologyModeCallKeepsCurrentPath()
 void tst_ConnectivityQuery::pingAcrossTheRouter()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddIpNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
     const QString reply = harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.2.10"),
                                         QStringLiteral("net"));
     QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"net\",\"connection_type\":\"ping:pc-pc\",\"end_SN\":\"SN-PC2\","
@@ -308,10 +290,7 @@ void tst_ConnectivityQuery::pingAcrossTheRouter()
 void tst_ConnectivityQuery::pingTargetsAreTriedOnTheirOwn()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddIpNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
     const QJsonObject reply = Reply(
         harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.2.20"), QStringLiteral("x")));
     QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
@@ -323,10 +302,7 @@ void tst_ConnectivityQuery::pingTargetsAreTriedOnTheirOwn()
 void tst_ConnectivityQuery::pingConference()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddIpNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
     const QJsonObject reply = Reply(
         harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PAD1"), QStringLiteral("8002"), QStringLiteral("meet")));
     QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
@@ -338,10 +314,7 @@ void tst_ConnectivityQuery::pingConference()
 void tst_ConnectivityQuery::pingOwnAddress()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddIpNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
     const QJsonObject reply =
         Reply(harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.1.10")));
     QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
@@ -370,10 +343,7 @@ void tst_ConnectivityQuery::refusedQueries()
     QFETCH(QString, query);
     QFETCH(QStringList, alarms);
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddIpNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
     const QJsonObject reply = Reply(harness.Scene()->ConnectionQuery(query));
     QVERIFY(!reply.value(QStringLiteral("is_connect")).toBool());
     QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QString());
@@ -386,10 +356,7 @@ void tst_ConnectivityQuery::refusedQueries()
 void tst_ConnectivityQuery::showPathResetsThePreviousPath()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddIpNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
     GraphicsScene *scene = harness.Scene();
     QVERIFY(Reply(harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.2.10")))
                 .value(QStringLiteral("is_connect"))
@@ -410,10 +377,7 @@ void tst_ConnectivityQuery::showPathResetsThePreviousPath()
 void tst_ConnectivityQuery::queryKeepsAlarmsOfARunningSelfCheck()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddIpNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
     GraphicsScene *scene = harness.Scene();
     WarningInformationWidget *alarms = WarningInformationWidget::GetInstance();
     QSignalSpy done(scene, &GraphicsScene::SwitchControl);

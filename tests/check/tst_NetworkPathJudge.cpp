@@ -317,10 +317,7 @@ void tst_NetworkPathJudge::checkPath()
     QFETCH(bool, result);
     QFETCH(QStringList, alarms);
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    build(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(build));
     const QList<int> ids = PathOf(harness, path);
     QCOMPARE(NetworkPathJudge::GetInstance()->CheckPath(ids), result);
     QCOMPARE(AlarmTexts(), alarms);
@@ -375,10 +372,7 @@ void tst_NetworkPathJudge::alarmLevelsAndDevices()
     QFETCH(QStringList, path);
     QFETCH(QStringList, alarms);
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    build(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(build));
     WarningInformationWidget::GetInstance()->ClearWarnings();
     QVERIFY(!NetworkPathJudge::GetInstance()->CheckPath(PathOf(harness, path)));
     QCOMPARE(AlarmDevices(), alarms);

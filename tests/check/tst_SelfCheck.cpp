@@ -96,10 +96,7 @@ void tst_SelfCheck::cleanNetworksPass()
 {
     QFETCH(Build, build);
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    build(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(build));
     QVERIFY(harness.RunSelfCheck());
     QCOMPARE(harness.AlarmTexts(), QStringList());
     QVERIFY(harness.StatusLines().contains(QStringLiteral("终端注册成功！")));
@@ -200,10 +197,7 @@ void tst_SelfCheck::singleFaults()
     QFETCH(Build, build);
     QFETCH(QStringList, alarms);
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    build(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(build));
     QVERIFY(harness.RunSelfCheck());
     QCOMPARE(harness.AlarmTexts(), alarms);
 }
@@ -266,10 +260,7 @@ void tst_SelfCheck::netModeMarksRefusedCableInvalid()
 void tst_SelfCheck::cameraStatesOfAPassingRun()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddEponNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddEponNetwork));
     QVERIFY(harness.RunSelfCheck());
     const QJsonObject states = harness.Scene()->cameraStates;
     QCOMPARE(states.value(QStringLiteral("connection_type")).toString(), QStringLiteral("camera"));
@@ -310,10 +301,7 @@ void tst_SelfCheck::cameraWithoutServerPathIsNotRegistered()
 void tst_SelfCheck::cameraPathFailureLeavesCameraStatesEmpty()
 {
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddEponNetwork(net);
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(CheckNetworks::AddEponNetwork));
     QVERIFY(harness.RunSelfCheck());
     QVERIFY(!harness.Scene()->cameraStates.isEmpty());
 
