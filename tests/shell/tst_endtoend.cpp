@@ -101,7 +101,7 @@ void TestEndToEnd::scenario()
                                  "--timeout-ms", "120000"});
     QVERIFY(sim.waitForStarted());
     QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += sim.readAllStandardOutput()).contains("listening on 8790"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((output += sim.readAllStandardOutput()).contains("listening on 8788"), 10000);
     QVERIFY2(output.contains("scene rows stored for project 7"), output.constData());
 
     m_window = new MainWindow(storedId);

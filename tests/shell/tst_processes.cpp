@@ -182,7 +182,7 @@ void TestProcesses::roundTripWithStandIn()
                                  "--timeout-ms", "60000"});
     QVERIFY(sim.waitForStarted());
     QByteArray simOutput;
-    QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("listening on 8790"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("listening on 8788"), 10000);
 
     UdpCatcher harlowen(HarlowenPort);
     QProcess tessaran;
