@@ -1,11 +1,11 @@
-#include "CUdpSocket.h"
-#include "CtrlFrameHeader.h"
-#include "CtrlFrameType.h"
-#include "CtrlRecvThread.h"
-#include "InstallInfoRecvThread.h"
-#include "UdpCatcher.h"
-#include "UdpPortsLock.h"
+#include "common/CUdpSocket.h"
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
+#include "common/CtrlRecvThread.h"
+#include "common/InstallInfoRecvThread.h"
 #include "common/platform/UdpSocketOwner.h"
+#include "tests/support/UdpCatcher.h"
+#include "tests/support/UdpPortsLock.h"
 
 #include <QHostAddress>
 #include <QProcess>
