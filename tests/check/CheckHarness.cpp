@@ -1,13 +1,13 @@
-#include "CheckHarness.h"
+#include "tests/check/CheckHarness.h"
 
-#include "ConnectionAndParamJudgeThread.h"
-#include "DataBaseManager.h"
-#include "DataBaseOperation.h"
-#include "DataOperate.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsScene.h"
-#include "TestNetwork.h"
-#include "WarningInformationWidget.h"
+#include "scene/ConnectionAndParamJudgeThread.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "archive/DataOperate.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsScene.h"
+#include "tests/check/TestNetwork.h"
+#include "params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

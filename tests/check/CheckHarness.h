@@ -1,8 +1,8 @@
 #ifndef CHECKHARNESS_H
 #define CHECKHARNESS_H
 
-#include "TestWorkDir.h"
-#include "UserInfo.h"
+#include "tests/support/TestWorkDir.h"
+#include "data/UserInfo.h"
 
 #include <QJsonObject>
 #include <QObject>
