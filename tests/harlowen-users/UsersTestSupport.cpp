@@ -1,7 +1,7 @@
-#include "UsersTestSupport.h"
+#include "tests/harlowen-users/UsersTestSupport.h"
 
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
 #include "users/DataBaseOperation.h"

@@ -1,7 +1,7 @@
-#include "BoxRecorder.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
-#include "UsersTestSupport.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/harlowen-users/UsersTestSupport.h"
 #include "users/DataBaseOperation.h"
 
 #include <QRegularExpression>
