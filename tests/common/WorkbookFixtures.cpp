@@ -1,4 +1,4 @@
-#include "WorkbookFixtures.h"
+#include "tests/common/WorkbookFixtures.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "WorkbookFixtures.h"
+#include "tests/common/WorkbookFixtures.h"
 
 #include "common/platform/ExcelEngine.h"
 #include "common/platform/WorkbookReader.h"
