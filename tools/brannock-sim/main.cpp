@@ -1,5 +1,7 @@
 #include "BrannockScenario.h"
 #include "BrannockSim.h"
+#include "ProjectWriter.h"
+#include "ScenarioProject.h"
 #include "SceneWriter.h"
 
 #include <QCommandLineParser>
@@ -45,6 +47,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("timeout-ms"), QStringLiteral("End with exit code 2 after this long."), QStringLiteral("ms"),
          QStringLiteral("0")},
         {QStringLiteral("write-scene"), QStringLiteral("Store the scene rows for the user (needs --user).")},
+        {QStringLiteral("write-project"),
+         QStringLiteral("Store the scenario's configured devices and cables as the user's project, keeping the "
+                        "rows the project already holds (needs --user).")},
         {QStringLiteral("user"), QStringLiteral("Stored user id that owns the scene rows."), QStringLiteral("id")},
         {QStringLiteral("project"), QStringLiteral("Project id (default: the user's project)."),
          QStringLiteral("id")},
@@ -62,21 +67,32 @@ int main(int argc, char *argv[])
     }
     out << "scenario " << scenario.Name() << Qt::endl;
 
-    if (parser.isSet(QStringLiteral("write-scene"))) {
+    const bool writeScene = parser.isSet(QStringLiteral("write-scene"));
+    const bool writeProject = parser.isSet(QStringLiteral("write-project"));
+    if (writeScene || writeProject) {
         const QString userId = parser.value(QStringLiteral("user"));
         SceneWriter writer;
         if (userId.isEmpty() || !writer.Open()) {
-            out << "brannock-sim: cannot store the scene rows: "
+            out << "brannock-sim: cannot store the rows: "
                 << (userId.isEmpty() ? QStringLiteral("--user is missing") : writer.ErrorText()) << Qt::endl;
             return 1;
         }
         const QString projectId = parser.isSet(QStringLiteral("project")) ? parser.value(QStringLiteral("project"))
                                                                            : writer.ProjectOf(userId);
-        if (!writer.Write(userId, projectId, scenario.SceneRows())) {
+        if (writeScene && !writer.Write(userId, projectId, scenario.SceneRows())) {
             out << "brannock-sim: cannot store the scene rows: " << writer.ErrorText() << Qt::endl;
             return 1;
         }
-        out << "scene rows stored for project " << projectId << Qt::endl;
+        if (writeScene)
+            out << "scene rows stored for project " << projectId << Qt::endl;
+        ProjectWriter project(SceneWriter::ConnectionName());
+        if (writeProject && !project.Write(userId, projectId, ScenarioProject(scenario))) {
+            out << "brannock-sim: cannot store the project: " << project.ErrorText() << Qt::endl;
+            return 1;
+        }
+        if (writeProject)
+            out << "project " << projectId << " stored: " << project.AddedDevices() << " devices and "
+                << project.AddedConnections() << " connections added" << Qt::endl;
     }
 
     BrannockSim::Options options;
