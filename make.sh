@@ -59,14 +59,14 @@ start_tessaran() {
     # "<name>-<stored id>--": the stored id is the part before the two empty ones.
     stored=${handoff%--}
     stored=${stored##*-}
-    "$BUILD/tools/brannock-sim/brannock-sim" --scenario "$ROOT/tools/brannock-sim/scenarios/station-demo.json" \
+    "$BUILD/bin/brannock-sim" --scenario "$ROOT/tools/brannock-sim/scenarios/station-demo.json" \
         --write-scene --user "$stored" --send-batches --batches-on qtOpenCmd --listen-ms -1 \
         >"$work/brannock-sim.log" 2>&1 &
     SIM_PID=$!
     trap stop_stand_in EXIT
     # Tessaran's "qtOpenCmd" must find the stand-in listening.
     local waited=0
-    until grep -q "listening on 8790" "$work/brannock-sim.log" 2>/dev/null; do
+    until grep -q "listening on 8788" "$work/brannock-sim.log" 2>/dev/null; do
         if ! kill -0 "$SIM_PID" 2>/dev/null || [ "$waited" -ge 100 ]; then
             echo "The Brannock stand-in did not start; see $work/brannock-sim.log." >&2
             exit 1
@@ -75,7 +75,7 @@ start_tessaran() {
         waited=$((waited + 1))
     done
     echo "Starting Tessaran for the demo student (the stand-in's log: $work/brannock-sim.log)."
-    "$BUILD/tessaran/tessaran" "$handoff"
+    "$BUILD/bin/tessaran" "$handoff"
 }
 
 case "${1:-}" in

@@ -1,8 +1,8 @@
-#include "BrannockScenario.h"
-#include "CheckHarness.h"
-#include "ParamMenuModel.h"
-#include "ScenarioProject.h"
-#include "TestWorkDir.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "tests/check/CheckHarness.h"
+#include "model/ParamMenuModel.h"
+#include "tools/brannock-sim/ScenarioProject.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,12 +1,12 @@
-#include "BrannockScenario.h"
-#include "DemoSession.h"
-#include "ProjectWriter.h"
-#include "ScenarioProject.h"
-#include "SceneWriter.h"
-#include "ShellTestSupport.h"
-#include "StartUp.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "tools/brannock-sim/DemoSession.h"
+#include "tools/brannock-sim/ProjectWriter.h"
+#include "tools/brannock-sim/ScenarioProject.h"
+#include "tools/brannock-sim/SceneWriter.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "shell/StartUp.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

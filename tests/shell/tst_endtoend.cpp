@@ -1,17 +1,17 @@
-#include "BoxRecorder.h"
-#include "CtrlFrameHeader.h"
-#include "CtrlFrameType.h"
-#include "DataOperate.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsItemLine.h"
-#include "GraphicsScene.h"
-#include "MainWindow.h"
-#include "ShellTestSupport.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
-#include "UdpCatcher.h"
-#include "UdpPortsLock.h"
-#include "WarningInformationWidget.h"
+#include "tests/support/BoxRecorder.h"
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
+#include "archive/DataOperate.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsItemLine.h"
+#include "scene/GraphicsScene.h"
+#include "shell/MainWindow.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpCatcher.h"
+#include "tests/support/UdpPortsLock.h"
+#include "params/WarningInformationWidget.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -114,7 +114,7 @@ void TestEndToEnd::scenario()
                                  "--timeout-ms", "120000"});
     QVERIFY(sim.waitForStarted());
     QByteArray output;
-    QTRY_VERIFY_WITH_TIMEOUT((output += sim.readAllStandardOutput()).contains("listening on 8790"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((output += sim.readAllStandardOutput()).contains("listening on 8788"), 10000);
     QVERIFY2(output.contains("scene rows stored for project 7"), output.constData());
 
     // One Tessaran process serves one user: the rows share the process's local cache, so the

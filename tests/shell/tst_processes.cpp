@@ -1,11 +1,11 @@
-#include "CtrlFrameHeader.h"
-#include "CtrlFrameType.h"
-#include "LocalMacAddress.h"
-#include "ShellTestSupport.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
-#include "UdpCatcher.h"
-#include "UdpPortsLock.h"
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
+#include "common/LocalMacAddress.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpCatcher.h"
+#include "tests/support/UdpPortsLock.h"
 
 #include <QDir>
 #include <QProcess>
@@ -182,7 +182,7 @@ void TestProcesses::roundTripWithStandIn()
                                  "--timeout-ms", "60000"});
     QVERIFY(sim.waitForStarted());
     QByteArray simOutput;
-    QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("listening on 8790"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("listening on 8788"), 10000);
 
     UdpCatcher harlowen(HarlowenPort);
     QProcess tessaran;

@@ -1,7 +1,7 @@
-#include "BrannockSim.h"
+#include "tools/brannock-sim/BrannockSim.h"
 
-#include "CUdpSocket.h"
-#include "InstallInfoRecvThread.h"
+#include "common/CUdpSocket.h"
+#include "common/InstallInfoRecvThread.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,31 +35,28 @@ BrannockSim::BrannockSim(const BrannockScenario &scenario, const Options &option
 
 BrannockSim::~BrannockSim()
 {
-    for (InstallInfoRecvThread *receiver : qAsConst(m_receivers))
-        receiver->Stop();
+    if (m_pReceiver)
+        m_pReceiver->Stop();
 }
 
 bool BrannockSim::Start()
 {
-    for (int port : {ReplyPort, SecondPort}) {
-        auto *receiver = new InstallInfoRecvThread(port, this);
-        bool bound = false;
-        QEventLoop wait;
-        connect(receiver, &InstallInfoRecvThread::Bound, &wait, [&](bool ok) {
-            bound = ok;
-            wait.quit();
-        }, Qt::QueuedConnection);
-        connect(receiver, &InstallInfoRecvThread::SendRecvInfo, this,
-                [this, port](QByteArray data, int count, QString sender) { OnReceived(data, count, sender, port); });
-        m_receivers.append(receiver);
-        receiver->start();
-        wait.exec();
-        if (!bound) {
-            m_out << "cannot listen on port " << port << Qt::endl;
-            return false;
-        }
-        m_out << "listening on " << port << Qt::endl;
+    m_pReceiver = new InstallInfoRecvThread(ReplyPort, this);
+    bool bound = false;
+    QEventLoop wait;
+    connect(m_pReceiver, &InstallInfoRecvThread::Bound, &wait, [&](bool ok) {
+        bound = ok;
+        wait.quit();
+    }, Qt::QueuedConnection);
+    connect(m_pReceiver, &InstallInfoRecvThread::SendRecvInfo, this,
+            [this](QByteArray data, int count, QString sender) { OnReceived(data, count, sender, ReplyPort); });
+    m_pReceiver->start();
+    wait.exec();
+    if (!bound) {
+        m_out << "cannot listen on port " << ReplyPort << Qt::endl;
+        return false;
     }
+    m_out << "listening on " << ReplyPort << Qt::endl;
     if (m_options.timeoutMs > 0) {
         QTimer::singleShot(m_options.timeoutMs, this, [this]() {
             m_out << "timed out" << Qt::endl;

@@ -1,7 +1,7 @@
 #ifndef BRANNOCKSIM_H
 #define BRANNOCKSIM_H
 
-#include "BrannockScenario.h"
+#include "tools/brannock-sim/BrannockScenario.h"
 
 #include <QObject>
 #include <QString>
@@ -13,15 +13,14 @@ class CUdpSocket;
 class InstallInfoRecvThread;
 class QTextStream;
 
-// Plays Brannock's side of the UDP protocol: listens on 8788 and 8790 and prints what
-// arrives, sends the scenario's batches and queries to 8791.
+// Plays Brannock's side of the UDP protocol: listens on 8788 and prints what arrives, sends
+// the scenario's batches and queries to 8791. Port 8790 is Harlowen's and stays free.
 class BrannockSim : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int ReplyPort = 8788;
-    static constexpr int SecondPort = 8790;
     static constexpr int InstallPort = 8791;
 
     struct Options
@@ -40,7 +39,7 @@ public:
     BrannockSim(const BrannockScenario &scenario, const Options &options, QTextStream &out);
     ~BrannockSim() override;
 
-    // Binds the two listening ports; false when one cannot be bound.
+    // Binds the listening port; false when it cannot be bound.
     bool Start();
 
 signals:
@@ -57,7 +56,7 @@ private:
     Options m_options;
     QTextStream &m_out;
     std::unique_ptr<CUdpSocket> m_pSender;
-    QList<InstallInfoRecvThread *> m_receivers;
+    InstallInfoRecvThread *m_pReceiver = nullptr;
     QStringList m_pending;
     bool m_sending = false;
     bool m_batchesSent = false;

@@ -1,6 +1,6 @@
-#include "ProjectWriter.h"
+#include "tools/brannock-sim/ProjectWriter.h"
 
-#include "ScenarioProject.h"
+#include "tools/brannock-sim/ScenarioProject.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,8 +1,8 @@
-#include "ScenarioProject.h"
+#include "tools/brannock-sim/ScenarioProject.h"
 
-#include "BrannockScenario.h"
-#include "ParamJsonTool.h"
-#include "ParamNode.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "model/ParamJsonTool.h"
+#include "model/ParamNode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

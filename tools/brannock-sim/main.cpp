@@ -1,8 +1,8 @@
-#include "BrannockScenario.h"
-#include "BrannockSim.h"
-#include "ProjectWriter.h"
-#include "ScenarioProject.h"
-#include "SceneWriter.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "tools/brannock-sim/BrannockSim.h"
+#include "tools/brannock-sim/ProjectWriter.h"
+#include "tools/brannock-sim/ScenarioProject.h"
+#include "tools/brannock-sim/SceneWriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Plays the 3-D installation program: sends a scenario's device and cable batches and connectivity "
-        "queries to 127.0.0.1:8791, prints what arrives on 8788 and 8790, and stores the scenario's scene rows."));
+        "queries to 127.0.0.1:8791, prints what arrives on 8788, and stores the scenario's scene rows."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("scenario"), QStringLiteral("Scenario file (JSON)."), QStringLiteral("file")},

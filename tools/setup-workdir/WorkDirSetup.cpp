@@ -1,14 +1,14 @@
-#include "WorkDirSetup.h"
+#include "tools/setup-workdir/WorkDirSetup.h"
 
-#include "BrannockScenario.h"
-#include "ProjectWriter.h"
-#include "ScenarioProject.h"
-#include "SceneWriter.h"
-#include "CRijndael.h"
-#include "CipherKeyText.h"
-#include "CipherText.h"
-#include "DbConnector.h"
-#include "DbSettings.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "tools/brannock-sim/ProjectWriter.h"
+#include "tools/brannock-sim/ScenarioProject.h"
+#include "tools/brannock-sim/SceneWriter.h"
+#include "common/CRijndael.h"
+#include "common/CipherKeyText.h"
+#include "common/CipherText.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
 
 #include <QDateTime>
 #include <QDir>
