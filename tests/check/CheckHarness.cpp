@@ -1,6 +1,7 @@
 #include "tests/check/CheckHarness.h"
 
 #include "scene/ConnectionAndParamJudgeThread.h"
+#include "check/ParamJudge.h"
 #include "data/DataBaseManager.h"
 #include "data/DataBaseOperation.h"
 #include "archive/DataOperate.h"
@@ -106,12 +107,28 @@ int CheckHarness::DeviceId(const QString &sn) const
     return 0;
 }
 
-QStringList CheckHarness::AlarmTexts() const
+QStringList CheckHarness::AlarmTexts()
 {
     QStringList texts;
     for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings())
         texts.append(alarm.text);
     return texts;
+}
+
+QStringList CheckHarness::AlarmDevices()
+{
+    auto device = [](int id, const QString &name) {
+        if (id == 0)
+            return name.isEmpty() ? QStringLiteral("-") : QStringLiteral("?");
+        const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
+        return item && item->device_name == name ? name : QStringLiteral("?");
+    };
+    QStringList rows;
+    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
+        rows.append(QStringLiteral("%1 %2 %3").arg(QString::number(alarm.level), device(alarm.deviceAId, alarm.deviceAName),
+                                                   device(alarm.deviceBId, alarm.deviceBName)));
+    }
+    return rows;
 }
 
 QStringList CheckHarness::StatusLines() const

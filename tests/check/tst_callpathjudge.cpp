@@ -13,14 +13,6 @@
 
 namespace {
 
-QStringList AlarmTexts()
-{
-    QStringList texts;
-    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings())
-        texts.append(alarm.text);
-    return texts;
-}
-
 void Dispatch(TestNetwork &net)
 {
     CheckNetworks::AddMobileCore(net);
@@ -94,7 +86,7 @@ void tst_CallPathJudge::emptyCandidatesFailSilently()
     QCOMPARE(sn, QStringLiteral("keep"));
     QCOMPARE(number, QStringLiteral("keep"));
     QCOMPARE(path, QList<int>{7});
-    QCOMPARE(AlarmTexts(), QStringList());
+    QCOMPARE(CheckHarness::AlarmTexts(), QStringList());
 }
 
 void tst_CallPathJudge::topologyModeTakesTheFirstOwner()
@@ -114,7 +106,7 @@ void tst_CallPathJudge::topologyModeTakesTheFirstOwner()
                                                 detached.Id(QStringLiteral("SN-CIR1")), 1, path));
     QCOMPARE(sn, QStringLiteral("SN-DD2"));
     QCOMPARE(path, QList<int>{7});
-    QCOMPARE(AlarmTexts(), QStringList());
+    QCOMPARE(CheckHarness::AlarmTexts(), QStringList());
 }
 
 void tst_CallPathJudge::dialledNumberMustMatchExactly_data()
@@ -156,10 +148,10 @@ void tst_CallPathJudge::secondAttemptNamesTheNumber()
     QList<int> path;
     QList<QList<int>> paths = candidates;
     QVERIFY(!CallPathJudge::GetInstance()->Check(QStringLiteral("9"), paths, sn, number, 1, 1, path));
-    QCOMPARE(AlarmTexts(), QStringList{Mismatch});
+    QCOMPARE(CheckHarness::AlarmTexts(), QStringList{Mismatch});
     WarningInformationWidget::GetInstance()->ClearWarnings();
     QVERIFY(!CallPathJudge::GetInstance()->Check(QStringLiteral("9"), paths, sn, number, 1, 2, path));
-    QCOMPARE(AlarmTexts(), (QStringList{NoNumber, Mismatch}));
+    QCOMPARE(CheckHarness::AlarmTexts(), (QStringList{NoNumber, Mismatch}));
 }
 
 void tst_CallPathJudge::callerNumberIsTheCallersOwn()
@@ -239,7 +231,7 @@ void tst_CallPathJudge::cabRadioCallWithoutStationThirdOnThePath()
     const ParamJudge::ItemLists subs{{detached.Item(QStringLiteral("SN-MDSSUB1"))}};
     QVERIFY(!judge->CheckCirToDdRegistration(0, radio, detached.Item(QStringLiteral("SN-DD2")), cores, mains, subs));
     const QString radioId = QString::number(radio->id);
-    QCOMPARE(AlarmTexts(), (QStringList{QStringLiteral("未发现与设备 %1: CIR1 连接的基站").arg(radioId),
+    QCOMPARE(CheckHarness::AlarmTexts(), (QStringList{QStringLiteral("未发现与设备 %1: CIR1 连接的基站").arg(radioId),
                                         QStringLiteral("设备 %1: CIR1 连接LTE失败或注册到EPC失败").arg(radioId)}));
     for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
         QCOMPARE(alarm.level, 10003);
@@ -259,7 +251,7 @@ void tst_CallPathJudge::cabRadiosWithoutGsmOnThePath()
     GraphicsItemDevice *callee = detached.Item(QStringLiteral("SN-CIR2"));
     const int station = detached.Id(QStringLiteral("SN-LTE1"));
     QVERIFY(!judge->CheckCirPath(0, true, caller, callee, {{detached.Item(QStringLiteral("SN-EPC1"))}}, {}));
-    QCOMPARE(AlarmTexts(),
+    QCOMPARE(CheckHarness::AlarmTexts(),
              (QStringList{QStringLiteral("未发现与基站 %1:LTE1连接的GSM-R").arg(station),
                           QStringLiteral("设备 %1: CIR1 和 %2：CIR2注册到EPC等网络设备失败或链路不存在相关设备-5")
                               .arg(QString::number(caller->id), QString::number(callee->id))}));

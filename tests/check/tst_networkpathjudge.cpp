@@ -17,32 +17,6 @@ Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
-QStringList AlarmTexts()
-{
-    QStringList texts;
-    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings())
-        texts.append(alarm.text);
-    return texts;
-}
-
-// "level A B" per listed alarm, A and B the device names it carries ("-" for none); an
-// id that does not belong to its name is shown as "?".
-QStringList AlarmDevices()
-{
-    auto device = [](int id, const QString &name) {
-        if (id == 0)
-            return name.isEmpty() ? QStringLiteral("-") : QStringLiteral("?");
-        const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
-        return item && item->device_name == name ? name : QStringLiteral("?");
-    };
-    QStringList rows;
-    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
-        rows.append(QStringLiteral("%1 %2 %3").arg(QString::number(alarm.level), device(alarm.deviceAId, alarm.deviceAName),
-                                                   device(alarm.deviceBId, alarm.deviceBName)));
-    }
-    return rows;
-}
-
 Edit Network(void (*add)(TestNetwork &), const Edit &fault = Edit())
 {
     return [add, fault](TestNetwork &net) {
@@ -320,10 +294,10 @@ void tst_NetworkPathJudge::checkPath()
     QVERIFY(harness.Install(build));
     const QList<int> ids = PathOf(harness, path);
     QCOMPARE(NetworkPathJudge::GetInstance()->CheckPath(ids), result);
-    QCOMPARE(AlarmTexts(), alarms);
+    QCOMPARE(CheckHarness::AlarmTexts(), alarms);
     WarningInformationWidget::GetInstance()->ClearWarnings();
     QCOMPARE(NetworkPathJudge::GetInstance()->CheckPath(ids), result);
-    QCOMPARE(AlarmTexts(), alarms);
+    QCOMPARE(CheckHarness::AlarmTexts(), alarms);
 }
 
 void tst_NetworkPathJudge::alarmLevelsAndDevices_data()
@@ -375,7 +349,7 @@ void tst_NetworkPathJudge::alarmLevelsAndDevices()
     QVERIFY(harness.Install(build));
     WarningInformationWidget::GetInstance()->ClearWarnings();
     QVERIFY(!NetworkPathJudge::GetInstance()->CheckPath(PathOf(harness, path)));
-    QCOMPARE(AlarmDevices(), alarms);
+    QCOMPARE(CheckHarness::AlarmDevices(), alarms);
 }
 
 void tst_NetworkPathJudge::portVlanConfig_data()
@@ -398,7 +372,7 @@ void tst_NetworkPathJudge::portVlanConfig()
     DetachedNetwork detached(net);
     const QList<QList<int>> segments{detached.Path({QStringLiteral("SN-HUB1"), QStringLiteral("SN-HUB2")})};
     QCOMPARE(NetworkPathJudge::GetInstance()->CheckPortVlanConfig(segments), result);
-    QCOMPARE(AlarmTexts().size(), result ? 0 : 1);
+    QCOMPARE(CheckHarness::AlarmTexts().size(), result ? 0 : 1);
 }
 
 void tst_NetworkPathJudge::linkVlans_data()
@@ -424,7 +398,7 @@ void tst_NetworkPathJudge::linkVlans()
     const QStringList expected =
         result ? QStringList()
                : QStringList{QStringLiteral("设备HUB1-板卡HUB0-端口FE5 和 设备HUB2-板卡HUB0-端口FE5 连线对应端口VLAN不匹配")};
-    QCOMPARE(AlarmTexts(), expected);
+    QCOMPARE(CheckHarness::AlarmTexts(), expected);
 }
 
 void tst_NetworkPathJudge::pathsCheckedFromTwoThreads()
@@ -453,7 +427,7 @@ void tst_NetworkPathJudge::pathsCheckedFromTwoThreads()
     delete first;
     delete second;
     QCOMPARE(failures.load(), 0);
-    QCOMPARE(AlarmTexts(), QStringList());
+    QCOMPARE(CheckHarness::AlarmTexts(), QStringList());
 }
 
 QTEST_MAIN(tst_NetworkPathJudge)

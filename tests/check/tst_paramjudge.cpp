@@ -1,3 +1,4 @@
+#include "tests/check/CheckHarness.h"
 #include "tests/check/CheckNetworks.h"
 #include "scene/GraphicsItemDevice.h"
 #include "check/ParamJudge.h"
@@ -13,14 +14,6 @@ using Edit = std::function<void(TestNetwork &)>;
 Q_DECLARE_METATYPE(Edit)
 
 namespace {
-
-QStringList AlarmTexts()
-{
-    QStringList texts;
-    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings())
-        texts.append(alarm.text);
-    return texts;
-}
 
 // Runs Judge on a network built by the edit and returns its verdict.
 bool JudgeIn(const Edit &build, const QString &snA, const QString &snB)
@@ -41,20 +34,8 @@ QStringList JudgeAlarmDevices(const Edit &build, const QString &snA, const QStri
     TestNetwork net;
     build(net);
     DetachedNetwork detached(net);
-    ParamJudge *judge = ParamJudge::GetInstance();
-    judge->Judge(detached.Id(snA), detached.Id(snB));
-    auto device = [judge](int id, const QString &name) {
-        if (id == 0)
-            return name.isEmpty() ? QStringLiteral("-") : QStringLiteral("?");
-        const GraphicsItemDevice *item = judge->FindDevice(id);
-        return item && item->device_name == name ? name : QStringLiteral("?");
-    };
-    QStringList rows;
-    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
-        rows.append(QStringLiteral("%1 %2 %3").arg(QString::number(alarm.level), device(alarm.deviceAId, alarm.deviceAName),
-                                                   device(alarm.deviceBId, alarm.deviceBName)));
-    }
-    return rows;
+    ParamJudge::GetInstance()->Judge(detached.Id(snA), detached.Id(snB));
+    return CheckHarness::AlarmDevices();
 }
 
 Edit Mobile(const Edit &fault = Edit())
@@ -347,7 +328,7 @@ void tst_ParamJudge::judge()
     QFETCH(bool, result);
     QFETCH(QStringList, alarms);
     QCOMPARE(JudgeIn(build, snA, snB), result);
-    QCOMPARE(AlarmTexts(), alarms);
+    QCOMPARE(CheckHarness::AlarmTexts(), alarms);
 }
 
 void tst_ParamJudge::alarmLevelsAndDevices_data()
@@ -431,7 +412,7 @@ void tst_ParamJudge::unknownDeviceIsConsistent()
     QVERIFY(ParamJudge::GetInstance()->Judge(detached.Id(QStringLiteral("SN-CIR1")), 999));
     QVERIFY(ParamJudge::GetInstance()->Judge(0, detached.Id(QStringLiteral("SN-EPC1"))));
     QVERIFY(!ParamJudge::GetInstance()->FindDevice(999));
-    QCOMPARE(AlarmTexts(), QStringList());
+    QCOMPARE(CheckHarness::AlarmTexts(), QStringList());
 }
 
 void tst_ParamJudge::authNamesKeepOneEntryPerPad()
@@ -450,12 +431,12 @@ void tst_ParamJudge::authNamesKeepOneEntryPerPad()
     QVERIFY(judge->Judge(pad1, detached.Id(QStringLiteral("SN-V2"))));
     QVERIFY(judge->Judge(detached.Id(QStringLiteral("SN-PAD2")), detached.Id(QStringLiteral("SN-V1"))));
     QCOMPARE(judge->AuthNames().size(), 2);
-    QCOMPARE(AlarmTexts(), QStringList());
+    QCOMPARE(CheckHarness::AlarmTexts(), QStringList());
 
     detached.Item(QStringLiteral("SN-PAD2"))->paramRoot->SetParamByPath(
         QStringLiteral("terminal_05_pad.GK参数设置"), QStringLiteral("认证用户名"), QStringLiteral("8001"));
     QVERIFY(!judge->Judge(detached.Id(QStringLiteral("SN-PAD2")), detached.Id(QStringLiteral("SN-V1"))));
-    QVERIFY(AlarmTexts().contains(QStringLiteral("设备:PAD2认证用户名重复")));
+    QVERIFY(CheckHarness::AlarmTexts().contains(QStringLiteral("设备:PAD2认证用户名重复")));
     QCOMPARE(judge->AuthNames().size(), 2);
 }
 
