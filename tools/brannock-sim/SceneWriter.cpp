@@ -22,7 +22,7 @@ bool SceneWriter::Open()
         m_error = settings.ErrorText();
         return false;
     }
-    return DbConnector::Open(settings, ConnectionName, m_error);
+    return DbConnector::Open(settings, ConnectionName, m_error, DbConnector::Creation::ExistingOnly);
 }
 
 QString SceneWriter::ProjectOf(const QString &userId)
