@@ -4,6 +4,7 @@
 #include "MessageBoxSeam.h"
 #include "SingleInstance.h"
 #include "StartUp.h"
+#include "UnattendedAnswers.h"
 
 #include "DataBaseOperation.h"
 
