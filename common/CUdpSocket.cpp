@@ -1,6 +1,6 @@
-#include "CUdpSocket.h"
+#include "common/CUdpSocket.h"
 
-#include "CtrlFrameHeader.h"
+#include "common/CtrlFrameHeader.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -18,6 +18,8 @@ int CUdpSocket::Init(int destPort, int secondPort)
     m_destPort = destPort;
     m_secondPort = secondPort;
     m_pSocket = std::make_unique<QUdpSocket>();
+    // All peers run on this workstation: nothing is sent from a socket other hosts reach.
+    m_pSocket->bind(QHostAddress(QHostAddress::LocalHost), 0);
     return 0;
 }
 

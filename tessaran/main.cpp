@@ -1,12 +1,12 @@
-#include "AppTranslator.h"
-#include "LocalMacAddress.h"
-#include "MainWindow.h"
-#include "MessageBoxSeam.h"
-#include "SingleInstance.h"
-#include "StartUp.h"
-#include "UnattendedAnswers.h"
+#include "shell/AppTranslator.h"
+#include "common/LocalMacAddress.h"
+#include "shell/MainWindow.h"
+#include "common/MessageBoxSeam.h"
+#include "common/SingleInstance.h"
+#include "shell/StartUp.h"
+#include "common/UnattendedAnswers.h"
 
-#include "DataBaseOperation.h"
+#include "data/DataBaseOperation.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "CheckSupport.h"
+#include "check/CheckSupport.h"
 
-#include "DataBaseOperation.h"
-#include "GraphicsItemDevice.h"
-#include "ParamJsonTool.h"
-#include "ParamJudge.h"
-#include "ParamNode.h"
+#include "data/DataBaseOperation.h"
+#include "scene/GraphicsItemDevice.h"
+#include "model/ParamJsonTool.h"
+#include "check/ParamJudge.h"
+#include "model/ParamNode.h"
 
 namespace CheckSupport {
 
@@ -27,20 +27,6 @@ QStringList Children(ParamNode *root, const QString &path)
     if (root)
         root->GetChildNames(path, names);
     return names;
-}
-
-bool IsKind(const QString &typeKey, const char *kindKey)
-{
-    return typeKey.contains(QLatin1String(kindKey), Qt::CaseSensitive);
-}
-
-bool IsAnyKind(const QString &typeKey, std::initializer_list<const char *> kindKeys)
-{
-    for (const char *key : kindKeys) {
-        if (IsKind(typeKey, key))
-            return true;
-    }
-    return false;
 }
 
 bool FindRecord(int id, DeviceRecord &record)

@@ -1,8 +1,8 @@
 #ifndef CHECKSUPPORT_H
 #define CHECKSUPPORT_H
 
-#include "DeviceRecord.h"
-#include "PortMeta.h"
+#include "model/DeviceRecord.h"
+#include "model/PortMeta.h"
 
 #include <QList>
 #include <QString>
@@ -21,10 +21,6 @@ QString Param(ParamNode *root, const QString &path, const QString &name);
 QStringList Values(ParamNode *root, const QString &selector);
 // Names of the children of a node, in name order.
 QStringList Children(ParamNode *root, const QString &path);
-
-// Case-sensitive kind test of a type key.
-bool IsKind(const QString &typeKey, const char *kindKey);
-bool IsAnyKind(const QString &typeKey, std::initializer_list<const char *> kindKeys);
 
 // Record of the device with this id among the judge's devices; false when there is none.
 bool FindRecord(int id, DeviceRecord &record);

@@ -1,7 +1,8 @@
-#include "NetworkPathJudge.h"
+#include "check/NetworkPathJudge.h"
 
-#include "CheckSupport.h"
-#include "DataBaseOperation.h"
+#include "check/CheckSupport.h"
+#include "data/DataBaseOperation.h"
+#include "data/DeviceTypeTable.h"
 
 using namespace CheckSupport;
 
@@ -9,7 +10,7 @@ namespace {
 
 bool IsOsn(const QString &typeKey)
 {
-    return IsKind(typeKey, "device_04_osn");
+    return IsDeviceKind(typeKey, RowOsn);
 }
 
 bool IsTributaryType(const PortMeta &port)

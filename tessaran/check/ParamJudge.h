@@ -1,6 +1,8 @@
 #ifndef PARAMJUDGE_H
 #define PARAMJUDGE_H
 
+#include "data/DeviceTypeTable.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -10,7 +12,7 @@
 #include <QStringList>
 
 class GraphicsItemDevice;
-class WarningInformationWidget;
+class AlarmStore;
 
 // Judges whether two connected devices are configured to work together and
 // raises an alarm for every inconsistency it finds.
@@ -96,8 +98,8 @@ private:
     using PairCheck = bool (ParamJudge::*)(const GraphicsItemDevice *, const GraphicsItemDevice *);
     struct DispatchRow
     {
-        const char *kindA;
-        const char *kindB;
+        DeviceTypeRow kindA;
+        DeviceTypeRow kindB;
         PairCheck check;
         bool swapped;
     };
@@ -130,7 +132,7 @@ private:
 
     static const DispatchRow dispatchRows[];
 
-    WarningInformationWidget *alarms = nullptr;
+    AlarmStore *alarms = nullptr;
     QList<QList<int>> paths;
     QList<AuthName> authNames;
     QList<GraphicsItemDevice *> devices;

@@ -1,20 +1,20 @@
-#include "GraphicsScene.h"
+#include "scene/GraphicsScene.h"
 
-#include "CallPathJudge.h"
-#include "ConnectionAndParamJudgeThread.h"
-#include "DataBaseOperation.h"
-#include "DataOperate.h"
-#include "DeviceDetails.h"
-#include "DeviceTypeTable.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsItemLine.h"
-#include "InitDeviceThread.h"
-#include "ParamJudge.h"
-#include "ParamLoadState.h"
-#include "ParamNode.h"
-#include "ShowParamDialog.h"
-#include "TransferParamThread.h"
-#include "WarningInformationWidget.h"
+#include "check/CallPathJudge.h"
+#include "scene/ConnectionAndParamJudgeThread.h"
+#include "data/DataBaseOperation.h"
+#include "archive/DataOperate.h"
+#include "scene/DeviceDetails.h"
+#include "data/DeviceTypeTable.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsItemLine.h"
+#include "scene/InitDeviceThread.h"
+#include "check/ParamJudge.h"
+#include "scene/ParamLoadState.h"
+#include "model/AlarmStore.h"
+#include "model/ParamNode.h"
+#include "params/ShowParamDialog.h"
+#include "scene/TransferParamThread.h"
 
 #include <QAction>
 #include <QGraphicsSceneContextMenuEvent>
@@ -33,25 +33,25 @@ constexpr int RowCount = 5;
 
 // Layout row of each row of the device-type table.
 constexpr int RowOfTableRow[DeviceTypeCount] = {
-    2, // device_01_lte
-    2, // device_02_epc
-    1, // device_03_hub
-    2, // device_04_osn
-    3, // device_05_mds
-    3, // device_06_mdssub
-    1, // device_07_epon
-    2, // device_08_route
-    4, // device_09_gsm
-    4, // device_10_monitor
-    4, // terminal_01_cir
-    4, // terminal_02_dd
-    0, // terminal_03_pc
-    0, // terminal_04_onu
-    0, // terminal_05_pad
-    0, // terminal_06_camwatch
-    0, // terminal_07_camweb
-    0, // server_02_net
-    0, // server_03_video
+    2, // RowLte
+    2, // RowEpc
+    1, // RowHub
+    2, // RowOsn
+    3, // RowMds
+    3, // RowMdsSub
+    1, // RowEpon
+    2, // RowRoute
+    4, // RowGsm
+    4, // RowMonitor
+    4, // RowCir
+    4, // RowConsole
+    0, // RowPc
+    0, // RowOnu
+    0, // RowPad
+    0, // RowCamWatch
+    0, // RowCamWeb
+    0, // RowNetServer
+    0, // RowVideoServer
 };
 
 } // namespace
@@ -62,7 +62,7 @@ GraphicsScene::GraphicsScene(const UserInfo_t &user, const QString &themeName, i
     setSceneRect(0, 0, SceneWidth, SceneHeight);
     database = DataBaseOperation::GetInstance();
     this->user = user;
-    alarms = WarningInformationWidget::GetInstance();
+    alarms = AlarmStore::GetInstance();
     paramJudge = ParamJudge::GetInstance();
     SetCheckMode(true);
     pathShown = false;
