@@ -1,4 +1,4 @@
-#include "HandOffUser.h"
+#include "common/HandOffUser.h"
 
 #include <QSqlQuery>
 #include <QVariant>

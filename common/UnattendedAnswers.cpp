@@ -1,6 +1,6 @@
-#include "UnattendedAnswers.h"
+#include "common/UnattendedAnswers.h"
 
-#include "MessageBoxSeam.h"
+#include "common/MessageBoxSeam.h"
 
 #include <QTextStream>
 #include <QtGlobal>

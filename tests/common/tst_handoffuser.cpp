@@ -1,8 +1,8 @@
-#include "DbConnector.h"
-#include "DbSettings.h"
-#include "HandOffUser.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
+#include "common/HandOffUser.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QtTest>
 

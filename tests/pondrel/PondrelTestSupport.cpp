@@ -1,7 +1,7 @@
-#include "PondrelTestSupport.h"
+#include "tests/pondrel/PondrelTestSupport.h"
 
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/ExamDbConnection.h"

@@ -1,6 +1,6 @@
-#include "PondrelTestSupport.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tests/pondrel/PondrelTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/QuestionStore.h"

@@ -1,7 +1,7 @@
-#include "BoxRecorder.h"
-#include "PondrelTestSupport.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/pondrel/PondrelTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include "pondrel/CTeacherDlg.h"
 #include "pondrel/DatabaseOperation.h"
