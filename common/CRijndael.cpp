@@ -1,4 +1,4 @@
-#include "CRijndael.h"
+#include "common/CRijndael.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "CUdpSocket.h"
+#include "common/CUdpSocket.h"
 
-#include "CtrlFrameHeader.h"
+#include "common/CtrlFrameHeader.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>

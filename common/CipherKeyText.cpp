@@ -1,4 +1,4 @@
-#include "CipherKeyText.h"
+#include "common/CipherKeyText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

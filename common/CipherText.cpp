@@ -1,6 +1,6 @@
-#include "CipherText.h"
+#include "common/CipherText.h"
 
-#include "CRijndael.h"
+#include "common/CRijndael.h"
 
 QString CipherText(const CRijndael &cipher, bool encrypt, const QString &text)
 {

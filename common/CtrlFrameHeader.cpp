@@ -1,4 +1,4 @@
-#include "CtrlFrameHeader.h"
+#include "common/CtrlFrameHeader.h"
 
 #include <QtEndian>
 

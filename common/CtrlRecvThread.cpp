@@ -1,4 +1,4 @@
-#include "CtrlRecvThread.h"
+#include "common/CtrlRecvThread.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>

@@ -1,7 +1,7 @@
 #ifndef CTRLRECVTHREAD_H
 #define CTRLRECVTHREAD_H
 
-#include "CtrlFrameHeader.h"
+#include "common/CtrlFrameHeader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "InstallInfoRecvThread.h"
+#include "common/InstallInfoRecvThread.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>

@@ -1,4 +1,4 @@
-#include "ScrambledLineFile.h"
+#include "common/ScrambledLineFile.h"
 
 #include <QFile>
 #include <QSaveFile>

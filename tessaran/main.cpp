@@ -1,11 +1,11 @@
-#include "AppTranslator.h"
-#include "LocalMacAddress.h"
-#include "MainWindow.h"
-#include "MessageBoxSeam.h"
-#include "SingleInstance.h"
-#include "StartUp.h"
+#include "shell/AppTranslator.h"
+#include "common/LocalMacAddress.h"
+#include "shell/MainWindow.h"
+#include "common/MessageBoxSeam.h"
+#include "common/SingleInstance.h"
+#include "shell/StartUp.h"
 
-#include "DataBaseOperation.h"
+#include "data/DataBaseOperation.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // Times GetValueList and SelectNodes on a device tree of about 40 nodes and 200 parameters.
 // Usage: bench_selectors [total calls, default 100000]
 
-#include "ParamNode.h"
+#include "model/ParamNode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "RailwayNetwork.h"
+#include "bench/selfcheck/RailwayNetwork.h"
 
-#include "TestNetwork.h"
+#include "tests/check/TestNetwork.h"
 
 #include <QSet>
 

@@ -1,11 +1,11 @@
 // Times one self-check run, one ping query and one call query on a generated railway
 // network of 300 devices. Run by hand: bench_selfcheck [stations] [core PCs].
 
-#include "CheckHarness.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsScene.h"
-#include "RailwayNetwork.h"
-#include "TestNetwork.h"
+#include "tests/check/CheckHarness.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsScene.h"
+#include "bench/selfcheck/RailwayNetwork.h"
+#include "tests/check/TestNetwork.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

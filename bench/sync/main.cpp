@@ -1,11 +1,11 @@
 // Synchronises a generated project of 1,000 devices and 2,000 cables into an empty
 // SQLite database, then again with a tenth of them changed, and prints both times.
 
-#include "DataBaseManager.h"
-#include "DataBaseOperation.h"
-#include "DataOperate.h"
-#include "DeviceTypeTable.h"
-#include "InitDeviceThread.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "archive/DataOperate.h"
+#include "data/DeviceTypeTable.h"
+#include "scene/InitDeviceThread.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "DbConnector.h"
+#include "common/platform/DbConnector.h"
 
-#include "DbSettings.h"
+#include "common/platform/DbSettings.h"
 
 #include <QFile>
 #include <QSqlError>

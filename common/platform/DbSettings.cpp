@@ -1,4 +1,4 @@
-#include "DbSettings.h"
+#include "common/platform/DbSettings.h"
 
 #include <QFileInfo>
 #include <QSettings>

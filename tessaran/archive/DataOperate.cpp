@@ -1,9 +1,9 @@
-#include "DataOperate.h"
+#include "archive/DataOperate.h"
 
-#include "ArchiveText.h"
-#include "DataBaseOperation.h"
-#include "DeviceTypeTable.h"
-#include "StringFile.h"
+#include "archive/ArchiveText.h"
+#include "data/DataBaseOperation.h"
+#include "data/DeviceTypeTable.h"
+#include "archive/StringFile.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,9 +1,9 @@
 #ifndef DATAOPERATE_H
 #define DATAOPERATE_H
 
-#include "ConnectionRecord.h"
-#include "DeviceRecord.h"
-#include "UserInfo.h"
+#include "data/ConnectionRecord.h"
+#include "model/DeviceRecord.h"
+#include "data/UserInfo.h"
 
 #include <QList>
 #include <QRecursiveMutex>

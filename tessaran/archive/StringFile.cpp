@@ -1,4 +1,4 @@
-#include "StringFile.h"
+#include "archive/StringFile.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "CallPathJudge.h"
+#include "check/CallPathJudge.h"
 
-#include "CheckSupport.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsScene.h"
-#include "NetworkPathJudge.h"
-#include "ParamJudge.h"
-#include "WarningInformationWidget.h"
+#include "check/CheckSupport.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsScene.h"
+#include "check/NetworkPathJudge.h"
+#include "check/ParamJudge.h"
+#include "model/AlarmStore.h"
 
 #include <QMutexLocker>
 
@@ -167,7 +167,7 @@ bool CallPathJudge::Check(const QString &number, QList<QList<int>> &paths, QStri
     SplitPathsByType(mains, QStringLiteral("device_05_mds"), paths);
     SplitPathsByType(subs, QStringLiteral("device_06_mdssub"), paths);
 
-    WarningInformationWidget *alarms = WarningInformationWidget::GetInstance();
+    AlarmStore *alarms = AlarmStore::GetInstance();
     for (int i = 0; i < paths.size(); ++i) {
         const QList<int> path = paths.at(i);
         if (path.isEmpty())

@@ -1,10 +1,10 @@
-#include "CheckSupport.h"
+#include "check/CheckSupport.h"
 
-#include "DataBaseOperation.h"
-#include "GraphicsItemDevice.h"
-#include "ParamJsonTool.h"
-#include "ParamJudge.h"
-#include "ParamNode.h"
+#include "data/DataBaseOperation.h"
+#include "scene/GraphicsItemDevice.h"
+#include "model/ParamJsonTool.h"
+#include "check/ParamJudge.h"
+#include "model/ParamNode.h"
 
 namespace CheckSupport {
 

@@ -1,8 +1,8 @@
 #ifndef CHECKSUPPORT_H
 #define CHECKSUPPORT_H
 
-#include "DeviceRecord.h"
-#include "PortMeta.h"
+#include "model/DeviceRecord.h"
+#include "model/PortMeta.h"
 
 #include <QList>
 #include <QString>

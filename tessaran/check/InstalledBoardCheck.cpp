@@ -1,7 +1,7 @@
-#include "InstalledBoardCheck.h"
+#include "check/InstalledBoardCheck.h"
 
-#include "CheckSupport.h"
-#include "WarningInformationWidget.h"
+#include "check/CheckSupport.h"
+#include "model/AlarmStore.h"
 
 using namespace CheckSupport;
 
@@ -27,7 +27,7 @@ void CheckInstalledBoard(const QString &endPoint, bool &ok, const DevicePortList
     const QString hardware = record.deviceType + QStringLiteral(".硬件配置");
     const QStringList slotValues = Values(root, QStringLiteral("FROM_VALUE_LIST{%1.*:物理槽位号}").arg(hardware));
     const QStringList boards = Children(root, hardware);
-    WarningInformationWidget *alarms = WarningInformationWidget::GetInstance();
+    AlarmStore *alarms = AlarmStore::GetInstance();
     auto alarm = [&](const QString &text) {
         ok = false;
         alarms->AddWarning(10003, record.deviceId, 0, record.deviceName, QString(), text);

@@ -1,7 +1,7 @@
 #ifndef INSTALLEDBOARDCHECK_H
 #define INSTALLEDBOARDCHECK_H
 
-#include "DevicePortList.h"
+#include "data/DevicePortList.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "NetworkPathJudge.h"
+#include "check/NetworkPathJudge.h"
 
-#include "CheckSupport.h"
-#include "WarningInformationWidget.h"
+#include "check/CheckSupport.h"
+#include "model/AlarmStore.h"
 
 using namespace CheckSupport;
 
@@ -31,7 +31,7 @@ NetworkPathJudge *NetworkPathJudge::GetInstance()
 }
 
 NetworkPathJudge::NetworkPathJudge()
-    : alarms(WarningInformationWidget::GetInstance())
+    : alarms(AlarmStore::GetInstance())
 {
 }
 

@@ -1,15 +1,15 @@
 #ifndef NETWORKPATHJUDGE_H
 #define NETWORKPATHJUDGE_H
 
-#include "DeviceRecord.h"
-#include "PortMeta.h"
-#include "SdhRunState.h"
+#include "model/DeviceRecord.h"
+#include "model/PortMeta.h"
+#include "check/SdhRunState.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class WarningInformationWidget;
+class AlarmStore;
 
 // Decides whether traffic can pass along one path of devices: VLANs, EPON, SDH runs,
 // subnets and static routes. Every problem becomes an alarm. The checks keep nothing
@@ -77,7 +77,7 @@ private:
                                 const QString &serviceName, const QString &param, QString &member);
     bool HasTributaryCable(const DeviceRecord &device) const;
 
-    WarningInformationWidget *alarms = nullptr;
+    AlarmStore *alarms = nullptr;
 };
 
 #endif

@@ -1,6 +1,6 @@
-#include "NetworkPathJudge.h"
+#include "check/NetworkPathJudge.h"
 
-#include "CheckSupport.h"
+#include "check/CheckSupport.h"
 
 using namespace CheckSupport;
 

@@ -1,7 +1,7 @@
-#include "NetworkPathJudge.h"
+#include "check/NetworkPathJudge.h"
 
-#include "CheckSupport.h"
-#include "ParamJudge.h"
+#include "check/CheckSupport.h"
+#include "check/ParamJudge.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "NetworkPathJudge.h"
+#include "check/NetworkPathJudge.h"
 
-#include "CheckSupport.h"
-#include "DataBaseOperation.h"
+#include "check/CheckSupport.h"
+#include "data/DataBaseOperation.h"
 
 using namespace CheckSupport;
 

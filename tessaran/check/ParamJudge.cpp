@@ -1,8 +1,8 @@
-#include "ParamJudge.h"
+#include "check/ParamJudge.h"
 
-#include "CheckSupport.h"
-#include "GraphicsItemDevice.h"
-#include "WarningInformationWidget.h"
+#include "check/CheckSupport.h"
+#include "scene/GraphicsItemDevice.h"
+#include "model/AlarmStore.h"
 
 #include <QMutexLocker>
 #include <QtEndian>
@@ -83,7 +83,7 @@ ParamJudge *ParamJudge::GetInstance()
 
 ParamJudge::ParamJudge(QObject *parent)
     : QObject(parent)
-    , alarms(WarningInformationWidget::GetInstance())
+    , alarms(AlarmStore::GetInstance())
 {
 }
 

@@ -10,7 +10,7 @@
 #include <QStringList>
 
 class GraphicsItemDevice;
-class WarningInformationWidget;
+class AlarmStore;
 
 // Judges whether two connected devices are configured to work together and
 // raises an alarm for every inconsistency it finds.
@@ -130,7 +130,7 @@ private:
 
     static const DispatchRow dispatchRows[];
 
-    WarningInformationWidget *alarms = nullptr;
+    AlarmStore *alarms = nullptr;
     QList<QList<int>> paths;
     QList<AuthName> authNames;
     QList<GraphicsItemDevice *> devices;

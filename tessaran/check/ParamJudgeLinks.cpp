@@ -1,7 +1,7 @@
-#include "ParamJudge.h"
+#include "check/ParamJudge.h"
 
-#include "CheckSupport.h"
-#include "GraphicsItemDevice.h"
+#include "check/CheckSupport.h"
+#include "scene/GraphicsItemDevice.h"
 
 using namespace CheckSupport;
 

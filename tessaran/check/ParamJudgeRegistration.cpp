@@ -1,10 +1,10 @@
-#include "ParamJudge.h"
+#include "check/ParamJudge.h"
 
-#include "CheckSupport.h"
-#include "DataBaseOperation.h"
-#include "GraphicsItemDevice.h"
-#include "NetworkPathJudge.h"
-#include "WarningInformationWidget.h"
+#include "check/CheckSupport.h"
+#include "data/DataBaseOperation.h"
+#include "scene/GraphicsItemDevice.h"
+#include "check/NetworkPathJudge.h"
+#include "model/AlarmStore.h"
 
 #include <QMutexLocker>
 

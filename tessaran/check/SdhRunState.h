@@ -1,7 +1,7 @@
 #ifndef SDHRUNSTATE_H
 #define SDHRUNSTATE_H
 
-#include "DeviceRecord.h"
+#include "model/DeviceRecord.h"
 
 #include <QList>
 #include <QString>

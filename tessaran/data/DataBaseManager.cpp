@@ -1,8 +1,8 @@
-#include "DataBaseManager.h"
+#include "data/DataBaseManager.h"
 
-#include "DbConnector.h"
-#include "DbSettings.h"
-#include "MessageBoxSeam.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
+#include "common/MessageBoxSeam.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "DataBaseOperation.h"
+#include "data/DataBaseOperation.h"
 
-#include "CRijndael.h"
-#include "CipherKeyText.h"
-#include "CipherText.h"
-#include "DataBaseManager.h"
-#include "DbSettings.h"
-#include "MessageBoxSeam.h"
-#include "ScrambledLineFile.h"
+#include "common/CRijndael.h"
+#include "common/CipherKeyText.h"
+#include "common/CipherText.h"
+#include "data/DataBaseManager.h"
+#include "common/platform/DbSettings.h"
+#include "common/MessageBoxSeam.h"
+#include "common/ScrambledLineFile.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,9 +1,9 @@
 #ifndef DATABASEOPERATION_H
 #define DATABASEOPERATION_H
 
-#include "ConnectionRecord.h"
-#include "DeviceRecord.h"
-#include "UserInfo.h"
+#include "data/ConnectionRecord.h"
+#include "model/DeviceRecord.h"
+#include "data/UserInfo.h"
 
 #include <QByteArray>
 #include <QList>

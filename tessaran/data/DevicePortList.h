@@ -1,7 +1,7 @@
 #ifndef DEVICEPORTLIST_H
 #define DEVICEPORTLIST_H
 
-#include "DeviceRecord.h"
+#include "model/DeviceRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "DeviceTypeTable.h"
+#include "data/DeviceTypeTable.h"
 
 const DeviceTypeEntry DeviceTypeTable[DeviceTypeCount] = {
     {QStringLiteral("BSC"), QStringLiteral("device_01_lte")},

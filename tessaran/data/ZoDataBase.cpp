@@ -1,9 +1,9 @@
-#include "ZoDataBase.h"
+#include "data/ZoDataBase.h"
 
-#include "DataBaseManager.h"
-#include "ParamNode.h"
-#include "ZoConnectionRecord.h"
-#include "ZoDeviceRecord.h"
+#include "data/DataBaseManager.h"
+#include "model/ParamNode.h"
+#include "model/ZoConnectionRecord.h"
+#include "model/ZoDeviceRecord.h"
 
 #include <QDebug>
 #include <QRegularExpression>

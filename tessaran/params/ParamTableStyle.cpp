@@ -1,4 +1,4 @@
-#include "ParamTableStyle.h"
+#include "params/ParamTableStyle.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

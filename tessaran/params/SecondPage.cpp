@@ -1,11 +1,11 @@
-#include "SecondPage.h"
+#include "params/SecondPage.h"
 #include "ui_SecondPage.h"
 
-#include "AlarmResult.h"
-#include "AlarmRule.h"
-#include "AlarmRuleSet.h"
-#include "ParamTableStyle.h"
-#include "ZoDeviceRecord.h"
+#include "model/AlarmResult.h"
+#include "model/AlarmRule.h"
+#include "model/AlarmRuleSet.h"
+#include "params/ParamTableStyle.h"
+#include "model/ZoDeviceRecord.h"
 
 #include <QWizard>
 

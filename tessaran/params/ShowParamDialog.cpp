@@ -1,12 +1,12 @@
-#include "ShowParamDialog.h"
+#include "params/ShowParamDialog.h"
 #include "ui_ShowParamDialog.h"
 
-#include "FirstPage.h"
-#include "ParamJsonTool.h"
-#include "ParamNode.h"
-#include "SecondPage.h"
-#include "ZoDataBase.h"
-#include "ZoDeviceRecord.h"
+#include "params/FirstPage.h"
+#include "model/ParamJsonTool.h"
+#include "model/ParamNode.h"
+#include "params/SecondPage.h"
+#include "data/ZoDataBase.h"
+#include "model/ZoDeviceRecord.h"
 
 #include <QCloseEvent>
 

@@ -1,9 +1,9 @@
-#include "TreeView.h"
+#include "params/TreeView.h"
 
-#include "ParamDefinition.h"
-#include "ParamMenuModel.h"
-#include "ParamMenuNode.h"
-#include "ParamNode.h"
+#include "model/ParamDefinition.h"
+#include "model/ParamMenuModel.h"
+#include "model/ParamMenuNode.h"
+#include "model/ParamNode.h"
 
 #include <QCursor>
 #include <QDataStream>

@@ -1,7 +1,7 @@
-#include "UpdateThread.h"
+#include "params/UpdateThread.h"
 
-#include "DataOperate.h"
-#include "FirstPage.h"
+#include "archive/DataOperate.h"
+#include "params/FirstPage.h"
 
 UpdateThread::UpdateThread(FirstPage *page, const QString &paramJson, bool writeCacheFile)
     : QThread(nullptr)

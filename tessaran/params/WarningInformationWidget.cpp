@@ -1,15 +1,14 @@
-#include "WarningInformationWidget.h"
+#include "params/WarningInformationWidget.h"
 #include "ui_WarningInformationWidget.h"
 
-#include "DataBaseOperation.h"
+#include "data/DataBaseOperation.h"
+#include "model/AlarmStore.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
-#include <QMutexLocker>
 #include <QScrollBar>
 #include <QTableWidgetItem>
-#include <QThread>
 
 namespace {
 
@@ -49,6 +48,7 @@ WarningInformationWidget::WarningInformationWidget(QWidget *parent)
     : QWidget(parent)
     , m_pUi(new Ui::WarningInformationWidget)
     , m_pDataBase(nullptr)
+    , m_pAlarms(AlarmStore::GetInstance())
 {
     m_pUi->setupUi(this);
     setWindowTitle(tr("告警信息"));
@@ -56,6 +56,7 @@ WarningInformationWidget::WarningInformationWidget(QWidget *parent)
     SetupTable();
     m_pUi->warningTextEdit->setReadOnly(true);
     m_pDataBase = DataBaseOperation::GetInstance();
+    connect(m_pAlarms, &AlarmStore::WarningsReplaced, this, &WarningInformationWidget::RefreshView);
 }
 
 WarningInformationWidget::~WarningInformationWidget()
@@ -90,39 +91,22 @@ void WarningInformationWidget::AddWarning(int level, int deviceAId, int deviceBI
                                           const QString &deviceAName, const QString &deviceBName,
                                           const QString &text)
 {
-    QMutexLocker locker(&m_warningLock);
-    for (const AlarmRecord &listed : qAsConst(m_warningList)) {
-        if (listed.text == text)
-            return;
-    }
-    AlarmRecord record;
-    record.index = m_warningList.size();
-    record.level = level;
-    record.deviceAId = deviceAId;
-    record.deviceBId = deviceBId;
-    record.deviceAName = deviceAName;
-    record.deviceBName = deviceBName;
-    record.text = text;
-    record.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
-    m_warningList.append(record);
+    m_pAlarms->AddWarning(level, deviceAId, deviceBId, deviceAName, deviceBName, text);
 }
 
 void WarningInformationWidget::ClearWarnings()
 {
-    QMutexLocker locker(&m_warningLock);
-    m_warningList.clear();
+    m_pAlarms->ClearWarnings();
 }
 
 int WarningInformationWidget::WarningCount() const
 {
-    QMutexLocker locker(&m_warningLock);
-    return m_warningList.size();
+    return m_pAlarms->WarningCount();
 }
 
 QList<AlarmRecord> WarningInformationWidget::Warnings() const
 {
-    QMutexLocker locker(&m_warningLock);
-    return m_warningList;
+    return m_pAlarms->Warnings();
 }
 
 QString WarningInformationWidget::LevelName(int level) const
@@ -168,15 +152,7 @@ void WarningInformationWidget::UpdateTable()
 
 void WarningInformationWidget::SetWarningList(const QList<AlarmRecord> &warnings)
 {
-    {
-        QMutexLocker locker(&m_warningLock);
-        if (&warnings != &m_warningList)
-            m_warningList = warnings;
-    }
-    if (QThread::currentThread() == thread())
-        RefreshView();
-    else
-        QMetaObject::invokeMethod(this, [this]() { RefreshView(); }, Qt::QueuedConnection);
+    m_pAlarms->SetWarnings(warnings);
 }
 
 void WarningInformationWidget::RefreshView()
@@ -197,13 +173,10 @@ void WarningInformationWidget::on_warningTableWidget_itemClicked(QTableWidgetIte
     if (!item)
         return;
     const int row = item->row();
-    AlarmRecord record;
-    {
-        QMutexLocker locker(&m_warningLock);
-        if (row < 0 || row >= m_warningList.size())
-            return;
-        record = m_warningList.at(row);
-    }
+    const QList<AlarmRecord> warnings = m_pAlarms->Warnings();
+    if (row < 0 || row >= warnings.size())
+        return;
+    const AlarmRecord record = warnings.at(row);
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss ddd"));
     const QString deviceASN = m_pDataBase ? m_pDataBase->GetDeviceSN(record.deviceAId) : QString();
     const QString deviceBSN = m_pDataBase ? m_pDataBase->GetDeviceSN(record.deviceBId) : QString();

@@ -1,12 +1,12 @@
 #ifndef WARNINGINFORMATIONWIDGET_H
 #define WARNINGINFORMATIONWIDGET_H
 
-#include "AlarmRecord.h"
+#include "model/AlarmRecord.h"
 
 #include <QList>
-#include <QMutex>
 #include <QWidget>
 
+class AlarmStore;
 class DataBaseOperation;
 class QTableWidgetItem;
 
@@ -14,8 +14,8 @@ namespace Ui {
 class WarningInformationWidget;
 }
 
-// The program-wide alarm list and its window. The list may be changed from any thread;
-// the window is touched on the GUI thread only.
+// The window of the program-wide alarm list (AlarmStore). The list may be changed from any
+// thread; the window is touched on the GUI thread only.
 class WarningInformationWidget : public QWidget
 {
     Q_OBJECT
@@ -62,8 +62,7 @@ private:
 
     Ui::WarningInformationWidget *m_pUi;
     DataBaseOperation *m_pDataBase;
-    mutable QMutex m_warningLock;
-    QList<AlarmRecord> m_warningList;
+    AlarmStore *m_pAlarms;
 };
 
 #endif

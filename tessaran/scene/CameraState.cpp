@@ -1,4 +1,4 @@
-#include "CameraState.h"
+#include "scene/CameraState.h"
 
 void CameraState::Add(int cameraId, const QString &snCode, bool registered)
 {

@@ -1,6 +1,6 @@
-#include "ConnectionAndParamJudgeThread.h"
+#include "scene/ConnectionAndParamJudgeThread.h"
 
-#include "GraphicsScene.h"
+#include "scene/GraphicsScene.h"
 
 ConnectionAndParamJudgeThread::ConnectionAndParamJudgeThread(GraphicsScene *checkedScene)
     : QThread(nullptr)

@@ -1,8 +1,8 @@
-#include "DeviceDetails.h"
+#include "scene/DeviceDetails.h"
 #include "ui_DeviceDetails.h"
 
-#include "DeviceTypeTable.h"
-#include "GraphicsItemDevice.h"
+#include "data/DeviceTypeTable.h"
+#include "scene/GraphicsItemDevice.h"
 
 #include <QDir>
 #include <QFile>

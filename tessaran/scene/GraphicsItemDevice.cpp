@@ -1,9 +1,9 @@
-#include "GraphicsItemDevice.h"
+#include "scene/GraphicsItemDevice.h"
 
-#include "DeviceTypeTable.h"
-#include "ParamLoadState.h"
-#include "ShowParamDialog.h"
-#include "ZoDeviceRecord.h"
+#include "data/DeviceTypeTable.h"
+#include "scene/ParamLoadState.h"
+#include "params/ShowParamDialog.h"
+#include "model/ZoDeviceRecord.h"
 
 #include <QFont>
 #include <QGraphicsScene>

@@ -1,7 +1,7 @@
 #ifndef GRAPHICSITEMDEVICE_H
 #define GRAPHICSITEMDEVICE_H
 
-#include "DeviceRecord.h"
+#include "model/DeviceRecord.h"
 
 #include <QGraphicsItem>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "GraphicsItemLine.h"
+#include "scene/GraphicsItemLine.h"
 
-#include "DeviceTypeTable.h"
-#include "GraphicsItemDevice.h"
-#include "ParamJsonTool.h"
-#include "PortMeta.h"
+#include "data/DeviceTypeTable.h"
+#include "scene/GraphicsItemDevice.h"
+#include "model/ParamJsonTool.h"
+#include "model/PortMeta.h"
 
 #include <QFont>
 #include <QPainter>

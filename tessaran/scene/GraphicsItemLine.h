@@ -1,7 +1,7 @@
 #ifndef GRAPHICSITEMLINE_H
 #define GRAPHICSITEMLINE_H
 
-#include "ConnectionRecord.h"
+#include "data/ConnectionRecord.h"
 
 #include <QGraphicsItem>
 #include <QLineF>

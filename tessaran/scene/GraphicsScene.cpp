@@ -1,20 +1,20 @@
-#include "GraphicsScene.h"
+#include "scene/GraphicsScene.h"
 
-#include "CallPathJudge.h"
-#include "ConnectionAndParamJudgeThread.h"
-#include "DataBaseOperation.h"
-#include "DataOperate.h"
-#include "DeviceDetails.h"
-#include "DeviceTypeTable.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsItemLine.h"
-#include "InitDeviceThread.h"
-#include "ParamJudge.h"
-#include "ParamLoadState.h"
-#include "ParamNode.h"
-#include "ShowParamDialog.h"
-#include "TransferParamThread.h"
-#include "WarningInformationWidget.h"
+#include "check/CallPathJudge.h"
+#include "scene/ConnectionAndParamJudgeThread.h"
+#include "data/DataBaseOperation.h"
+#include "archive/DataOperate.h"
+#include "scene/DeviceDetails.h"
+#include "data/DeviceTypeTable.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsItemLine.h"
+#include "scene/InitDeviceThread.h"
+#include "check/ParamJudge.h"
+#include "scene/ParamLoadState.h"
+#include "model/AlarmStore.h"
+#include "model/ParamNode.h"
+#include "params/ShowParamDialog.h"
+#include "scene/TransferParamThread.h"
 
 #include <QAction>
 #include <QGraphicsSceneContextMenuEvent>
@@ -62,7 +62,7 @@ GraphicsScene::GraphicsScene(const UserInfo_t &user, const QString &themeName, i
     setSceneRect(0, 0, SceneWidth, SceneHeight);
     database = DataBaseOperation::GetInstance();
     this->user = user;
-    alarms = WarningInformationWidget::GetInstance();
+    alarms = AlarmStore::GetInstance();
     paramJudge = ParamJudge::GetInstance();
     SetCheckMode(true);
     pathShown = false;

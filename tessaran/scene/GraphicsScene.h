@@ -1,11 +1,11 @@
 #ifndef GRAPHICSSCENE_H
 #define GRAPHICSSCENE_H
 
-#include "ConnectionRecord.h"
-#include "DevicePortList.h"
-#include "DeviceRecord.h"
-#include "LastQueryRecord.h"
-#include "UserInfo.h"
+#include "data/ConnectionRecord.h"
+#include "data/DevicePortList.h"
+#include "model/DeviceRecord.h"
+#include "scene/LastQueryRecord.h"
+#include "data/UserInfo.h"
 
 #include <QGraphicsScene>
 #include <QHash>
@@ -28,7 +28,7 @@ class InitDeviceThread;
 class ParamJudge;
 class QGraphicsSceneContextMenuEvent;
 class QTimer;
-class WarningInformationWidget;
+class AlarmStore;
 
 // The network topology of the current user's project: one device item per synchronised
 // device and one cable item per connection, in a fixed 1250 x 850 scene.
@@ -125,7 +125,7 @@ public:
     QList<DeviceRecord> itemRecords;
     QList<GraphicsItemLine *> lineItems;
     QList<GraphicsItemLine *> pathLines;
-    WarningInformationWidget *alarms = nullptr;
+    AlarmStore *alarms = nullptr;
     ParamJudge *paramJudge = nullptr;
     ConnectionAndParamJudgeThread *checkThread = nullptr;
     InitDeviceThread *syncThread = nullptr;

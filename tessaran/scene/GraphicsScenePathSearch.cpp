@@ -1,15 +1,16 @@
-#include "GraphicsScene.h"
+#include "scene/GraphicsScene.h"
 
-#include "CallPathJudge.h"
-#include "DataBaseOperation.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsItemLine.h"
-#include "NetworkPathJudge.h"
-#include "ParamJsonTool.h"
-#include "ParamJudge.h"
-#include "ParamNode.h"
-#include "PortMeta.h"
-#include "WarningInformationWidget.h"
+#include "check/CallPathJudge.h"
+#include "data/DataBaseOperation.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsItemLine.h"
+#include "check/NetworkPathJudge.h"
+#include "model/ParamJsonTool.h"
+#include "check/ParamJudge.h"
+#include "model/AlarmStore.h"
+#include "model/ParamNode.h"
+#include "model/PortMeta.h"
+#include "params/WarningInformationWidget.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -221,8 +222,9 @@ QString GraphicsScene::ConnectionQuery(const QString &query)
     if (ok)
         ClearQueryState();
     if (alarms->WarningCount() != 0) {
-        alarms->UpdateTable();
-        alarms->show();
+        WarningInformationWidget *alarmWindow = WarningInformationWidget::GetInstance();
+        alarmWindow->UpdateTable();
+        alarmWindow->show();
     }
     const QString reply = BuildQueryReply(parsed, ok, result);
     if (ok) {

@@ -1,15 +1,16 @@
-#include "GraphicsScene.h"
+#include "scene/GraphicsScene.h"
 
-#include "CameraState.h"
-#include "ConnectionAndParamJudgeThread.h"
-#include "DataBaseOperation.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsItemLine.h"
-#include "InstalledBoardCheck.h"
-#include "NetworkPathJudge.h"
-#include "ParamJudge.h"
-#include "ParamNode.h"
-#include "WarningInformationWidget.h"
+#include "scene/CameraState.h"
+#include "scene/ConnectionAndParamJudgeThread.h"
+#include "data/DataBaseOperation.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsItemLine.h"
+#include "check/InstalledBoardCheck.h"
+#include "check/NetworkPathJudge.h"
+#include "check/ParamJudge.h"
+#include "model/AlarmStore.h"
+#include "model/ParamNode.h"
+#include "params/WarningInformationWidget.h"
 
 #include <QMutexLocker>
 
@@ -56,8 +57,9 @@ void GraphicsScene::JudgeResult()
         return;
     selfCheckRunning = false;
     if (alarms->WarningCount() != 0) {
-        alarms->UpdateTable();
-        alarms->show();
+        WarningInformationWidget *alarmWindow = WarningInformationWidget::GetInstance();
+        alarmWindow->UpdateTable();
+        alarmWindow->show();
     }
     checkThread->quit();
     emit SwitchControl();

@@ -1,9 +1,9 @@
-#include "InitDeviceThread.h"
+#include "scene/InitDeviceThread.h"
 
-#include "DataBaseManager.h"
-#include "DataBaseOperation.h"
-#include "DataOperate.h"
-#include "DeviceTypeTable.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "archive/DataOperate.h"
+#include "data/DeviceTypeTable.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,9 +1,9 @@
 #ifndef INITDEVICETHREAD_H
 #define INITDEVICETHREAD_H
 
-#include "ConnectionRecord.h"
-#include "DevicePortList.h"
-#include "DeviceRecord.h"
+#include "data/ConnectionRecord.h"
+#include "data/DevicePortList.h"
+#include "model/DeviceRecord.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "ParamLoadState.h"
+#include "scene/ParamLoadState.h"
 
 #include <QMutexLocker>
 

@@ -1,7 +1,7 @@
-#include "TransferParamThread.h"
+#include "scene/TransferParamThread.h"
 
-#include "ParamJsonTool.h"
-#include "ParamLoadState.h"
+#include "model/ParamJsonTool.h"
+#include "scene/ParamLoadState.h"
 
 TransferParamThread::TransferParamThread(int mode, const QString &paramJson, ParamNode *rootNode,
                                          QSharedPointer<ParamLoadState> loadState)

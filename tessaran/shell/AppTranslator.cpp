@@ -1,4 +1,4 @@
-#include "AppTranslator.h"
+#include "shell/AppTranslator.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

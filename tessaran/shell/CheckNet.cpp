@@ -1,6 +1,6 @@
-#include "CheckNet.h"
+#include "shell/CheckNet.h"
 
-#include "DataBaseOperation.h"
+#include "data/DataBaseOperation.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "shell/Clock.h"
 
 #include <QPainter>
 #include <QTimer>

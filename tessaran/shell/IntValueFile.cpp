@@ -1,4 +1,4 @@
-#include "IntValueFile.h"
+#include "shell/IntValueFile.h"
 
 #include <QFile>
 #include <QTextStream>

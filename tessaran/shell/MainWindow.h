@@ -1,10 +1,10 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include "CheckNet.h"
-#include "InstallBatch.h"
-#include "MessageBoxSeam.h"
-#include "UserInfo.h"
+#include "shell/CheckNet.h"
+#include "shell/InstallBatch.h"
+#include "common/MessageBoxSeam.h"
+#include "data/UserInfo.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "StartUp.h"
+#include "shell/StartUp.h"
 
-#include "DataBaseManager.h"
-#include "DataBaseOperation.h"
-#include "MessageBoxSeam.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "common/MessageBoxSeam.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "StyleSheetCycle.h"
+#include "shell/StyleSheetCycle.h"
 
 #include <QDir>
 

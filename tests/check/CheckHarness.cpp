@@ -1,13 +1,14 @@
-#include "CheckHarness.h"
+#include "tests/check/CheckHarness.h"
 
-#include "ConnectionAndParamJudgeThread.h"
-#include "DataBaseManager.h"
-#include "DataBaseOperation.h"
-#include "DataOperate.h"
-#include "GraphicsItemDevice.h"
-#include "GraphicsScene.h"
-#include "TestNetwork.h"
-#include "WarningInformationWidget.h"
+#include "scene/ConnectionAndParamJudgeThread.h"
+#include "check/ParamJudge.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "archive/DataOperate.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsScene.h"
+#include "tests/check/TestNetwork.h"
+#include "params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -106,12 +107,28 @@ int CheckHarness::DeviceId(const QString &sn) const
     return 0;
 }
 
-QStringList CheckHarness::AlarmTexts() const
+QStringList CheckHarness::AlarmTexts()
 {
     QStringList texts;
     for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings())
         texts.append(alarm.text);
     return texts;
+}
+
+QStringList CheckHarness::AlarmDevices()
+{
+    auto device = [](int id, const QString &name) {
+        if (id == 0)
+            return name.isEmpty() ? QStringLiteral("-") : QStringLiteral("?");
+        const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
+        return item && item->device_name == name ? name : QStringLiteral("?");
+    };
+    QStringList rows;
+    for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
+        rows.append(QStringLiteral("%1 %2 %3").arg(QString::number(alarm.level), device(alarm.deviceAId, alarm.deviceAName),
+                                                   device(alarm.deviceBId, alarm.deviceBName)));
+    }
+    return rows;
 }
 
 QStringList CheckHarness::StatusLines() const

@@ -1,8 +1,8 @@
 #ifndef CHECKHARNESS_H
 #define CHECKHARNESS_H
 
-#include "TestWorkDir.h"
-#include "UserInfo.h"
+#include "tests/support/TestWorkDir.h"
+#include "data/UserInfo.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -38,7 +38,11 @@ public:
                   const QString &bakUp = QString());
     int DeviceId(const QString &sn) const;
 
-    QStringList AlarmTexts() const;
+    // Texts of the listed alarms, in order.
+    static QStringList AlarmTexts();
+    // "level A B" per listed alarm, A and B the device names it carries ("-" for none); an
+    // id that does not belong to its name among the judged devices is shown as "?".
+    static QStringList AlarmDevices();
     QStringList StatusLines() const;
     void ClearStatusLines();
 

@@ -1,6 +1,6 @@
-#include "CheckNetworks.h"
+#include "tests/check/CheckNetworks.h"
 
-#include "TestNetwork.h"
+#include "tests/check/TestNetwork.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "TestNetwork.h"
+#include "tests/check/TestNetwork.h"
 
-#include "DataBaseOperation.h"
-#include "GraphicsItemDevice.h"
-#include "ParamJsonTool.h"
-#include "ParamJudge.h"
-#include "ParamNode.h"
+#include "data/DataBaseOperation.h"
+#include "scene/GraphicsItemDevice.h"
+#include "model/ParamJsonTool.h"
+#include "check/ParamJudge.h"
+#include "model/ParamNode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

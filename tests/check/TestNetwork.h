@@ -1,8 +1,8 @@
 #ifndef TESTNETWORK_H
 #define TESTNETWORK_H
 
-#include "ConnectionRecord.h"
-#include "DeviceRecord.h"
+#include "data/ConnectionRecord.h"
+#include "model/DeviceRecord.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "AesOracle.h"
+#include "tests/common/AesOracle.h"
 
 #include <openssl/evp.h>
 

@@ -1,6 +1,6 @@
-#include "CipherKeyText.h"
+#include "common/CipherKeyText.h"
 
-#include "TestWorkDir.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QtTest>
 

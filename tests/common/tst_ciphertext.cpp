@@ -1,6 +1,6 @@
-#include "AesOracle.h"
-#include "CRijndael.h"
-#include "CipherText.h"
+#include "tests/common/AesOracle.h"
+#include "common/CRijndael.h"
+#include "common/CipherText.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

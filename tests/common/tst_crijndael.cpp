@@ -1,5 +1,5 @@
-#include "AesOracle.h"
-#include "CRijndael.h"
+#include "tests/common/AesOracle.h"
+#include "common/CRijndael.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

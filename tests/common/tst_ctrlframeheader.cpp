@@ -1,5 +1,5 @@
-#include "CtrlFrameHeader.h"
-#include "CtrlFrameType.h"
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
 
 #include <QtTest>
 

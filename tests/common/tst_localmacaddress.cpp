@@ -1,4 +1,4 @@
-#include "LocalMacAddress.h"
+#include "common/LocalMacAddress.h"
 
 #include <QtTest>
 

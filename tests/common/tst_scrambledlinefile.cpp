@@ -1,6 +1,6 @@
-#include "ScrambledLineFile.h"
+#include "common/ScrambledLineFile.h"
 
-#include "TestWorkDir.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QFile>
 #include <QtTest>

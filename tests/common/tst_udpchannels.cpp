@@ -1,10 +1,10 @@
-#include "CUdpSocket.h"
-#include "CtrlFrameHeader.h"
-#include "CtrlFrameType.h"
-#include "CtrlRecvThread.h"
-#include "InstallInfoRecvThread.h"
-#include "UdpCatcher.h"
-#include "UdpPortsLock.h"
+#include "common/CUdpSocket.h"
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
+#include "common/CtrlRecvThread.h"
+#include "common/InstallInfoRecvThread.h"
+#include "tests/support/UdpCatcher.h"
+#include "tests/support/UdpPortsLock.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>

@@ -1,6 +1,6 @@
-#include "DataTestSupport.h"
+#include "tests/data/DataTestSupport.h"
 
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 namespace DataTestSupport {
 

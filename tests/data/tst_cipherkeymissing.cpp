@@ -1,8 +1,8 @@
-#include "BoxRecorder.h"
-#include "DataBaseOperation.h"
-#include "DataTestSupport.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tests/support/BoxRecorder.h"
+#include "data/DataBaseOperation.h"
+#include "tests/data/DataTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QtTest>
 

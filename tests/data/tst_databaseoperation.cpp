@@ -1,10 +1,10 @@
-#include "BoxRecorder.h"
-#include "DataBaseManager.h"
-#include "DataBaseOperation.h"
-#include "DataTestSupport.h"
-#include "ScrambledLineFile.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tests/support/BoxRecorder.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "tests/data/DataTestSupport.h"
+#include "common/ScrambledLineFile.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -1,10 +1,10 @@
-#include "BoxRecorder.h"
-#include "DataBaseManager.h"
-#include "DataTestSupport.h"
-#include "DbConnector.h"
-#include "DbSettings.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tests/support/BoxRecorder.h"
+#include "data/DataBaseManager.h"
+#include "tests/data/DataTestSupport.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "DeviceTypeTable.h"
+#include "data/DeviceTypeTable.h"
 
 #include <QtTest>
 

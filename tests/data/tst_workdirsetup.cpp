@@ -1,7 +1,7 @@
-#include "CRijndael.h"
-#include "CipherKeyText.h"
-#include "CipherText.h"
-#include "WorkDirSetup.h"
+#include "common/CRijndael.h"
+#include "common/CipherKeyText.h"
+#include "common/CipherText.h"
+#include "tools/setup-workdir/WorkDirSetup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "DataBaseManager.h"
-#include "DataTestSupport.h"
-#include "ParamNode.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
-#include "ZoConnectionRecord.h"
-#include "ZoDataBase.h"
-#include "ZoDeviceRecord.h"
+#include "data/DataBaseManager.h"
+#include "tests/data/DataTestSupport.h"
+#include "model/ParamNode.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+#include "model/ZoConnectionRecord.h"
+#include "data/ZoDataBase.h"
+#include "model/ZoDeviceRecord.h"
 
 #include <QSqlDatabase>
 #include <QThread>

@@ -1,10 +1,10 @@
-#include "EditorTestBench.h"
+#include "tests/params/EditorTestBench.h"
 
-#include "DataBaseManager.h"
-#include "DataBaseOperation.h"
-#include "DataOperate.h"
-#include "FirstPage.h"
-#include "TreeView.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "archive/DataOperate.h"
+#include "params/FirstPage.h"
+#include "params/TreeView.h"
 
 #include <QAction>
 #include <QApplication>

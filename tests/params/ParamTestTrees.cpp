@@ -1,7 +1,7 @@
-#include "ParamTestTrees.h"
+#include "tests/params/ParamTestTrees.h"
 
-#include "ParamNode.h"
-#include "TestWorkDir.h"
+#include "model/ParamNode.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QFile>
 

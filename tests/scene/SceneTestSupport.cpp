@@ -1,7 +1,7 @@
-#include "SceneTestSupport.h"
+#include "tests/scene/SceneTestSupport.h"
 
-#include "DataBaseOperation.h"
-#include "DataOperate.h"
+#include "data/DataBaseOperation.h"
+#include "archive/DataOperate.h"
 
 #include <QDir>
 #include <QJsonArray>

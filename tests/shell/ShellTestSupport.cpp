@@ -1,9 +1,9 @@
-#include "ShellTestSupport.h"
+#include "tests/shell/ShellTestSupport.h"
 
-#include "DataBaseManager.h"
-#include "DataBaseOperation.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QSettings>
 

@@ -1,10 +1,10 @@
-#include "BrannockScenario.h"
-#include "DemoSession.h"
-#include "SceneWriter.h"
-#include "ShellTestSupport.h"
-#include "StartUp.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "tools/brannock-sim/DemoSession.h"
+#include "tools/brannock-sim/SceneWriter.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "shell/StartUp.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

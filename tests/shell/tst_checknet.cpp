@@ -1,9 +1,9 @@
-#include "BoxRecorder.h"
-#include "CheckNet.h"
-#include "DataBaseManager.h"
-#include "ShellTestSupport.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
+#include "tests/support/BoxRecorder.h"
+#include "shell/CheckNet.h"
+#include "data/DataBaseManager.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "MainWindow.h"
+#include "shell/Clock.h"
+#include "shell/MainWindow.h"
 
 #include <QtTest>
 

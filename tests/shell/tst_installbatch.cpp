@@ -1,4 +1,4 @@
-#include "InstallBatch.h"
+#include "shell/InstallBatch.h"
 
 #include <QtTest>
 

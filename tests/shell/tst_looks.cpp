@@ -1,6 +1,6 @@
-#include "IntValueFile.h"
-#include "StyleSheetCycle.h"
-#include "TestWorkDir.h"
+#include "shell/IntValueFile.h"
+#include "shell/StyleSheetCycle.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "AppTranslator.h"
-#include "BoxRecorder.h"
-#include "CtrlFrameHeader.h"
-#include "CtrlFrameType.h"
-#include "GraphicsScene.h"
-#include "MainWindow.h"
-#include "ShellTestSupport.h"
-#include "TestWorkDir.h"
-#include "UdpCatcher.h"
-#include "UdpPortsLock.h"
+#include "shell/AppTranslator.h"
+#include "tests/support/BoxRecorder.h"
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
+#include "scene/GraphicsScene.h"
+#include "shell/MainWindow.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpCatcher.h"
+#include "tests/support/UdpPortsLock.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -1,11 +1,11 @@
-#include "CtrlFrameHeader.h"
-#include "CtrlFrameType.h"
-#include "LocalMacAddress.h"
-#include "ShellTestSupport.h"
-#include "TestDatabase.h"
-#include "TestWorkDir.h"
-#include "UdpCatcher.h"
-#include "UdpPortsLock.h"
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
+#include "common/LocalMacAddress.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpCatcher.h"
+#include "tests/support/UdpPortsLock.h"
 
 #include <QDir>
 #include <QProcess>

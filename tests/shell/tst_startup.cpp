@@ -1,8 +1,8 @@
-#include "AppTranslator.h"
-#include "BoxRecorder.h"
-#include "ShellTestSupport.h"
-#include "StartUp.h"
-#include "TestWorkDir.h"
+#include "shell/AppTranslator.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "shell/StartUp.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QFile>
 #include <QThread>

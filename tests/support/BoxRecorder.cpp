@@ -1,4 +1,4 @@
-#include "BoxRecorder.h"
+#include "tests/support/BoxRecorder.h"
 
 #include <QMutex>
 #include <QMutexLocker>

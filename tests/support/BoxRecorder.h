@@ -1,7 +1,7 @@
 #ifndef BOXRECORDER_H
 #define BOXRECORDER_H
 
-#include "MessageBoxSeam.h"
+#include "common/MessageBoxSeam.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
-#include "TestWorkDir.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "TestWorkDir.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QDir>
 #include <QDirIterator>

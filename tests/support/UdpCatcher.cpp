@@ -1,4 +1,4 @@
-#include "UdpCatcher.h"
+#include "tests/support/UdpCatcher.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>

@@ -1,4 +1,4 @@
-#include "UdpPortsLock.h"
+#include "tests/support/UdpPortsLock.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "BrannockScenario.h"
+#include "tools/brannock-sim/BrannockScenario.h"
 
 #include <QFile>
 #include <QJsonDocument>

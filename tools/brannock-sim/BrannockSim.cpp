@@ -1,7 +1,7 @@
-#include "BrannockSim.h"
+#include "tools/brannock-sim/BrannockSim.h"
 
-#include "CUdpSocket.h"
-#include "InstallInfoRecvThread.h"
+#include "common/CUdpSocket.h"
+#include "common/InstallInfoRecvThread.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #ifndef BRANNOCKSIM_H
 #define BRANNOCKSIM_H
 
-#include "BrannockScenario.h"
+#include "tools/brannock-sim/BrannockScenario.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "DemoSession.h"
+#include "tools/brannock-sim/DemoSession.h"
 
-#include "CRijndael.h"
-#include "CipherKeyText.h"
-#include "CipherText.h"
-#include "DbConnector.h"
-#include "DbSettings.h"
+#include "common/CRijndael.h"
+#include "common/CipherKeyText.h"
+#include "common/CipherText.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,8 +1,8 @@
-#include "SceneWriter.h"
+#include "tools/brannock-sim/SceneWriter.h"
 
-#include "BrannockScenario.h"
-#include "DbConnector.h"
-#include "DbSettings.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

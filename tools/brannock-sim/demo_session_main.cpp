@@ -1,5 +1,5 @@
-#include "DemoSession.h"
-#include "LocalMacAddress.h"
+#include "tools/brannock-sim/DemoSession.h"
+#include "common/LocalMacAddress.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
-#include "BrannockScenario.h"
-#include "BrannockSim.h"
-#include "SceneWriter.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "tools/brannock-sim/BrannockSim.h"
+#include "tools/brannock-sim/SceneWriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

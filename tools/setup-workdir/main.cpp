@@ -1,4 +1,4 @@
-#include "WorkDirSetup.h"
+#include "tools/setup-workdir/WorkDirSetup.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

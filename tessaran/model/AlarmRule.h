@@ -1,0 +1,33 @@
+#ifndef ALARMRULE_H
+#define ALARMRULE_H
+
+#include "model/AlarmResult.h"
+#include "model/RuleCondition.h"
+
+#include <QList>
+#include <QString>
+
+class ParamNode;
+
+// One alarm rule: condition$number$level$source$cause.
+class AlarmRule
+{
+public:
+    AlarmRule();
+    ~AlarmRule();
+
+    void Parse(const QString &text);
+    // Appends the alarms this rule raises on the device tree (the caller owns them).
+    void Evaluate(const ParamNode *root, QList<AlarmResult *> *results) const;
+
+    QString number;
+    QString level;
+    QString source;
+    QString cause;
+    RuleCondition condition;
+
+private:
+    Q_DISABLE_COPY(AlarmRule)
+};
+
+#endif

@@ -1,0 +1,9 @@
+#include "model/ZoConnectionRecord.h"
+
+void ZoConnectionRecord::Clear()
+{
+    id = 0;
+    start_device_id = 0;
+    end_device_id = 0;
+    line_type = 0;
+}

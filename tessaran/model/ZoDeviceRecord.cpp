@@ -1,0 +1,5 @@
+#include "model/ZoDeviceRecord.h"
+
+ZoDeviceRecord::ZoDeviceRecord() = default;
+
+ZoDeviceRecord::~ZoDeviceRecord() = default;

@@ -1,9 +1,0 @@
-#include "ZoConnectionRecord.h"
-
-void ZoConnectionRecord::Clear()
-{
-    id = 0;
-    start_device_id = 0;
-    end_device_id = 0;
-    line_type = 0;
-}

@@ -1,5 +1,0 @@
-#include "ZoDeviceRecord.h"
-
-ZoDeviceRecord::ZoDeviceRecord() = default;
-
-ZoDeviceRecord::~ZoDeviceRecord() = default;

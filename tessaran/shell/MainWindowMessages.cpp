@@ -1,0 +1,223 @@
+#include "shell/MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "common/CUdpSocket.h"
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
+#include "common/MessageBoxSeam.h"
+#include "data/DeviceTypeTable.h"
+#include "params/WarningInformationWidget.h"
+#include "scene/GraphicsScene.h"
+#include "shell/MainWindowShared.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QHostAddress>
+
+using namespace MainWindowShared;
+
+namespace {
+
+// Text of a datagram: the bytes up to the first zero byte, decoded as UTF-8.
+QByteArray TextBytes(const QByteArray &data, int count)
+{
+    const QByteArray bytes = data.left(qMax(0, count));
+    const int zero = bytes.indexOf('\0');
+    return zero < 0 ? bytes : bytes.left(zero);
+}
+
+// The dotted IPv4 form of a sender address text (also of an IPv4-mapped IPv6 text); empty
+// when it has none.
+QString Ipv4Text(const QString &sender)
+{
+    bool isIPv4 = false;
+    const quint32 address = QHostAddress(sender).toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(address).toString() : QString();
+}
+
+} // namespace
+
+// Run information and boxes -----------------------------------------------------------
+
+QString MainWindow::CurrentTimeStamp() const
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh:mm:ss"));
+}
+
+void MainWindow::ShowRunInfo(const QString &text)
+{
+    QString body = text;
+    if (body.endsWith(QLatin1Char('\n')))
+        body.chop(1);
+    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    const QString color = ThemeColor(m_colorIndex).name();
+    const QString line = QStringLiteral("<span style=\"color:%1\">[%2]: %3</span>").arg(color, CurrentTimeStamp(), body);
+    ui->textBrowser->append(line);
+    ui->textBrowser->moveCursor(QTextCursor::End);
+}
+
+void MainWindow::MsgboxExitOnTimer(int ms, const QString &title, const QString &text)
+{
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Information;
+    request.title = title;
+    request.text = text;
+    request.buttons = QMessageBox::NoButton;
+    request.styleSheet = QStringLiteral("background-color: #222222;color: #BBBBBB;font-family: \"Segoe UI\"");
+    request.autoCloseMs = ms;
+    MessageBoxSeam::Show(request);
+}
+
+MessageBoxButtonTexts MainWindow::OkText() const
+{
+    return {{QMessageBox::Ok, tr("确定")}};
+}
+
+void MainWindow::ShowWarningInformation()
+{
+    ui->m_pMainStackedWidget->setCurrentIndex(1);
+    WarningInformationWidget *alarms = WarningInformationWidget::GetInstance();
+    alarms->UpdateTable();
+    alarms->show();
+    connect(alarms, &WarningInformationWidget::UpdateWarning, this, &MainWindow::UpdateWarningMsg,
+            Qt::UniqueConnection);
+}
+
+void MainWindow::UpdateWarningMsg()
+{
+    WarningInformationWidget *alarms = WarningInformationWidget::GetInstance();
+    alarms->UpdateTable();
+    alarms->repaint();
+}
+
+// Messages from Harlowen and Brannock -------------------------------------------------
+
+void MainWindow::OnMainReceiveSignal(QByteArray data, int count)
+{
+    CtrlFrameHeader header;
+    if (!CtrlFrameHeader::ParseFrame(data.left(qMax(0, count)), &header))
+        return;
+    if (header.type == CTRL_FRAME_USER) {
+        const QByteArray payload = CtrlFrameHeader::IntPayload(1);
+        m_pCtrlSender->SendFrame(LocalHost, CTRL_FRAME_ACK, 2, 3, payload.constData(), payload.size());
+        return;
+    }
+    if (header.type == CTRL_FRAME_QUIT) {
+        MessageBoxRequest request;
+        request.icon = QMessageBox::Information;
+        request.title = tr("Quillmarsh-系统调试");
+        request.text = tr("Quillmarsh-调试程序接收指令,即将退出");
+        request.buttons = QMessageBox::NoButton;
+        request.autoCloseMs = 3000;
+        MessageBoxSeam::Show(request);
+        QCoreApplication::exit(0);
+    }
+}
+
+void MainWindow::OnInstallReceiveSignal(QByteArray data, int count, QString sender)
+{
+    if (count <= 0)
+        return;
+    const QByteArray bytes = TextBytes(data, count);
+    const QString text = QString::fromUtf8(bytes);
+    ShowRunInfo(tr("系统接收[%1]信息长度:%2,内容：%3\n")
+                    .arg(Escaped(sender), QString::number(bytes.size()), Escaped(text)));
+    HandleInstallInfo(text);
+    HandleConnectionQuery(text, sender);
+}
+
+void MainWindow::OnChatReceiveSignal(QByteArray data, int count, QString sender)
+{
+    if (count <= 0)
+        return;
+    const QString text = QString::fromUtf8(TextBytes(data, count));
+    ShowRunInfo(tr("来自：") + Escaped(Ipv4Text(sender)) + QStringLiteral("\n") + Escaped(text) + QStringLiteral("\n\n"));
+}
+
+void MainWindow::SendUDPInfo(const QString &text)
+{
+    SendToBrannock(LocalHost, text);
+    qDebug() << text;
+}
+
+int MainWindow::SendToBrannock(const QString &host, const QString &text)
+{
+    return m_pBrannockSender->SendData(host, text.toUtf8());
+}
+
+void MainWindow::HandleInstallInfo(const QString &text)
+{
+    CheckResetCountId(text);
+    ReceiveDeviceInfo(text);
+    ReceiveLineInfo(text);
+}
+
+void MainWindow::CheckResetCountId(const QString &text)
+{
+    if (!text.contains(QLatin1String("resetCountId")))
+        return;
+    m_deviceBatch.ResetId();
+    m_lineBatch.ResetId();
+}
+
+void MainWindow::ReceiveDeviceInfo(const QString &text)
+{
+    ReceiveBatch(m_deviceBatch, text, tr("<font color=#ff0000>请注意，接收U3D仿真程序发送的安装信息有误==%1==</font>"),
+                 tr("<font color=#ff00ff>接收到设备数目:%1 [currId:%2-LastId:%3]</font>"));
+}
+
+void MainWindow::ReceiveLineInfo(const QString &text)
+{
+    ReceiveBatch(m_lineBatch, text, tr("<font color=#ff0000>请注意，接收U3D仿真程序发送的连线信息有误==%1==</font>"),
+                 tr("<font color=#ff00ff>接收到连线数目:%1 [currId:%2-lastId:%3] </font>"));
+}
+
+void MainWindow::ReceiveBatch(InstallBatch &batch, const QString &text, const QString &errorLine,
+                              const QString &countLine)
+{
+    int id = 0;
+    int previousId = 0;
+    switch (batch.Receive(text, &id, &previousId)) {
+    case InstallBatch::Outcome::WrongType:
+        ShowRunInfo(errorLine.arg(Escaped(text)));
+        break;
+    case InstallBatch::Outcome::Collected:
+        ShowRunInfo(countLine.arg(QString::number(batch.Texts().size()), QString::number(id),
+                                  QString::number(previousId)));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::HandleConnectionQuery(const QString &text, const QString &sender)
+{
+    if (!text.contains(QLatin1String("connection_type")) || !text.contains(QLatin1String("time")))
+        return;
+    const QString reply = m_pScene->ConnectionQuery(text);
+    if (m_pScene->pathShown) {
+        ui->m_pStopBlinkAction->setText(tr("停止动态"));
+        m_pathBlinking = true;
+    }
+    WatchAlarms();
+    if (reply.isNull())
+        return;
+    const QString host = Ipv4Text(sender);
+    if (host.isEmpty())
+        return;
+    const QByteArray bytes = reply.toUtf8();
+    m_pBrannockSender->SendData(host, bytes);
+    ShowRunInfo(tr("系统发送信息[长度:%1]: ").arg(bytes.size()) + Escaped(reply) + tr(" 对方IP :")
+                + Escaped(sender) + QStringLiteral("\n"));
+}
+
+void MainWindow::WatchAlarms()
+{
+    WarningInformationWidget *alarms = WarningInformationWidget::GetInstance();
+    alarms->UpdateTable();
+    if (alarms->WarningCount() == 0)
+        return;
+    alarms->show();
+    connect(alarms, &WarningInformationWidget::UpdateWarning, this, &MainWindow::UpdateWarningMsg,
+            Qt::UniqueConnection);
+}

@@ -1,0 +1,21 @@
+#ifndef MAINWINDOWSHARED_H
+#define MAINWINDOWSHARED_H
+
+#include <QString>
+
+// Names the main window's source files share.
+namespace MainWindowShared {
+
+inline const QString LocalHost = QStringLiteral("127.0.0.1");
+inline const QString ModConfig = QStringLiteral("InitParam/modConfig.ini");
+inline const QString ThemeDataFile = QStringLiteral("./Resource/themeSave/themeData.txt");
+inline const QString TransparencyFile = QStringLiteral("Resource/transBkCount.dat");
+
+inline QString Escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace MainWindowShared
+
+#endif

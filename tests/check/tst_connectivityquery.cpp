@@ -1,0 +1,402 @@
+#include "tests/check/CheckHarness.h"
+#include "tests/check/CheckNetworks.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsItemLine.h"
+#include "scene/GraphicsScene.h"
+#include "model/ParamNode.h"
+#include "tests/check/TestNetwork.h"
+#include "params/WarningInformationWidget.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QtTest>
+
+using Cables = QList<QPair<int, int>>;
+using Paths = QList<QList<int>>;
+Q_DECLARE_METATYPE(Cables)
+Q_DECLARE_METATYPE(Paths)
+
+namespace {
+
+QJsonObject Reply(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+void BuildDispatch(TestNetwork &net)
+{
+    CheckNetworks::AddMobileCore(net);
+    CheckNetworks::AddDispatch(net);
+}
+
+} // namespace
+
+class tst_ConnectivityQuery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findPathsFollowsTheCables_data();
+    void findPathsFollowsTheCables();
+    void findPathsKeepsListedPaths();
+    void searchStopsAtTheStepLimit();
+
+    void callToConsoleReply();
+    void callToCabRadioFromConsole();
+    void callBetweenCabRadiosWithoutCoreOnPath();
+    void callSecondKindSucceeds();
+    void callToUnknownNumberFails();
+    void callFailsOnUnregisteredConsole();
+    void topologyModeCallKeepsCurrentPath();
+    void pingAcrossTheRouter();
+    void pingTargetsAreTriedOnTheirOwn();
+    void pingConference();
+    void pingOwnAddress();
+    void refusedQueries_data();
+    void refusedQueries();
+    void showPathResetsThePreviousPath();
+    void queryKeepsAlarmsOfARunningSelfCheck();
+};
+
+void tst_ConnectivityQuery::findPathsFollowsTheCables_data()
+{
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<Cables>("cables");
+    QTest::addColumn<Paths>("paths");
+    // Device i has type "t1" when types[i-1] is 1 (the target), "t0" otherwise.
+    QTest::newRow("chain passes through a target")
+        << QList<int>{0, 0, 1, 1} << Cables{{1, 2}, {2, 3}, {3, 4}}
+        << Paths{{1, 2, 3}, {1, 2, 3, 4}};
+    QTest::newRow("triangle A-B, B-C, C-A")
+        << QList<int>{0, 0, 1} << Cables{{1, 2}, {2, 3}, {3, 1}}
+        << Paths{{1, 2, 3}, {1, 3}};
+    QTest::newRow("triangle C-A, A-B, B-C")
+        << QList<int>{0, 0, 1} << Cables{{3, 1}, {1, 2}, {2, 3}}
+        << Paths{{1, 3}, {1, 2, 3}};
+    QTest::newRow("cable to a device without record")
+        << QList<int>{0, 1} << Cables{{1, 0}, {1, 2}} << Paths{{1, 2}};
+    QTest::newRow("no cable") << QList<int>{0, 1} << Cables{} << Paths{};
+}
+
+void tst_ConnectivityQuery::findPathsFollowsTheCables()
+{
+    QFETCH(QList<int>, types);
+    QFETCH(Cables, cables);
+    QFETCH(Paths, paths);
+    GraphicsScene scene(UserInfo_t(), QStringLiteral("light"), 0);
+    for (int i = 0; i < types.size(); ++i) {
+        DeviceRecord record;
+        record.id = i + 1;
+        record.device_type = QStringLiteral("t%1").arg(types.at(i));
+        scene.deviceRecords.append(record);
+    }
+    for (const auto &cable : cables) {
+        ConnectionRecord record;
+        record.start_device_id = cable.first;
+        record.end_device_id = cable.second;
+        scene.connectionRecords.append(record);
+    }
+    QVERIFY(scene.SearchPath(1, QStringLiteral("t1")) == !paths.isEmpty());
+    QCOMPARE(scene.foundPaths, paths);
+    QVERIFY(scene.pathStack.isEmpty());
+}
+
+void tst_ConnectivityQuery::findPathsKeepsListedPaths()
+{
+    GraphicsScene scene(UserInfo_t(), QStringLiteral("light"), 0);
+    for (int i = 1; i <= 3; ++i) {
+        DeviceRecord record;
+        record.id = i;
+        record.device_type = i == 3 ? QStringLiteral("kind_target") : QStringLiteral("kind_other");
+        scene.deviceRecords.append(record);
+    }
+    for (const auto &cable : QList<QPair<int, int>>{{1, 2}, {2, 3}}) {
+        ConnectionRecord record;
+        record.start_device_id = cable.first;
+        record.end_device_id = cable.second;
+        scene.connectionRecords.append(record);
+    }
+    QVERIFY(scene.SearchPath(1, QStringLiteral("target")));
+    scene.BeginPathSearch(1);
+    scene.FindPaths(1, QStringLiteral("target"));
+    QCOMPARE(scene.foundPaths, (QList<QList<int>>{{1, 2, 3}}));
+    QVERIFY(scene.pathStack.isEmpty());
+}
+
+void tst_ConnectivityQuery::searchStopsAtTheStepLimit()
+{
+    // A ladder: every rung doubles the simple paths from one end.
+    GraphicsScene scene(UserInfo_t(), QStringLiteral("light"), 0);
+    QSignalSpy lines(&scene, &GraphicsScene::SendStateMessage);
+    const int rungs = 40;
+    for (int i = 1; i <= 2 * rungs; ++i) {
+        DeviceRecord record;
+        record.id = i;
+        record.device_type = QStringLiteral("device_03_hub");
+        scene.deviceRecords.append(record);
+    }
+    auto cable = [&](int a, int b) {
+        ConnectionRecord record;
+        record.start_device_id = a;
+        record.end_device_id = b;
+        scene.connectionRecords.append(record);
+    };
+    for (int i = 0; i < rungs; ++i) {
+        cable(2 * i + 1, 2 * i + 2);
+        if (i + 1 < rungs) {
+            cable(2 * i + 1, 2 * i + 3);
+            cable(2 * i + 2, 2 * i + 4);
+        }
+    }
+    scene.deviceRecords.last().device_type = QStringLiteral("server_02_net");
+    scene.SearchPath(1, QStringLiteral("server_02_net"));
+    QVERIFY(scene.pathStack.isEmpty());
+    QCOMPARE(lines.count(), 1);
+    QVERIFY(lines.at(0).at(0).toString().contains(QString::number(GraphicsScene::SearchStepLimit)));
+    for (const QList<int> &path : scene.foundPaths) {
+        QCOMPARE(path.first(), 1);
+        QCOMPARE(path.last(), 2 * rungs);
+    }
+}
+
+void tst_ConnectivityQuery::callToConsoleReply()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(BuildDispatch));
+    const QString reply = harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), QStringLiteral("2001"));
+    QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"\",\"connection_type\":\"call:tel\",\"end_SN\":\"SN-DD1\","
+                                   "\"is_connect\":true,\"start_SN\":\"SN-CIR1\",\"start_param\":\"13900000001\","
+                                   "\"time\":\"2024-05-06 07:08:09\"}"));
+    QCOMPARE(harness.AlarmTexts(), QStringList());
+    GraphicsScene *scene = harness.Scene();
+    QCOMPARE(scene->currentPath.size(), 7);
+    QCOMPARE(scene->currentPath.first(), harness.DeviceId(QStringLiteral("SN-CIR1")));
+    QCOMPARE(scene->currentPath.last(), harness.DeviceId(QStringLiteral("SN-DD1")));
+    QVERIFY(scene->pathShown);
+    QCOMPARE(scene->pathLines.size(), 6);
+    QCOMPARE(scene->pathPoints.size(), 24);
+    QVERIFY(scene->blinkTimer->isActive());
+    QCOMPARE(scene->lastQuery.kind, 1);
+    QVERIFY(scene->lastQuery.result);
+    QCOMPARE(scene->lastQuery.firstText, QStringLiteral("2001"));
+    QCOMPARE(scene->lastQuery.secondText, QStringLiteral("2001"));
+    QVERIFY(harness.StatusLines().contains(QStringLiteral(" 设备 SN-CIR1 与 SN-DD1 连接且参数匹配！")));
+}
+
+void tst_ConnectivityQuery::callToCabRadioFromConsole()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(BuildDispatch));
+    const QJsonObject reply =
+        Reply(harness.Query(QStringLiteral("call:mob"), QStringLiteral("SN-DD1"), QStringLiteral("13900000002")));
+    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-CIR2"));
+    QCOMPARE(reply.value(QStringLiteral("start_param")).toString(), QStringLiteral("2001"));
+    QCOMPARE(harness.Scene()->lastQuery.kind, 2);
+}
+
+void tst_ConnectivityQuery::callBetweenCabRadiosWithoutCoreOnPath()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(CheckNetworks::AddMobileCore));
+    const QJsonObject reply =
+        Reply(harness.Query(QStringLiteral("call:mob"), QStringLiteral("SN-CIR2"), QStringLiteral("13900000001")));
+    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-CIR1"));
+    QCOMPARE(reply.value(QStringLiteral("start_param")).toString(), QStringLiteral("13900000002"));
+    const QList<int> expected{harness.DeviceId(QStringLiteral("SN-CIR2")), harness.DeviceId(QStringLiteral("SN-GSM1")),
+                              harness.DeviceId(QStringLiteral("SN-CIR1"))};
+    QCOMPARE(harness.Scene()->currentPath, expected);
+}
+
+void tst_ConnectivityQuery::callSecondKindSucceeds()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(BuildDispatch));
+    const QJsonObject reply =
+        Reply(harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-DD1"), QStringLiteral("13900000001")));
+    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-CIR1"));
+    QCOMPARE(harness.Scene()->callAttempt, 2);
+    QCOMPARE(harness.AlarmTexts(), QStringList());
+}
+
+void tst_ConnectivityQuery::callToUnknownNumberFails()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(BuildDispatch));
+    const QString reply = harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), QStringLiteral("7777"));
+    QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"\",\"connection_type\":\"call:tel\",\"end_SN\":\"\","
+                                   "\"is_connect\":false,\"start_SN\":\"SN-CIR1\",\"start_param\":\"\","
+                                   "\"time\":\"2024-05-06 07:08:09\"}"));
+    QCOMPARE(harness.AlarmTexts(), (QStringList{QStringLiteral("终端设备间链路工作参数不匹配"),
+                                                QStringLiteral("该设备所拨打的电话号码可能不存在或不正确以及链路不合理等"),
+                                                QStringLiteral("不存在与该设备连通的电话或手机")}));
+    QVERIFY(!harness.Scene()->pathShown);
+    QVERIFY(!harness.Scene()->lastQuery.result);
+}
+
+void tst_ConnectivityQuery::callFailsOnUnregisteredConsole()
+{
+    CheckHarness harness;
+    QVERIFY(harness.IsReady());
+    TestNetwork net;
+    BuildDispatch(net);
+    net.Set(QStringLiteral("SN-MDS1"), QStringLiteral("分调度集.0"), QStringLiteral("对端SN码"), QStringLiteral("SN-OTHER"));
+    QVERIFY(harness.Install(net));
+    const QJsonObject reply =
+        Reply(harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), QStringLiteral("2001")));
+    QVERIFY(!reply.value(QStringLiteral("is_connect")).toBool());
+    const QStringList alarms = harness.AlarmTexts();
+    QVERIFY(alarms.contains(QStringLiteral("MDS1的分调度集中没有MDSSUB1的SN码(提示：如果不是对应MDSSUB1的管理设备，该告警可忽略)")));
+    QVERIFY(alarms.contains(QStringLiteral("设备 %1: DD1 注册到MDS等网络设备失败或链路不存在相关设备")
+                                .arg(harness.DeviceId(QStringLiteral("SN-DD1")))));
+    QVERIFY(alarms.contains(QStringLiteral("终端设备间链路工作参数不匹配")));
+}
+
+void tst_ConnectivityQuery::topologyModeCallKeepsCurrentPath()
+{
+    CheckHarness harness;
+    QVERIFY(harness.IsReady());
+    TestNetwork net;
+    BuildDispatch(net);
+    net.Set(QStringLiteral("SN-MDS1"), QStringLiteral("分调度集.0"), QStringLiteral("对端SN码"), QStringLiteral("SN-OTHER"));
+    QVERIFY(harness.Install(net));
+    harness.Scene()->SetCheckMode(false);
+    harness.Scene()->currentPath = {42};
+    const QJsonObject reply =
+        Reply(harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), QStringLiteral("2001")));
+    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(harness.Scene()->currentPath, QList<int>{42});
+    QVERIFY(harness.StatusLines().contains(QStringLiteral("拓扑模式: 设备 SN-CIR1 与 SN-DD1 连通！")));
+}
+
+void tst_ConnectivityQuery::pingAcrossTheRouter()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
+    const QString reply = harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.2.10"),
+                                        QStringLiteral("net"));
+    QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"net\",\"connection_type\":\"ping:pc-pc\",\"end_SN\":\"SN-PC2\","
+                                   "\"is_connect\":true,\"start_SN\":\"SN-PC1\",\"start_param\":\"192.168.1.10\","
+                                   "\"time\":\"2024-05-06 07:08:09\"}"));
+    QCOMPARE(harness.Scene()->lastQuery.kind, 3);
+    QCOMPARE(harness.Scene()->lastQuery.firstText, QStringLiteral("192.168.2.10"));
+    QCOMPARE(harness.Scene()->currentPath.size(), 5);
+}
+
+void tst_ConnectivityQuery::pingTargetsAreTriedOnTheirOwn()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
+    const QJsonObject reply = Reply(
+        harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.2.20"), QStringLiteral("x")));
+    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-V1"));
+    QCOMPARE(reply.value(QStringLiteral("bak_up")).toString(), QString());
+    QCOMPARE(harness.AlarmTexts(), QStringList());
+}
+
+void tst_ConnectivityQuery::pingConference()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
+    const QJsonObject reply = Reply(
+        harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PAD1"), QStringLiteral("8002"), QStringLiteral("meet")));
+    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-PAD2"));
+    QCOMPARE(reply.value(QStringLiteral("start_param")).toString(), QStringLiteral("8001"));
+    QCOMPARE(reply.value(QStringLiteral("bak_up")).toString(), QStringLiteral("meet"));
+}
+
+void tst_ConnectivityQuery::pingOwnAddress()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
+    const QJsonObject reply =
+        Reply(harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.1.10")));
+    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-PC1"));
+}
+
+void tst_ConnectivityQuery::refusedQueries_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("alarms");
+    QTest::newRow("not JSON") << QStringLiteral("call:tel time")
+                              << QStringList{QStringLiteral("查询类型: 起始设备：0 为非法查询信息")};
+    QTest::newRow("unknown kind")
+        << QStringLiteral("{\"connection_type\":\"video\",\"start_SN\":\"SN-PC1\",\"end_param\":\"1\",\"time\":\"t\"}")
+        << QStringList{QStringLiteral("查询类型:video 起始设备：%ID% 为非法查询信息")};
+    QTest::newRow("no start device")
+        << QStringLiteral("{\"connection_type\":\"ping:pc-pc\",\"start_SN\":\"SN-NONE\",\"end_param\":\"192.168.2.10\",\"time\":\"t\"}")
+        << QStringList{QStringLiteral("查询类型:ping:pc-pc 起始设备：0 为非法查询信息")};
+    QTest::newRow("empty end_param")
+        << QStringLiteral("{\"connection_type\":\"ping:pc-pc\",\"start_SN\":\"SN-PC1\",\"end_param\":\"\",\"time\":\"t\"}")
+        << QStringList{QStringLiteral("查询类型:ping:pc-pc 起始设备：%ID% 为非法查询信息")};
+}
+
+void tst_ConnectivityQuery::refusedQueries()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, alarms);
+    CheckHarness harness;
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
+    const QJsonObject reply = Reply(harness.Scene()->ConnectionQuery(query));
+    QVERIFY(!reply.value(QStringLiteral("is_connect")).toBool());
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QString());
+    QCOMPARE(reply.value(QStringLiteral("start_param")).toString(), QString());
+    alarms.replaceInStrings(QStringLiteral("%ID%"), QString::number(harness.DeviceId(QStringLiteral("SN-PC1"))));
+    QCOMPARE(harness.AlarmTexts(), alarms);
+    QVERIFY(!harness.Scene()->pathShown);
+}
+
+void tst_ConnectivityQuery::showPathResetsThePreviousPath()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
+    GraphicsScene *scene = harness.Scene();
+    QVERIFY(Reply(harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.2.10")))
+                .value(QStringLiteral("is_connect"))
+                .toBool());
+    const QList<GraphicsItemLine *> first = scene->pathLines;
+    QCOMPARE(first.size(), 4);
+    QVERIFY(Reply(harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PAD1"), QStringLiteral("8002"),
+                                QStringLiteral("meet")))
+                .value(QStringLiteral("is_connect"))
+                .toBool());
+    QCOMPARE(scene->pathLines.size(), 2);
+    for (GraphicsItemLine *line : scene->lineItems) {
+        const int expected = scene->pathLines.contains(line) ? GraphicsItemLine::StateBlinking : GraphicsItemLine::StateSteady;
+        QCOMPARE(line->state, expected);
+    }
+}
+
+void tst_ConnectivityQuery::queryKeepsAlarmsOfARunningSelfCheck()
+{
+    CheckHarness harness;
+    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
+    GraphicsScene *scene = harness.Scene();
+    WarningInformationWidget *alarms = WarningInformationWidget::GetInstance();
+    QSignalSpy done(scene, &GraphicsScene::SwitchControl);
+    {
+        QMutexLocker searches(&scene->searchLock);
+        scene->StartSelfCheck();
+        alarms->AddWarning(10001, 0, 0, QString(), QString(), QStringLiteral("before the run"));
+        QTRY_COMPARE(alarms->WarningCount(), 0);
+        QTest::qWait(200);
+        alarms->AddWarning(10001, 0, 0, QString(), QString(), QStringLiteral("during the run"));
+        QVERIFY(scene->IsSelfCheckRunning());
+        QVERIFY(Reply(harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.2.10")))
+                    .value(QStringLiteral("is_connect"))
+                    .toBool());
+        QVERIFY(harness.AlarmTexts().contains(QStringLiteral("during the run")));
+    }
+    QVERIFY(done.wait(30000));
+    QVERIFY(!scene->IsSelfCheckRunning());
+}
+
+QTEST_MAIN(tst_ConnectivityQuery)
+#include "tst_connectivityquery.moc"
