@@ -18,6 +18,8 @@ int CUdpSocket::Init(int destPort, int secondPort)
     m_destPort = destPort;
     m_secondPort = secondPort;
     m_pSocket = std::make_unique<QUdpSocket>();
+    // All peers run on this workstation: nothing is sent from a socket other hosts reach.
+    m_pSocket->bind(QHostAddress(QHostAddress::LocalHost), 0);
     return 0;
 }
 

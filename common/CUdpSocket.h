@@ -22,7 +22,7 @@ public:
     CUdpSocket &operator=(const CUdpSocket &) = delete;
 
     // Stores the destination port (and a second port kept for the peer's bookkeeping) and
-    // creates the sending socket. Returns 0.
+    // creates the sending socket, bound to 127.0.0.1 and a free port. Returns 0.
     int Init(int destPort, int secondPort);
     // Sends the bytes followed by one zero byte, in datagrams of at most 2048 bytes.
     // Returns the sum of the write results (-1 for each failed write).

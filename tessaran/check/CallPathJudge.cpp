@@ -1,11 +1,12 @@
 #include "check/CallPathJudge.h"
 
 #include "check/CheckSupport.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
 #include "check/NetworkPathJudge.h"
 #include "check/ParamJudge.h"
+#include "data/DeviceTypeTable.h"
 #include "model/AlarmStore.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsScene.h"
 
 #include <QMutexLocker>
 
@@ -13,12 +14,9 @@ using namespace CheckSupport;
 
 namespace {
 
-const char *const KindCir = "terminal_01_cir";
-const char *const KindDd = "terminal_02_dd";
-
 QString OwnNumber(const GraphicsItemDevice *item)
 {
-    if (IsKind(item->device_type, KindCir)) {
+    if (IsDeviceKind(item->device_type, RowCir)) {
         return Param(item->paramRoot, item->device_type + QStringLiteral(".号码设置.CIR号码"),
                      QStringLiteral("用户ISDN号"));
     }
@@ -55,10 +53,10 @@ int CallPathJudge::ClassifyCall(const GraphicsItemDevice *caller, const Graphics
 {
     if (!caller || !callee)
         return 0;
-    const bool callerCir = IsKind(caller->device_type, KindCir);
-    const bool callerDd = IsKind(caller->device_type, KindDd);
-    const bool calleeCir = IsKind(callee->device_type, KindCir);
-    const bool calleeDd = IsKind(callee->device_type, KindDd);
+    const bool callerCir = IsDeviceKind(caller->device_type, RowCir);
+    const bool callerDd = IsDeviceKind(caller->device_type, RowConsole);
+    const bool calleeCir = IsDeviceKind(callee->device_type, RowCir);
+    const bool calleeDd = IsDeviceKind(callee->device_type, RowConsole);
     int type = 0;
     if (callerCir && calleeCir)
         type = 1;
@@ -133,12 +131,12 @@ bool CallPathJudge::RegistrationPasses(int index, const QList<int> &path, const 
     ParamJudge *judge = ParamJudge::GetInstance();
     switch (callType) {
     case 1:
-        if (PathHasDeviceType(path, QStringLiteral("device_02_epc")))
+        if (PathHasDeviceType(path, TypeKey(RowEpc)))
             return judge->CheckCirPath(index, true, caller, callee, cores, {});
         {
             ItemLists pathCores;
             QList<QList<int>> corePaths;
-            FindCirPathsWithoutEpc(pathCores, QStringLiteral("device_02_epc"), caller->id, corePaths);
+            FindCirPathsWithoutEpc(pathCores, TypeKey(RowEpc), caller->id, corePaths);
             return judge->CheckCirPath(index, false, caller, callee, pathCores, corePaths);
         }
     case 2:
@@ -163,9 +161,9 @@ bool CallPathJudge::Check(const QString &number, QList<QList<int>> &paths, QStri
     ItemLists cores;
     ItemLists mains;
     ItemLists subs;
-    SplitPathsByType(cores, QStringLiteral("device_02_epc"), paths);
-    SplitPathsByType(mains, QStringLiteral("device_05_mds"), paths);
-    SplitPathsByType(subs, QStringLiteral("device_06_mdssub"), paths);
+    SplitPathsByType(cores, TypeKey(RowEpc), paths);
+    SplitPathsByType(mains, TypeKey(RowMds), paths);
+    SplitPathsByType(subs, TypeKey(RowMdsSub), paths);
 
     AlarmStore *alarms = AlarmStore::GetInstance();
     for (int i = 0; i < paths.size(); ++i) {

@@ -29,20 +29,6 @@ QStringList Children(ParamNode *root, const QString &path)
     return names;
 }
 
-bool IsKind(const QString &typeKey, const char *kindKey)
-{
-    return typeKey.contains(QLatin1String(kindKey), Qt::CaseSensitive);
-}
-
-bool IsAnyKind(const QString &typeKey, std::initializer_list<const char *> kindKeys)
-{
-    for (const char *key : kindKeys) {
-        if (IsKind(typeKey, key))
-            return true;
-    }
-    return false;
-}
-
 bool FindRecord(int id, DeviceRecord &record)
 {
     const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);

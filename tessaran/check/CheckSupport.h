@@ -22,10 +22,6 @@ QStringList Values(ParamNode *root, const QString &selector);
 // Names of the children of a node, in name order.
 QStringList Children(ParamNode *root, const QString &path);
 
-// Case-sensitive kind test of a type key.
-bool IsKind(const QString &typeKey, const char *kindKey);
-bool IsAnyKind(const QString &typeKey, std::initializer_list<const char *> kindKeys);
-
 // Record of the device with this id among the judge's devices; false when there is none.
 bool FindRecord(int id, DeviceRecord &record);
 

@@ -1,6 +1,7 @@
 #include "check/NetworkPathJudge.h"
 
 #include "check/CheckSupport.h"
+#include "data/DeviceTypeTable.h"
 #include "model/AlarmStore.h"
 
 using namespace CheckSupport;
@@ -9,12 +10,12 @@ namespace {
 
 bool IsVlanDevice(const QString &typeKey)
 {
-    return IsAnyKind(typeKey, {"device_04_osn", "device_03_hub", "device_07_epon", "terminal_04_onu"});
+    return IsAnyDeviceKind(typeKey, {RowOsn, RowHub, RowEpon, RowOnu});
 }
 
 bool IsSegmentEnd(const QString &typeKey)
 {
-    return IsAnyKind(typeKey, {"device_02_epc", "device_05_mds", "device_08_route"});
+    return IsAnyDeviceKind(typeKey, {RowEpc, RowMds, RowRoute});
 }
 
 bool IsFe(const PortMeta &port)
@@ -84,12 +85,12 @@ bool NetworkPathJudge::CheckVlan(const Path &path, Segments &segments)
 QStringList NetworkPathJudge::GetPortVlans(const PortMeta &port, const DeviceRecord &device) const
 {
     QString node;
-    if (IsKind(device.device_type, "device_03_hub")) {
+    if (IsDeviceKind(device.device_type, RowHub)) {
         node = QStringLiteral("%1.硬件配置.HUB0.%2").arg(device.device_type, port.PortName);
-    } else if (IsAnyKind(device.device_type, {"device_07_epon", "device_04_osn"})) {
+    } else if (IsAnyDeviceKind(device.device_type, {RowEpon, RowOsn})) {
         node = QStringLiteral("%1.硬件配置.%2.%3")
                    .arg(device.device_type, BoardNodeName(port, device), port.PortName);
-    } else if (IsKind(device.device_type, "terminal_04_onu")) {
+    } else if (IsDeviceKind(device.device_type, RowOnu)) {
         node = QStringLiteral("%1.硬件配置.0.%2").arg(device.device_type, port.PortName);
     } else {
         return QStringList(QString());

@@ -1,6 +1,7 @@
 #include "check/NetworkPathJudge.h"
 
 #include "check/CheckSupport.h"
+#include "data/DeviceTypeTable.h"
 
 using namespace CheckSupport;
 
@@ -8,12 +9,12 @@ namespace {
 
 bool IsEpon(const DeviceRecord &record)
 {
-    return IsKind(record.device_type, "device_07_epon");
+    return IsDeviceKind(record.device_type, RowEpon);
 }
 
 bool IsOnu(const DeviceRecord &record)
 {
-    return IsKind(record.device_type, "terminal_04_onu");
+    return IsDeviceKind(record.device_type, RowOnu);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "check/CheckSupport.h"
 #include "check/ParamJudge.h"
+#include "data/DeviceTypeTable.h"
 
 #include <QRegularExpression>
 
@@ -16,14 +17,13 @@ bool IsFe(const PortMeta &port)
 
 bool IsIpKind(const DeviceRecord &record)
 {
-    return IsAnyKind(record.device_type, {"device_01_lte", "device_02_epc", "device_08_route", "device_05_mds",
-                                          "terminal_03_pc", "terminal_06_camwatch", "terminal_07_camweb",
-                                          "device_09_gsm"});
+    return IsAnyDeviceKind(record.device_type,
+                           {RowLte, RowEpc, RowRoute, RowMds, RowPc, RowCamWatch, RowCamWeb, RowGsm});
 }
 
 bool IsRouter(const DeviceRecord &record)
 {
-    return IsKind(record.device_type, "device_08_route");
+    return IsDeviceKind(record.device_type, RowRoute);
 }
 
 const QString NotSameSubnet = QStringLiteral("设备%1 与 设备%2 不在同一网段中");
@@ -52,10 +52,10 @@ quint32 NetworkPathJudge::GetPortAddress(const PortMeta &port, const DeviceRecor
     const QString board = BoardNodeName(port, device);
     QString node;
     bool readsGateway = true;
-    if (IsAnyKind(device.device_type, {"device_01_lte", "device_02_epc", "device_05_mds", "device_09_gsm"})) {
+    if (IsAnyDeviceKind(device.device_type, {RowLte, RowEpc, RowMds, RowGsm})) {
         node = QStringLiteral("%1.硬件配置.%2.%3").arg(device.device_type, board, port.PortName);
-    } else if (IsAnyKind(device.device_type, {"terminal_03_pc", "server_02_net", "server_03_video",
-                                              "terminal_06_camwatch", "terminal_07_camweb"})) {
+    } else if (IsAnyDeviceKind(device.device_type,
+                               {RowPc, RowNetServer, RowVideoServer, RowCamWatch, RowCamWeb})) {
         node = QStringLiteral("%1.硬件配置.网卡0.%2").arg(device.device_type, port.PortName);
     } else if (IsRouter(device)) {
         node = QStringLiteral("%1.硬件配置.路由器端口.%2").arg(device.device_type, port.PortName);
@@ -166,8 +166,8 @@ bool NetworkPathJudge::CheckRouterHop(int routerId, int pos, const Path &path)
             continue;
         if (IsRouter(device))
             break;
-        if (!IsAnyKind(device.device_type, {"device_01_lte", "device_02_epc", "device_05_mds", "terminal_03_pc",
-                                            "server_03_video", "server_02_net"}))
+        if (!IsAnyDeviceKind(device.device_type,
+                             {RowLte, RowEpc, RowMds, RowPc, RowVideoServer, RowNetServer}))
             continue;
         const PortMeta devicePort = PortOf(path.at(k), path.at(k + 1));
         PortMeta previousSide;
@@ -198,8 +198,8 @@ bool NetworkPathJudge::CheckRouterHop(int routerId, int pos, const Path &path)
         DeviceRecord device;
         if (!FindRecord(path.at(k), device))
             continue;
-        if (!IsAnyKind(device.device_type, {"device_01_lte", "device_02_epc", "device_05_mds", "terminal_02_dd",
-                                            "terminal_03_pc", "server_02_net", "server_03_video"}))
+        if (!IsAnyDeviceKind(device.device_type,
+                             {RowLte, RowEpc, RowMds, RowConsole, RowPc, RowNetServer, RowVideoServer}))
             continue;
         PortMeta previousSide;
         PortMeta devicePort;

@@ -2,6 +2,7 @@
 
 #include "check/CheckSupport.h"
 #include "data/DataBaseOperation.h"
+#include "data/DeviceTypeTable.h"
 
 using namespace CheckSupport;
 
@@ -9,7 +10,7 @@ namespace {
 
 bool IsOsn(const QString &typeKey)
 {
-    return IsKind(typeKey, "device_04_osn");
+    return IsDeviceKind(typeKey, RowOsn);
 }
 
 bool IsTributaryType(const PortMeta &port)

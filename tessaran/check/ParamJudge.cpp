@@ -11,19 +11,6 @@ using namespace CheckSupport;
 
 namespace {
 
-const char *const KindLte = "device_01_lte";
-const char *const KindEpc = "device_02_epc";
-const char *const KindMds = "device_05_mds";
-const char *const KindMdsSub = "device_06_mdssub";
-const char *const KindGsm = "device_09_gsm";
-const char *const KindCir = "terminal_01_cir";
-const char *const KindDd = "terminal_02_dd";
-const char *const KindPad = "terminal_05_pad";
-const char *const KindCamWatch = "terminal_06_camwatch";
-const char *const KindCamWeb = "terminal_07_camweb";
-const char *const KindNet = "server_02_net";
-const char *const KindVideo = "server_03_video";
-
 QString Node(const GraphicsItemDevice *item, const QString &menu)
 {
     return item->device_type + QLatin1Char('.') + menu;
@@ -51,28 +38,28 @@ bool FindRegistration(const GraphicsItemDevice *server, const QString &menu, con
 } // namespace
 
 const ParamJudge::DispatchRow ParamJudge::dispatchRows[] = {
-    {KindMds, KindEpc, &ParamJudge::CheckMobileDirection, false},
-    {KindEpc, KindMds, &ParamJudge::CheckMobileDirection, false},
-    {KindEpc, KindEpc, &ParamJudge::CheckMobileDirection, false},
-    {KindMds, KindMds, &ParamJudge::CheckMdsPair, false},
-    {KindDd, KindMdsSub, &ParamJudge::CheckDdMdsSub, true},
-    {KindMdsSub, KindDd, &ParamJudge::CheckDdMdsSub, false},
-    {KindDd, KindMds, &ParamJudge::CheckDdMds, true},
-    {KindMds, KindDd, &ParamJudge::CheckDdMds, false},
-    {KindMds, KindMdsSub, &ParamJudge::CheckMdsMdsSub, false},
-    {KindMdsSub, KindMds, &ParamJudge::CheckMdsMdsSub, true},
-    {KindCir, KindEpc, &ParamJudge::CheckCirEpc, false},
-    {KindEpc, KindCir, &ParamJudge::CheckCirEpc, true},
-    {KindCamWatch, KindNet, &ParamJudge::CheckCameraNet, false},
-    {KindCamWeb, KindNet, &ParamJudge::CheckCameraNet, false},
-    {KindNet, KindCamWatch, &ParamJudge::CheckCameraNet, true},
-    {KindNet, KindCamWeb, &ParamJudge::CheckCameraNet, true},
-    {KindPad, KindVideo, &ParamJudge::CheckPadVideo, false},
-    {KindVideo, KindPad, &ParamJudge::CheckPadVideo, true},
-    {KindLte, KindGsm, &ParamJudge::CheckLteGsm, false},
-    {KindGsm, KindLte, &ParamJudge::CheckLteGsm, true},
-    {KindLte, KindEpc, &ParamJudge::CheckLteEpc, false},
-    {KindEpc, KindLte, &ParamJudge::CheckLteEpc, true},
+    {RowMds, RowEpc, &ParamJudge::CheckMobileDirection, false},
+    {RowEpc, RowMds, &ParamJudge::CheckMobileDirection, false},
+    {RowEpc, RowEpc, &ParamJudge::CheckMobileDirection, false},
+    {RowMds, RowMds, &ParamJudge::CheckMdsPair, false},
+    {RowConsole, RowMdsSub, &ParamJudge::CheckDdMdsSub, true},
+    {RowMdsSub, RowConsole, &ParamJudge::CheckDdMdsSub, false},
+    {RowConsole, RowMds, &ParamJudge::CheckDdMds, true},
+    {RowMds, RowConsole, &ParamJudge::CheckDdMds, false},
+    {RowMds, RowMdsSub, &ParamJudge::CheckMdsMdsSub, false},
+    {RowMdsSub, RowMds, &ParamJudge::CheckMdsMdsSub, true},
+    {RowCir, RowEpc, &ParamJudge::CheckCirEpc, false},
+    {RowEpc, RowCir, &ParamJudge::CheckCirEpc, true},
+    {RowCamWatch, RowNetServer, &ParamJudge::CheckCameraNet, false},
+    {RowCamWeb, RowNetServer, &ParamJudge::CheckCameraNet, false},
+    {RowNetServer, RowCamWatch, &ParamJudge::CheckCameraNet, true},
+    {RowNetServer, RowCamWeb, &ParamJudge::CheckCameraNet, true},
+    {RowPad, RowVideoServer, &ParamJudge::CheckPadVideo, false},
+    {RowVideoServer, RowPad, &ParamJudge::CheckPadVideo, true},
+    {RowLte, RowGsm, &ParamJudge::CheckLteGsm, false},
+    {RowGsm, RowLte, &ParamJudge::CheckLteGsm, true},
+    {RowLte, RowEpc, &ParamJudge::CheckLteEpc, false},
+    {RowEpc, RowLte, &ParamJudge::CheckLteEpc, true},
 };
 
 ParamJudge *ParamJudge::GetInstance()
@@ -119,7 +106,7 @@ bool ParamJudge::Judge(int idA, int idB)
     if (!a || !b)
         return true;
     for (const DispatchRow &row : dispatchRows) {
-        if (IsKind(a->device_type, row.kindA) && IsKind(b->device_type, row.kindB))
+        if (IsDeviceKind(a->device_type, row.kindA) && IsDeviceKind(b->device_type, row.kindB))
             return row.swapped ? (this->*row.check)(b, a) : (this->*row.check)(a, b);
     }
     return true;

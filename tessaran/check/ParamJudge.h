@@ -1,6 +1,8 @@
 #ifndef PARAMJUDGE_H
 #define PARAMJUDGE_H
 
+#include "data/DeviceTypeTable.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -96,8 +98,8 @@ private:
     using PairCheck = bool (ParamJudge::*)(const GraphicsItemDevice *, const GraphicsItemDevice *);
     struct DispatchRow
     {
-        const char *kindA;
-        const char *kindB;
+        DeviceTypeRow kindA;
+        DeviceTypeRow kindB;
         PairCheck check;
         bool swapped;
     };

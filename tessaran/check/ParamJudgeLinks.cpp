@@ -1,6 +1,7 @@
 #include "check/ParamJudge.h"
 
 #include "check/CheckSupport.h"
+#include "data/DeviceTypeTable.h"
 #include "scene/GraphicsItemDevice.h"
 
 using namespace CheckSupport;
@@ -137,7 +138,7 @@ bool ParamJudge::CompareLists(int level, const GraphicsItemDevice *a, const Grap
 bool ParamJudge::CheckMobileDirection(const GraphicsItemDevice *a, const GraphicsItemDevice *b)
 {
     auto parentOf = [](const GraphicsItemDevice *item) {
-        return IsKind(item->device_type, "device_05_mds") ? Node(item, QStringLiteral("局向配置.移动局向"))
+        return IsDeviceKind(item->device_type, RowMds) ? Node(item, QStringLiteral("局向配置.移动局向"))
                                                           : Node(item, QStringLiteral("局向配置"));
     };
     const QString parentA = parentOf(a);

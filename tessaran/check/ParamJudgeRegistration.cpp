@@ -1,10 +1,11 @@
 #include "check/ParamJudge.h"
 
 #include "check/CheckSupport.h"
-#include "data/DataBaseOperation.h"
-#include "scene/GraphicsItemDevice.h"
 #include "check/NetworkPathJudge.h"
+#include "data/DataBaseOperation.h"
+#include "data/DeviceTypeTable.h"
 #include "model/AlarmStore.h"
+#include "scene/GraphicsItemDevice.h"
 
 #include <QMutexLocker>
 
@@ -19,7 +20,7 @@ const ParamJudge::ItemList ListAt(const ParamJudge::ItemLists &lists, int i)
 
 bool IsStation(const GraphicsItemDevice *item)
 {
-    return item && IsKind(item->device_type, "device_01_lte");
+    return item && IsDeviceKind(item->device_type, RowLte);
 }
 
 const QString LinkMismatch =
@@ -262,8 +263,8 @@ bool ParamJudge::CheckCirPath(int i, bool coreOnPath, const GraphicsItemDevice *
         const QList<int> path = PathAt(i);
         QList<int> stations;
         QList<int> gsms;
-        FilterPathByType(QStringLiteral("device_01_lte"), path, stations);
-        FilterPathByType(QStringLiteral("device_09_gsm"), path, gsms);
+        FilterPathByType(TypeKey(RowLte), path, stations);
+        FilterPathByType(TypeKey(RowGsm), path, gsms);
         if (stations.isEmpty()) {
             AlarmFor(10003, b.server, QStringLiteral("未发现与终端通信设备 %1: %2 连接的基站"));
             return false;
@@ -300,7 +301,7 @@ bool ParamJudge::CheckLteEpcOnPath(const QList<int> &path)
     if (path.isEmpty())
         return false;
     const GraphicsItemDevice *last = FindDevice(path.last());
-    if (!last || !IsKind(last->device_type, "device_02_epc"))
+    if (!last || !IsDeviceKind(last->device_type, RowEpc))
         return false;
     for (int id : path) {
         const GraphicsItemDevice *station = FindDevice(id);
@@ -319,7 +320,7 @@ bool ParamJudge::CheckLteGsmOnPath(const QList<int> &path)
     const GraphicsItemDevice *station = nullptr;
     for (int id : path) {
         const GraphicsItemDevice *item = FindDevice(id);
-        if (item && IsKind(item->device_type, "device_09_gsm"))
+        if (item && IsDeviceKind(item->device_type, RowGsm))
             gsm = item;
         else if (IsStation(item))
             station = item;

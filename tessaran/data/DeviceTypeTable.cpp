@@ -39,11 +39,30 @@ const QBrush LineBrushes[LineBrushCount] = {
     QBrush(Qt::color0, Qt::SolidPattern),      QBrush(Qt::transparent, Qt::SolidPattern),
 };
 
+const QString &TypeKey(DeviceTypeRow row)
+{
+    return DeviceTypeTable[row].typeKey;
+}
+
 bool IsDeviceKind(const QString &typeKey, int row)
 {
     if (row < 0 || row >= DeviceTypeCount)
         return false;
     return typeKey.contains(DeviceTypeTable[row].typeKey, Qt::CaseSensitive);
+}
+
+bool IsAnyDeviceKind(const QString &typeKey, std::initializer_list<DeviceTypeRow> rows)
+{
+    for (DeviceTypeRow row : rows) {
+        if (IsDeviceKind(typeKey, row))
+            return true;
+    }
+    return false;
+}
+
+bool IsMainEquipment(const QString &typeKey)
+{
+    return IsAnyDeviceKind(typeKey, {RowMds, RowMdsSub, RowEpc, RowLte, RowOsn});
 }
 
 int DeviceKindRow(const QString &typeKey)

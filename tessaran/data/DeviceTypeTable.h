@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+#include <initializer_list>
+
 // One device kind: the name shown to users and the type key Brannock reports.
 struct DeviceTypeEntry
 {
@@ -43,8 +45,15 @@ extern const DeviceTypeEntry DeviceTypeTable[DeviceTypeCount];
 extern const QColor ThemeColors[ThemeColorCount];
 extern const QBrush LineBrushes[LineBrushCount];
 
+// Type key of a row.
+const QString &TypeKey(DeviceTypeRow row);
 // True when the type key contains the row's key (case-sensitive substring test).
 bool IsDeviceKind(const QString &typeKey, int row);
+// True when the type key contains the key of any of the rows.
+bool IsAnyDeviceKind(const QString &typeKey, std::initializer_list<DeviceTypeRow> rows);
+// Main equipment: the switching, core and transmission systems (MDS, its sub-system, EPC,
+// LTE base station, OSN) whose boards and ports are recorded and checked.
+bool IsMainEquipment(const QString &typeKey);
 // First row, in table order, whose key the type key contains; -1 when none.
 int DeviceKindRow(const QString &typeKey);
 // True only for a text equal to one of the table's type keys.

@@ -33,25 +33,25 @@ constexpr int RowCount = 5;
 
 // Layout row of each row of the device-type table.
 constexpr int RowOfTableRow[DeviceTypeCount] = {
-    2, // device_01_lte
-    2, // device_02_epc
-    1, // device_03_hub
-    2, // device_04_osn
-    3, // device_05_mds
-    3, // device_06_mdssub
-    1, // device_07_epon
-    2, // device_08_route
-    4, // device_09_gsm
-    4, // device_10_monitor
-    4, // terminal_01_cir
-    4, // terminal_02_dd
-    0, // terminal_03_pc
-    0, // terminal_04_onu
-    0, // terminal_05_pad
-    0, // terminal_06_camwatch
-    0, // terminal_07_camweb
-    0, // server_02_net
-    0, // server_03_video
+    2, // RowLte
+    2, // RowEpc
+    1, // RowHub
+    2, // RowOsn
+    3, // RowMds
+    3, // RowMdsSub
+    1, // RowEpon
+    2, // RowRoute
+    4, // RowGsm
+    4, // RowMonitor
+    4, // RowCir
+    4, // RowConsole
+    0, // RowPc
+    0, // RowOnu
+    0, // RowPad
+    0, // RowCamWatch
+    0, // RowCamWeb
+    0, // RowNetServer
+    0, // RowVideoServer
 };
 
 } // namespace

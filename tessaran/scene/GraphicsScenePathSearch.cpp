@@ -1,16 +1,17 @@
 #include "scene/GraphicsScene.h"
 
 #include "check/CallPathJudge.h"
-#include "data/DataBaseOperation.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
 #include "check/NetworkPathJudge.h"
-#include "model/ParamJsonTool.h"
 #include "check/ParamJudge.h"
+#include "data/DataBaseOperation.h"
+#include "data/DeviceTypeTable.h"
 #include "model/AlarmStore.h"
+#include "model/ParamJsonTool.h"
 #include "model/ParamNode.h"
 #include "model/PortMeta.h"
 #include "params/WarningInformationWidget.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsItemLine.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -19,11 +20,7 @@
 
 namespace {
 
-const QString PingKinds[] = {
-    QStringLiteral("terminal_03_pc"),       QStringLiteral("terminal_05_pad"),
-    QStringLiteral("terminal_06_camwatch"), QStringLiteral("terminal_07_camweb"),
-    QStringLiteral("server_02_net"),        QStringLiteral("server_03_video"),
-};
+const DeviceTypeRow PingKinds[] = {RowPc, RowPad, RowCamWatch, RowCamWeb, RowNetServer, RowVideoServer};
 
 QString DeviceParam(const GraphicsItemDevice *item, const QString &menu, const QString &name)
 {
@@ -252,25 +249,25 @@ bool GraphicsScene::DispatchQuery(const ParsedQuery &query, int startId, Graphic
     }
     if (type.contains(QLatin1String("call:tel"))) {
         lastQuery.kind = 1;
-        if (CheckCallTel(startId, query.endParam, query.startSn, QStringLiteral("terminal_02_dd"), result))
+        if (CheckCallTel(startId, query.endParam, query.startSn, TypeKey(RowConsole), result))
             return true;
         ResetSearch(startId);
-        return CheckCallTel(startId, query.endParam, query.startSn, QStringLiteral("terminal_01_cir"), result);
+        return CheckCallTel(startId, query.endParam, query.startSn, TypeKey(RowCir), result);
     }
     if (type.contains(QLatin1String("call:mob"))) {
         lastQuery.kind = 2;
-        if (CheckCallMob(startId, query.endParam, query.startSn, QStringLiteral("terminal_01_cir"), result))
+        if (CheckCallMob(startId, query.endParam, query.startSn, TypeKey(RowCir), result))
             return true;
         ResetSearch(startId);
-        return CheckCallMob(startId, query.endParam, query.startSn, QStringLiteral("terminal_02_dd"), result);
+        return CheckCallMob(startId, query.endParam, query.startSn, TypeKey(RowConsole), result);
     }
     lastQuery.kind = 3;
     bool first = true;
-    for (const QString &kind : PingKinds) {
+    for (DeviceTypeRow kind : PingKinds) {
         if (!first)
             ResetSearch(startId);
         first = false;
-        if (CheckPing(startId, query.endParam, query.bakUp, query.startSn, kind, result, startItem))
+        if (CheckPing(startId, query.endParam, query.bakUp, query.startSn, TypeKey(kind), result, startItem))
             return true;
     }
     return false;
@@ -307,7 +304,7 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
                               const QString &typeKey, QueryResult &result, GraphicsItemDevice *startItem)
 {
     const bool conference = bakUp.contains(QLatin1String("meet"));
-    FindPaths(startId, conference ? QStringLiteral("terminal_05_pad") : typeKey);
+    FindPaths(startId, conference ? TypeKey(RowPad) : typeKey);
     const QString own = PingValue(startItem, conference, QStringLiteral("FE0"));
     if (own == value) {
         result.endSn = startSn;

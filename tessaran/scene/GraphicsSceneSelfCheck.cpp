@@ -1,29 +1,21 @@
 #include "scene/GraphicsScene.h"
 
-#include "scene/CameraState.h"
-#include "scene/ConnectionAndParamJudgeThread.h"
-#include "data/DataBaseOperation.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
 #include "check/InstalledBoardCheck.h"
 #include "check/NetworkPathJudge.h"
 #include "check/ParamJudge.h"
+#include "data/DataBaseOperation.h"
+#include "data/DeviceTypeTable.h"
 #include "model/AlarmStore.h"
 #include "model/ParamNode.h"
 #include "params/WarningInformationWidget.h"
+#include "scene/CameraState.h"
+#include "scene/ConnectionAndParamJudgeThread.h"
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsItemLine.h"
 
 #include <QMutexLocker>
 
 namespace {
-
-bool IsMainEquipment(const QString &typeKey)
-{
-    for (const char *key : {"device_05_mds", "device_06_mdssub", "device_02_epc", "device_01_lte", "device_04_osn"}) {
-        if (typeKey.contains(QLatin1String(key)))
-            return true;
-    }
-    return false;
-}
 
 QString Ids(const QString &text, int first, int second)
 {
@@ -120,12 +112,12 @@ bool GraphicsScene::CheckBoards()
 
 bool GraphicsScene::CheckCirRegister()
 {
-    return CheckTerminalRegister(QStringLiteral("terminal_01_cir"), QStringLiteral("device_02_epc"));
+    return CheckTerminalRegister(TypeKey(RowCir), TypeKey(RowEpc));
 }
 
 bool GraphicsScene::CheckPadRegister()
 {
-    return CheckTerminalRegister(QStringLiteral("terminal_05_pad"), QStringLiteral("server_03_video"));
+    return CheckTerminalRegister(TypeKey(RowPad), TypeKey(RowVideoServer));
 }
 
 bool GraphicsScene::CheckTerminalRegister(const QString &terminalKey, const QString &serverKey)
@@ -174,10 +166,10 @@ bool GraphicsScene::CheckCameraRegister()
     bool result = true;
     CameraState states;
     CameraState::Clear(cameraStates);
-    const QString serverKey = QStringLiteral("server_02_net");
+    const QString serverKey = TypeKey(RowNetServer);
     for (GraphicsItemDevice *camera : qAsConst(deviceItems)) {
-        if (!camera->device_type.contains(QLatin1String("terminal_06_camwatch"))
-            && !camera->device_type.contains(QLatin1String("terminal_07_camweb")))
+        if (!camera->device_type.contains(TypeKey(RowCamWatch))
+            && !camera->device_type.contains(TypeKey(RowCamWeb)))
             continue;
         QMutexLocker locker(&searchLock);
         foundPaths.clear();
@@ -232,14 +224,14 @@ bool GraphicsScene::CheckDdRegister()
     bool result = true;
     for (int i = 0; i < deviceItems.size(); ++i) {
         GraphicsItemDevice *console = deviceItems.at(i);
-        if (!console->device_type.contains(QLatin1String("terminal_02_dd")))
+        if (!console->device_type.contains(TypeKey(RowConsole)))
             continue;
         QMutexLocker locker(&searchLock);
         foundPaths.clear();
         int pathIndex = 0;
         bool connected = false;
         bool ok = false;
-        if (SearchPath(console->id, QStringLiteral("device_06_mdssub"))) {
+        if (SearchPath(console->id, TypeKey(RowMdsSub))) {
             ok = CheckDdMdsSub(i, pathIndex, connected);
             if (!ok && !connected)
                 ok = CheckDdMds(i, pathIndex);
@@ -269,7 +261,7 @@ bool GraphicsScene::CheckDdMdsSub(int index, int &pathIndex, bool &connected)
     for (int j = 0; j < paths.size(); ++j) {
         for (int deviceId : paths.at(j)) {
             const DeviceRecord server = StoredRecord(deviceId);
-            if (!server.device_type.contains(QLatin1String("device_06_mdssub")))
+            if (!server.device_type.contains(TypeKey(RowMdsSub)))
                 continue;
             if (paramJudge->Judge(console->id, deviceId)) {
                 pathIndex = j;
@@ -298,13 +290,13 @@ bool GraphicsScene::CheckDdMds(int index, int &pathIndex)
 {
     QMutexLocker locker(&searchLock);
     const GraphicsItemDevice *console = deviceItems.at(index);
-    if (!SearchPath(console->id, QStringLiteral("device_05_mds")))
+    if (!SearchPath(console->id, TypeKey(RowMds)))
         return false;
     const QList<QList<int>> paths = foundPaths;
     for (int j = 0; j < paths.size(); ++j) {
         for (int deviceId : paths.at(j)) {
             const DeviceRecord server = StoredRecord(deviceId);
-            if (!server.device_type.contains(QLatin1String("device_05_mds")))
+            if (!server.device_type.contains(TypeKey(RowMds)))
                 continue;
             if (paramJudge->Judge(console->id, deviceId)) {
                 pathIndex = j;

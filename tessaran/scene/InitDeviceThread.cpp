@@ -377,16 +377,9 @@ void InitDeviceThread::HandOverLists()
 
 void InitDeviceThread::BuildPortRecords()
 {
-    static const char *const mainKinds[] = {"device_05_mds", "device_06_mdssub", "device_02_epc",
-                                            "device_01_lte", "device_04_osn"};
     portRecords.clear();
     for (const DeviceRecord &device : qAsConst(syncedDevices)) {
-        const bool isMain = std::any_of(std::begin(mainKinds), std::end(mainKinds),
-                                        [&device](const char *kind) {
-                                            return device.device_type.contains(
-                                                QLatin1String(kind));
-                                        });
-        if (!isMain)
+        if (!IsMainEquipment(device.device_type))
             continue;
         DevicePortList record;
         record.deviceId = device.id;

@@ -3,12 +3,16 @@
 #include "common/CtrlFrameType.h"
 #include "common/CtrlRecvThread.h"
 #include "common/InstallInfoRecvThread.h"
+#include "common/platform/UdpSocketOwner.h"
 #include "tests/support/UdpCatcher.h"
 #include "tests/support/UdpPortsLock.h"
 
 #include <QHostAddress>
+#include <QProcess>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -42,6 +46,12 @@ private slots:
     void harlowenVariant();
     void installReceiver();
     void stopEndsThreads();
+    void exclusiveBind_data();
+    void exclusiveBind();
+    void fullQueueDrops();
+    void senderOwner_data();
+    void senderOwner();
+    void sendersUseLoopback();
 
 private:
     UdpPortsLock m_portsLock;
@@ -253,6 +263,143 @@ void TestUdpChannels::stopEndsThreads()
     // Both ports are free again for the next binder.
     QUdpSocket probe;
     QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), CtrlPort));
+}
+
+void TestUdpChannels::exclusiveBind_data()
+{
+    QTest::addColumn<QString>("otherAddress");
+    QTest::addColumn<bool>("otherFirst");
+
+    QTest::newRow("shared 127.0.0.1 first") << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("shared 0.0.0.0 first") << QStringLiteral("0.0.0.0") << true;
+    QTest::newRow("shared 127.0.0.1 after") << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("shared 0.0.0.0 after") << QStringLiteral("0.0.0.0") << false;
+}
+
+void TestUdpChannels::exclusiveBind()
+{
+    QFETCH(QString, otherAddress);
+    QFETCH(bool, otherFirst);
+
+    // Another program asking to share the port never listens beside the receiver.
+    const auto shareMode = QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
+    QUdpSocket other;
+    InstallInfoRecvThread thread(InstallPort);
+    QSignalSpy bound(&thread, &InstallInfoRecvThread::Bound);
+    if (otherFirst) {
+        QVERIFY(other.bind(QHostAddress(otherAddress), InstallPort, shareMode));
+        QVERIFY(!thread.Listen());
+        QVERIFY(thread.wait(5000));
+        QCOMPARE(bound.size(), 1);
+        QCOMPARE(bound.first().first().toBool(), false);
+    } else {
+        QVERIFY(thread.Listen());
+        QVERIFY(!other.bind(QHostAddress(otherAddress), InstallPort, shareMode));
+        thread.Stop();
+    }
+}
+
+void TestUdpChannels::fullQueueDrops()
+{
+    InstallInfoRecvThread thread(InstallPort);
+    int delivered = 0;
+    int dropped = 0;
+    QByteArray last;
+    connect(&thread, &InstallInfoRecvThread::SendRecvInfo, this, [&](QByteArray data, int, QString) {
+        ++delivered;
+        last = data;
+    });
+    connect(&thread, &InstallInfoRecvThread::DatagramsDropped, this, [&](int count) { dropped += count; });
+    QVERIFY(thread.Listen());
+
+    // The owner's thread is busy while a flood arrives: the queue keeps its limit.
+    const int sent = UdpRecvThread::QueueCountLimit + 500;
+    for (int i = 0; i < sent; ++i) {
+        SendDatagram(InstallPort, QByteArray::number(i));
+        if (i % 50 == 49)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QCOMPARE(delivered, 0);
+
+    // One turn of the event loop takes a bounded share.
+    QCoreApplication::processEvents();
+    QVERIFY(delivered > 0);
+    QVERIFY(delivered <= UdpRecvThread::DeliveriesPerTurn);
+
+    QTRY_COMPARE(delivered, UdpRecvThread::QueueCountLimit);
+    QTRY_VERIFY_WITH_TIMEOUT(dropped > 0, 3000);
+    QVERIFY(delivered + dropped <= sent);
+
+    // Once drained, the port takes datagrams again.
+    SendDatagram(InstallPort, QByteArray("after"));
+    QTRY_COMPARE(last, QByteArray("after"));
+    thread.Stop();
+}
+
+void TestUdpChannels::senderOwner_data()
+{
+    QTest::addColumn<bool>("otherUser");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("same user") << false << true;
+    QTest::newRow("another user") << true << false;
+}
+
+void TestUdpChannels::senderOwner()
+{
+    QFETCH(bool, otherUser);
+    QFETCH(bool, accepted);
+
+    if (otherUser && UdpSocketOwner::CurrentUid() != 0)
+        QSKIP("running a sender as another user needs root");
+    // The Brannock port: a foreign sender could otherwise forge batches and queries.
+    InstallInfoRecvThread thread(InstallPort);
+    QList<QByteArray> received;
+    connect(&thread, &InstallInfoRecvThread::SendRecvInfo, this,
+            [&](QByteArray data, int, QString) { received.append(data); });
+    QVERIFY(thread.Listen());
+
+    const QByteArray text("resetCountId from the helper");
+    QString program = QStringLiteral(UDP_HOLD_SENDER);
+    QStringList arguments{QString::number(InstallPort), QString::fromLatin1(text), QStringLiteral("1500")};
+    if (otherUser) {
+        arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments;
+        program = QStringLiteral("setpriv");
+    }
+    QProcess sender;
+    sender.start(program, arguments);
+    QVERIFY(sender.waitForStarted(5000));
+    QVERIFY(sender.waitForFinished(10000));
+    if (otherUser && sender.exitCode() != 0)
+        QSKIP("the sender cannot run as another user in this tree");
+    QCOMPARE(sender.exitCode(), 0);
+
+    // A text of ours afterwards marks the end of what arrived.
+    SendDatagram(InstallPort, QByteArray("sentinel"));
+    QTRY_VERIFY(!received.isEmpty() && received.last() == QByteArray("sentinel"));
+    QCOMPARE(received.contains(text), accepted);
+    thread.Stop();
+}
+
+void TestUdpChannels::sendersUseLoopback()
+{
+    QUdpSocket catcher;
+    QVERIFY(catcher.bind(QHostAddress(QHostAddress::LocalHost), HarlowenPort));
+    CUdpSocket sender;
+    sender.Init(HarlowenPort, CtrlPort);
+    QVERIFY(sender.SendData(QStringLiteral("127.0.0.1"), QByteArray("x")) > 0);
+    QTRY_VERIFY(catcher.hasPendingDatagrams());
+    QHostAddress from;
+    quint16 fromPort = 0;
+    char buffer[8];
+    QVERIFY(catcher.readDatagram(buffer, sizeof buffer, &from, &fromPort) > 0);
+    QCOMPARE(from, QHostAddress(QHostAddress::LocalHost));
+
+    // The sending socket is bound to 127.0.0.1 only.
+    uint owner = 0;
+    QVERIFY(UdpSocketOwner::Lookup(QHostAddress(QHostAddress::LocalHost), fromPort, owner));
+    QVERIFY(!UdpSocketOwner::Lookup(QHostAddress(QStringLiteral("127.0.0.2")), fromPort, owner));
 }
 
 QTEST_GUILESS_MAIN(TestUdpChannels)

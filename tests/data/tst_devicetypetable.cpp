@@ -11,6 +11,8 @@ private slots:
     void kindTest();
     void firstKindRow_data();
     void firstKindRow();
+    void mainEquipment_data();
+    void mainEquipment();
     void exactTypeKey_data();
     void exactTypeKey();
     void displayTextRow_data();
@@ -64,6 +66,35 @@ void DeviceTypeTableTest::firstKindRow()
     QFETCH(QString, typeKey);
     QFETCH(int, row);
     QCOMPARE(DeviceKindRow(typeKey), row);
+}
+
+// Main equipment gets its boards and ports recorded and checked; terminals, servers and the
+// plain network devices do not.
+void DeviceTypeTableTest::mainEquipment_data()
+{
+    QTest::addColumn<QString>("typeKey");
+    QTest::addColumn<bool>("main");
+
+    QTest::newRow("main dispatch") << "device_05_mds" << true;
+    QTest::newRow("sub dispatch") << "device_06_mdssub" << true;
+    QTest::newRow("core network") << "device_02_epc" << true;
+    QTest::newRow("base station") << "device_01_lte" << true;
+    QTest::newRow("transmission") << "device_04_osn" << true;
+    QTest::newRow("numbered base station") << "device_01_lte_2" << true;
+    QTest::newRow("switch") << "device_03_hub" << false;
+    QTest::newRow("router") << "device_08_route" << false;
+    QTest::newRow("gsm-r") << "device_09_gsm" << false;
+    QTest::newRow("cab radio") << "terminal_01_cir" << false;
+    QTest::newRow("console") << "terminal_02_dd" << false;
+    QTest::newRow("video server") << "server_03_video" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void DeviceTypeTableTest::mainEquipment()
+{
+    QFETCH(QString, typeKey);
+    QFETCH(bool, main);
+    QCOMPARE(IsMainEquipment(typeKey), main);
 }
 
 void DeviceTypeTableTest::exactTypeKey_data()

@@ -62,6 +62,8 @@ QList<QByteArray> UdpCatcher::Seen() const
 
 void SendDatagram(quint16 port, const QByteArray &datagram)
 {
-    QUdpSocket socket;
-    socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port);
+    // Receivers accept a datagram only while its sender socket still exists: one socket
+    // serves the whole test program.
+    static QUdpSocket *const socket = new QUdpSocket;
+    socket->writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port);
 }

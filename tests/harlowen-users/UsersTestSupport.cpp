@@ -1,0 +1,61 @@
+#include "tests/harlowen-users/UsersTestSupport.h"
+
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
+#include "users/DataBaseOperation.h"
+
+namespace UsersTestSupport {
+
+const QString kKeyText = QStringLiteral("Hy3Nw8Qe5Rt1Zu7Io4Pa9Sd2Fg6Jk0Lx3Cv8Bn5Mq1We7Rt4Yp");
+
+bool OpenDatabase(const TestWorkDir &dir, const QString &databaseName)
+{
+    if (!TestDatabase::WriteSqliteConfig(dir, databaseName, kKeyText))
+        return false;
+    DbSettings settings;
+    QString errorText;
+    if (!settings.Load() || !DbConnector::Open(settings, QString(), errorText))
+        return false;
+    DataBaseOperation::GetInstance()->SetTablePrefix(QStringLiteral("tb_common"));
+    return true;
+}
+
+QString Stored(const QString &plainId)
+{
+    return DataBaseOperation::GetInstance()->CipherText(true, plainId);
+}
+
+UserInfo_t User(const QString &plainId, const QString &password, int type,
+                const QString &userClass, const QString &name)
+{
+    UserInfo_t user;
+    user.user_id = Stored(plainId);
+    user.user_password = Stored(password);
+    user.user_type = type;
+    user.user_class = userClass;
+    user.user_name = name.isEmpty() ? plainId : name;
+    user.user_projectid = QStringLiteral("default_projecId_0001");
+    return user;
+}
+
+bool InsertRow(const UserInfo_t &user)
+{
+    return TestDatabase::Exec(
+        QStringLiteral("INSERT INTO tb_common_user (user_id, user_name, user_password, user_projectid, "
+                       "user_class, user_type, user_online, reserve1, reserve2, reserve3, reserve4, "
+                       "bak_1, bak_2, bak_3, bak_4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {user.user_id, user.user_name, user.user_password, user.user_projectid, user.user_class,
+         user.user_type, user.user_online ? 1 : 0, user.reserve1, user.reserve2, user.reserve3,
+         user.reserve4, user.bak_1, user.bak_2, user.bak_3, user.bak_4});
+}
+
+UserInfo_t StoredRow(const QString &plainId)
+{
+    UserInfo_t user;
+    DataBaseOperation::GetInstance()->GetUserInfo(Stored(plainId), &user);
+    return user;
+}
+
+} // namespace UsersTestSupport

@@ -1,0 +1,31 @@
+#ifndef USERSTESTSUPPORT_H
+#define USERSTESTSUPPORT_H
+
+#include "users/UserInfo.h"
+
+#include <QString>
+
+class TestWorkDir;
+
+// A fresh embedded database for the user tests, and user rows made from plain ids and
+// passwords the way Harlowen stores them.
+namespace UsersTestSupport {
+
+extern const QString kKeyText;
+
+// Writes the settings for a database of that name, opens it as the default connection and
+// sets the table prefix "tb_common". The first call creates the data-access object.
+bool OpenDatabase(const TestWorkDir &dir, const QString &databaseName);
+
+// A user record with the stored forms of the plain id and password.
+UserInfo_t User(const QString &plainId, const QString &password, int type,
+                const QString &userClass, const QString &name = QString());
+// Inserts the record as a row with every column of the record.
+bool InsertRow(const UserInfo_t &user);
+// The stored row of a plain id (empty record when there is none).
+UserInfo_t StoredRow(const QString &plainId);
+QString Stored(const QString &plainId);
+
+} // namespace UsersTestSupport
+
+#endif
