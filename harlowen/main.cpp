@@ -4,14 +4,26 @@
 #include "shell/SessionStart.h"
 #include "shell/TerminationWatch.h"
 #include "shell/UnattendedRun.h"
+#include "users/DialogLogin.h"
 
 #include <QApplication>
 
 #include <memory>
 
+namespace {
+
+bool DialogLoginRun(UserInfo_t *user, const LoginRequest &request)
+{
+    DialogLogin dialog(user, request.title, request.iconPath, request.styleSheet);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    LoginSeam::Set(DialogLoginRun);
     if (UnattendedRun()) {
         InstallUnattendedAnswers();
         LoginSeam::Set(StdinLogin);

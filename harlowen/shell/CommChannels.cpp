@@ -60,20 +60,15 @@ void CommChannels::InitChannels()
     m_pFrameReceiver->SetLengthLimit(FrameLengthLimit);
     connect(m_pFrameReceiver, &CtrlRecvThread::SendRecvInfo, this, &CommChannels::OnReceiveSignal);
     connect(m_pFrameReceiver, &CtrlRecvThread::sendDebugInfo, this, &CommChannels::sendDebugInfo);
-    connect(m_pFrameReceiver, &CtrlRecvThread::Bound, this, [](bool ok) {
-        if (!ok)
-            qCWarning(lcHarlowenShell) << "cannot receive frames on port" << FramePort;
-    });
-    m_pFrameReceiver->start(QThread::TimeCriticalPriority);
+    if (!m_pFrameReceiver->Listen(QThread::TimeCriticalPriority))
+        qCWarning(lcHarlowenShell) << "cannot receive frames on port" << FramePort;
 
     m_pTextReceiver = new InstallInfoRecvThread(TextPort, this);
+    m_pTextReceiver->SetLargeDatagramCut(LargeTextDatagram, LargeTextKeep);
     connect(m_pTextReceiver, &InstallInfoRecvThread::SendRecvInfo, this,
             [this](QByteArray data, int size, QString) { OnInstallReceiveSignal(data, size); });
-    connect(m_pTextReceiver, &InstallInfoRecvThread::Bound, this, [](bool ok) {
-        if (!ok)
-            qCWarning(lcHarlowenShell) << "cannot receive texts on port" << TextPort;
-    });
-    m_pTextReceiver->start(QThread::NormalPriority);
+    if (!m_pTextReceiver->Listen(QThread::NormalPriority))
+        qCWarning(lcHarlowenShell) << "cannot receive texts on port" << TextPort;
 }
 
 void CommChannels::SendUserText(const QString &storedId, const QString &userName)

@@ -26,6 +26,9 @@ public:
     static constexpr int HeartbeatMs = 1000;
     static constexpr int MissedBeatLimit = 60;
     static constexpr quint32 FrameLengthLimit = 40960;
+    // Texts above this size are read as their first LargeTextKeep bytes.
+    static constexpr qint64 LargeTextDatagram = 40960;
+    static constexpr int LargeTextKeep = 4096;
 
     explicit CommChannels(QObject *parent = nullptr);
     ~CommChannels() override;
