@@ -14,10 +14,12 @@
 
 #include <QDebug>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 
 using namespace MainWindowShared;
@@ -72,6 +74,7 @@ void MainWindow::IninAllInfo()
     LoadUserInfo();
     InitTheme();
     InitChannels();
+    StartProtocolThread();
     InitStatusDock();
     InitScene();
     InitActions();
@@ -222,9 +225,30 @@ void MainWindow::InitActions()
     connect(ui->m_pSysCloseAction, &QAction::triggered, this, &MainWindow::SysClose);
     connect(m_pScene, &GraphicsScene::SwitchControl, this, &MainWindow::SetToolEnabled);
     connect(ui->m_pQuitAction, &QAction::triggered, this, &MainWindow::SysQuit);
+    connect(ui->m_pProtocolAction, &QAction::triggered, this, &MainWindow::SetProtocol);
     // The language actions sit in no menu; adding them to the window makes their shortcuts work.
     addAction(ui->ShowChinese);
     addAction(ui->ShowEnglish);
+}
+
+void MainWindow::StyleTableView(QTableView *view)
+{
+    QHeaderView *header = view->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFixedHeight(35);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section{background:lightgray;border:1px solid #E0DDDC;"
+                                         "border-bottom:1px solid #E0DDDC;padding-left:0px;}"));
+    view->setFrameShape(QFrame::StyledPanel);
+    view->setShowGrid(true);
+    view->verticalHeader()->setVisible(false);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalScrollBar()->setStyleSheet(HorizontalScrollBarStyle);
+    view->verticalScrollBar()->setStyleSheet(VerticalScrollBarStyle());
+    view->setStyleSheet(QStringLiteral("background-color:rgba(0,0,0,0);"));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void MainWindow::StyleViewScrollBars()
@@ -281,7 +305,9 @@ void MainWindow::InitLocalData()
 
 void MainWindow::StartUpFinished()
 {
-    CheckConnect();
+    // A student's tools are released when the protocol workbooks are read (ReadFinishPrint).
+    if (m_userInfo.user_type == 2)
+        return;
     m_initDone = true;
     EnableTools(true);
 }

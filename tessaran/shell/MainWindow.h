@@ -19,9 +19,13 @@
 class CUdpSocket;
 class DataOperate;
 class GraphicsScene;
+class ProtocolThread;
 class QLabel;
 class QSequentialAnimationGroup;
+class QTableView;
+class QTableWidgetItem;
 class QTimer;
+struct ProtocolRow;
 
 namespace Ui {
 class MainWindow;
@@ -41,6 +45,7 @@ public:
     static constexpr int ChatPort = 8859;
     static constexpr int CheckNetIntervalMs = 577000;
     static constexpr int RunInfoLineLimit = 5000;
+    static constexpr int ProtocolRowIntervalMs = 100;
 
     explicit MainWindow(const QString &userId, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -51,6 +56,8 @@ public:
     static QString TimeOfDayText(int seconds);
     // The window opacity of a transparency value 0..30.
     static double OpacityOf(int transparency);
+    // The shared look of the window's tables.
+    static void StyleTableView(QTableView *view);
 
     void EnableTools(bool enable);
     QString CurrentTimeStamp() const;
@@ -109,6 +116,11 @@ public slots:
     void Blowup();
     void Shrink();
 
+    void ReadFinishPrint();
+    void SetProtocol();
+    void ShowProtocolData();
+    void on_m_protocolWidget_itemClicked(QTableWidgetItem *item);
+
     void on_m_pThemeChangeAction_triggered();
     void on_horizontalSlider_valueChanged(int value);
     void ChangeLanguage(const QString &code);
@@ -124,6 +136,7 @@ private:
     void LoadUserInfo();
     void InitTheme();
     void InitChannels();
+    void StartProtocolThread();
     void InitStatusDock();
     void InitScene();
     void InitActions();
@@ -132,7 +145,7 @@ private:
     void StartTimeCounters();
     void InitClock();
     void InitLocalData();
-    // Last step of the start-up: the network watch starts, the tools are released.
+    // Last step of the start-up: the tools are released for every user but a student.
     void StartUpFinished();
 
     // Messages
@@ -150,6 +163,10 @@ private:
     void ChangeTheme(bool atStart);
     void ApplyTextColors(const QString &color);
     void RestoreCodeTexts();
+
+    // Protocol view: the two worksheets' rows of a query kind; false for other kinds or
+    // while the workbooks are still being read.
+    bool ProtocolLists(int kind, const QList<ProtocolRow> **first, const QList<ProtocolRow> **second) const;
 
     // Views
     void StartRouteAnimation(bool looping);
@@ -194,6 +211,9 @@ private:
     CheckNet m_checkNet;
     QTimer *m_pCheckTimer = nullptr;
     bool m_initDone = false;
+    ProtocolThread *m_pProtocolThread = nullptr;
+    QTimer *m_pProtocolTimer = nullptr;
+    int m_protocolRow = 0;
     DataOperate *m_pDataOperate = nullptr;
 };
 
