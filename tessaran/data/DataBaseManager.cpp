@@ -2,6 +2,7 @@
 
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
+#include "common/platform/ThreadConnectionEntry.h"
 #include "common/MessageBoxSeam.h"
 
 #include <QAtomicInteger>
@@ -29,22 +30,6 @@ ConnectState &State()
     static ConnectState state;
     return state;
 }
-
-// A worker thread's own connection; removed from Qt's registry when the thread ends.
-class ThreadConnectionEntry
-{
-public:
-    explicit ThreadConnectionEntry(const QString &name) : m_name(name) {}
-    ~ThreadConnectionEntry()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QString Name() const { return m_name; }
-
-private:
-    QString m_name;
-};
 
 QThreadStorage<ThreadConnectionEntry *> &ThreadEntries()
 {
