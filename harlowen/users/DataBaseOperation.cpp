@@ -7,7 +7,6 @@
 #include "common/ScrambledLineFile.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
-#include "common/platform/ThreadConnectionEntry.h"
 #include "users/UsersLog.h"
 
 #include <QAtomicInteger>
@@ -36,6 +35,22 @@ QVariant Txt(const QString &text)
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
+// A worker thread's own connection, removed from Qt's registry when the thread ends.
+class ThreadConnectionEntry
+{
+public:
+    explicit ThreadConnectionEntry(const QString &name) : m_name(name) {}
+    ~ThreadConnectionEntry()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QString Name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
 QString OpenThreadConnection()
 {
     static QAtomicInteger<quint64> counter;
@@ -46,7 +61,7 @@ QString OpenThreadConnection()
     if (!settings.Load())
         errorText = settings.ErrorText();
     else
-        DbConnector::Open(settings, name, errorText);
+        DbConnector::Open(settings, name, errorText, DbConnector::Creation::ExistingOnly);
     if (!errorText.isEmpty())
         qCWarning(lcUsers) << "thread connection not opened:" << errorText;
     return name;
