@@ -4,7 +4,7 @@
 #include "tests/check/CheckHarness.h"
 #include "scene/GraphicsItemDevice.h"
 #include "scene/GraphicsScene.h"
-#include "bench/selfcheck/RailwayNetwork.h"
+#include "tests/check/RailwayNetwork.h"
 #include "tests/check/TestNetwork.h"
 
 #include <QApplication>
