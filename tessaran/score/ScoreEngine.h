@@ -87,6 +87,8 @@ public:
 
     // Where the path devices of connectivity tests are looked up.
     void SetScene(GraphicsScene *scene);
+    // The scored user before any Init.
+    void SetUser(const UserInfo_t &scoredUser);
     // The user of this Tessaran: connectivity tests are stored under this user.
     void SetLoginUser(const UserInfo_t &loginUser);
 
