@@ -11,6 +11,7 @@
 #include "score/WorkItem.h"
 #include "score/WorkResult.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -137,6 +138,8 @@ private:
     QMap<ScoreEntry, ScoreEntry> matches;
     QStringList typeKeys;
     QMap<QString, RuleGroup> rules;
+    // Lookups already answered, by group, "\n" and rule key.
+    mutable QHash<QString, ScoreRuleItem> ruleCache;
     QString refUserId;
     QString refProjectId;
     bool refLoaded = false;
