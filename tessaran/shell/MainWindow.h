@@ -18,6 +18,9 @@
 
 class CUdpSocket;
 class DataOperate;
+class ProcessThread;
+class ReportThread;
+class ScoreEngine;
 class GraphicsScene;
 class ProtocolThread;
 class QLabel;
@@ -74,6 +77,15 @@ public slots:
     void OnInstallReceiveSignal(QByteArray data, int count, QString sender);
     void SendUDPInfo(const QString &text);
 
+    // Users page: class and user lists, score table, reports (MainWindowScore.cpp)
+    void UpdateAllInfo();
+    void UserClassInfoThreadFinish();
+    QString GetTableHTML(QList<UserInfo_t> &users);
+    void ReportPage();
+    void ReportThreadFinished();
+    void UpdateAllScoreInfo();
+    void on_btnRefresh_clicked();
+
     void SetToolEnabled();
     void CenterMaster();
     void SysInspect();
@@ -123,6 +135,9 @@ public slots:
 
     void on_m_pThemeChangeAction_triggered();
     void on_horizontalSlider_valueChanged(int value);
+    // Data menu (MainWindowData.cpp)
+    void on_m_dataOperateAction_triggered();
+    void ClearLocal();
     void ChangeLanguage(const QString &code);
     void ChineseChange();
     void EnglishChange();
@@ -145,8 +160,12 @@ private:
     void StartTimeCounters();
     void InitClock();
     void InitLocalData();
-    // Last step of the start-up: the tools are released for every user but a student.
-    void StartUpFinished();
+
+    // Users page (MainWindowScore.cpp)
+    void InitScoreEngine();
+    void FillScoreTable(QList<UserInfo_t> &users);
+    void StartReport();
+    void SetUsersPageVisible(bool teacher);
 
     // Messages
     void HandleInstallInfo(const QString &text);
@@ -217,6 +236,10 @@ private:
     QTimer *m_pProtocolTimer = nullptr;
     int m_protocolRow = 0;
     DataOperate *m_pDataOperate = nullptr;
+    ScoreEngine *m_pScoreEngine = nullptr;
+    std::unique_ptr<ProcessThread> m_pProcessThread;
+    std::unique_ptr<ReportThread> m_pReportThread;
+    QStringList m_listedUserIds;
 };
 
 #endif
