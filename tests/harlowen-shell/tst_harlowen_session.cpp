@@ -267,7 +267,14 @@ void TestHarlowenSession::macCheck()
     m_brannock->Collect(20);
     BoxRecorder boxes;
 
-    window->CheckMacAddressIsChage();
+    // Run inside the event loop: a conflict ends it with 0.
+    QTimer::singleShot(0, window.get(), &MainWindow::CheckMacAddressIsChage);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, []() { QCoreApplication::exit(7); });
+    stillRunning.start(500);
+    QCOMPARE(QCoreApplication::exec(), ends ? 0 : 7);
+    stillRunning.stop();
 
     QCOMPARE(Column(QStringLiteral("SELECT user_online || bak_1 FROM tb_common_user")), before);
     QCOMPARE(window->Channels().HeartbeatActive(), !ends);
@@ -415,18 +422,20 @@ void TestHarlowenSession::manageButton()
     QVERIFY(launcher);
     BoxRecorder boxes;
     QString modal;
-    QTimer::singleShot(300, [&modal]() {
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&modal, &closer]() {
         if (QWidget *widget = QApplication::activeModalWidget()) {
             modal = QString::fromLatin1(widget->metaObject()->className());
+            closer.stop();
             widget->close();
         }
     });
+    closer.start(50);
     launcher->findChild<QPushButton *>("mgeBtn")->click();
     if (window == QLatin1String("DlgPersonMge")) {
         QCOMPARE(modal, window);
         QVERIFY(!launcher->UserManageWindow());
     } else {
-        QTest::qWait(400);
         DlgUserManage *manage = launcher->UserManageWindow();
         QVERIFY(manage && manage->isVisible());
         manage->hide();
