@@ -71,6 +71,7 @@ void MainWindow::IninAllInfo()
 {
     LoadUserInfo();
     InitTheme();
+    InitDeviceButtons();
     InitChannels();
     InitStatusDock();
     InitScene();
@@ -79,6 +80,11 @@ void MainWindow::IninAllInfo()
     InitStatusBar();
     StartTimeCounters();
     ui->m_exportScoreAction->setVisible(m_userInfo.user_type != 2);
+    if (!m_pDataOperate->CheckPathAccess(m_pDataOperate->ArchiveFolder())) {
+        ui->m_dataOperateAction->setVisible(false);
+        ui->m_exportReportAction->setVisible(false);
+        ui->m_exportScoreAction->setVisible(false);
+    }
     const QSettings settings(ModConfig, QSettings::IniFormat);
     if (!settings.value(QStringLiteral("ReportShow/Flag"), false).toBool()) {
         ui->m_pReportAction->setEnabled(false);
@@ -104,6 +110,7 @@ void MainWindow::LoadUserInfo()
 
 void MainWindow::InitTheme()
 {
+    ui->textBrowser->viewport()->installEventFilter(this);
     ui->m_pCenterMasterAction->setEnabled(false);
     ui->m_pSystemCheckAction->setEnabled(false);
     m_initDone = false;
@@ -198,6 +205,7 @@ void MainWindow::InitActions()
     connect(ui->m_pZoomOutIcon, &QToolButton::clicked, this, QOverload<>::of(&MainWindow::ZoomOut));
     connect(ui->m_pPositionResetAction, &QAction::triggered, this, &MainWindow::PositionReset);
     connect(ui->m_ClearData, &QAction::triggered, this, &MainWindow::ClearLocal);
+    connect(ui->m_SaveData, &QAction::triggered, this, &MainWindow::SaveData);
     connect(ui->m_pInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pStateInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pWarningInformationAction, &QAction::triggered, this, &MainWindow::ShowWarningInformation);

@@ -20,6 +20,8 @@ class CUdpSocket;
 class DataOperate;
 class GraphicsScene;
 class QLabel;
+class QMouseEvent;
+class QPushButton;
 class QSequentialAnimationGroup;
 class QTimer;
 
@@ -41,6 +43,8 @@ public:
     static constexpr int ChatPort = 8859;
     static constexpr int CheckNetIntervalMs = 577000;
     static constexpr int RunInfoLineLimit = 5000;
+    // "上传数据" stays disabled this long after each use.
+    static constexpr int SaveLockMs = 15457;
 
     explicit MainWindow(const QString &userId, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -114,6 +118,11 @@ public slots:
     // Data menu (MainWindowData.cpp)
     void on_m_dataOperateAction_triggered();
     void ClearLocal();
+    void SaveData();
+    void LockSave();
+    // Device preview page and help (MainWindowPreview.cpp)
+    void ShowInfo();
+    void on_m_helpAction_triggered();
     void ChangeLanguage(const QString &code);
     void ChineseChange();
     void EnglishChange();
@@ -121,11 +130,17 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Run-information pane and window dragging (MainWindowInput.cpp)
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // Start-up
     void LoadUserInfo();
     void InitTheme();
+    void InitDeviceButtons();
     void InitChannels();
     void InitStatusDock();
     void InitScene();
@@ -200,6 +215,9 @@ private:
     QTimer *m_pCheckTimer = nullptr;
     bool m_initDone = false;
     DataOperate *m_pDataOperate = nullptr;
+    QList<QPushButton *> m_deviceButtons;
+    int m_dragPosX = 0;
+    int m_dragPosY = 0;
 };
 
 #endif

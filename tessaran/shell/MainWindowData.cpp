@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QTimer>
 
 // Data menu: the archive window and the reload from the database ---------------------
 
@@ -55,4 +56,40 @@ void MainWindow::ClearLocal()
     }
     qDebug() << "Clear Sucessfully";
     m_pDataOperate->NotifyReload();
+}
+
+// "上传数据": every cached device's parameters to the database, the cache file, the backup.
+void MainWindow::SaveData()
+{
+    m_dbAlive = DataBaseOperation::GetInstance()->IsDataBaseAlive();
+    if (!m_dbAlive)
+        ReconnectDataBase();
+    QList<DeviceRecord> devices;
+    {
+        QMutexLocker locker(m_pDataOperate->LocalDataMutex());
+        devices = m_pDataOperate->LocalDevices();
+    }
+    QStringList failed;
+    for (const DeviceRecord &device : qAsConst(devices)) {
+        if (!DataBaseOperation::GetInstance()->SaveParamData(device.paramdata, device.device_SNcode))
+            failed << device.device_name;
+    }
+    m_pDataOperate->SaveLocalData();
+    if (!failed.isEmpty()) {
+        MessageBoxSeam::Information(nullptr, tr("提示"),
+                                    tr("请确认网络正常,下列设备保存失败:") + failed.join(QLatin1Char(','))
+                                        + QLatin1Char('\n'),
+                                    QMessageBox::Ok, QMessageBox::NoButton, OkText());
+    } else {
+        MessageBoxSeam::Information(nullptr, tr("提示"), tr("提交完成，请继续进行备份..."), QMessageBox::Ok,
+                                    QMessageBox::NoButton, OkText());
+        m_pDataOperate->BackupExamData(m_pDataOperate);
+    }
+    ui->m_SaveData->setEnabled(false);
+    QTimer::singleShot(SaveLockMs, this, &MainWindow::LockSave);
+}
+
+void MainWindow::LockSave()
+{
+    ui->m_SaveData->setEnabled(true);
 }

@@ -198,6 +198,66 @@
         <source>存档[%1]不合法,导入在此停止</source>
         <translation>The archive [%1] is not valid; the import stops here</translation>
     </message>
+    <message>
+        <source>提示信息</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>文件出现异常,本地数据管理功能已禁用</source>
+        <translation>File error: local data management is disabled</translation>
+    </message>
+    <message>
+        <source>备份路径</source>
+        <translation>Backup folder</translation>
+    </message>
+    <message>
+        <source>告警信息</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>取消备份</source>
+        <translation>Backup cancelled</translation>
+    </message>
+    <message>
+        <source>请确认当前路径存取权限</source>
+        <translation>Please check the access rights of the folder</translation>
+    </message>
+    <message>
+        <source>考试数据</source>
+        <translation>ExamData</translation>
+    </message>
+    <message>
+        <source>备份文件夹 [%1] 已存在,确认覆盖?</source>
+        <translation>The backup folder [%1] already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>备份未完成,下列文件复制失败: %1</source>
+        <translation>Backup incomplete, these files could not be copied: %1</translation>
+    </message>
+    <message>
+        <source>无报告数据,请确认报告已生成</source>
+        <translation>No report data, please make sure the report has been generated</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>PDF文件(*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>文件保存失败: %1</source>
+        <translation>The file could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>报告.html</source>
+        <translation>Report.html</translation>
+    </message>
+    <message>
+        <source>html(*.html)</source>
+        <translation>html (*.html)</translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetails</name>
@@ -348,6 +408,17 @@
     <message>
         <source>自检后链路设备参数匹配失败</source>
         <translation>After the self-check, the parameters of the devices on a link do not match</translation>
+    </message>
+</context>
+<context>
+    <name>HelpDialog</name>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Quillmarsh </source>
+        <translation>Quillmarsh </translation>
     </message>
 </context>
 <context>
@@ -869,6 +940,18 @@
     <message>
         <source>&lt;font color=#ff0000&gt;下载数据失败:用户标识无效&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;Download failed: invalid user id&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>请确认网络正常,下列设备保存失败:</source>
+        <translation>Please check the network, these devices could not be saved:</translation>
+    </message>
+    <message>
+        <source>提交完成，请继续进行备份...</source>
+        <translation>Upload finished, please go on with the backup...</translation>
+    </message>
+    <message>
+        <source>/Resource/deviceIntroduce/</source>
+        <translation>/Resource/deviceIntroduce/</translation>
     </message>
 </context>
 <context>

@@ -193,6 +193,66 @@
         <source>存档[%1]不合法,导入在此停止</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>提示信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件出现异常,本地数据管理功能已禁用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请确认当前路径存取权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>考试数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份文件夹 [%1] 已存在,确认覆盖?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份未完成,下列文件复制失败: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无报告数据,请确认报告已生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF文件(*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件保存失败: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报告.html</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>html(*.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetails</name>
@@ -341,6 +401,17 @@
     </message>
     <message>
         <source>自检后链路设备参数匹配失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelpDialog</name>
+    <message>
+        <source>帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmarsh </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -859,6 +930,18 @@
     </message>
     <message>
         <source>&lt;font color=#ff0000&gt;下载数据失败:用户标识无效&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请确认网络正常,下列设备保存失败:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提交完成，请继续进行备份...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>/Resource/deviceIntroduce/</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
