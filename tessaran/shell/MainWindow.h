@@ -18,6 +18,9 @@
 
 class CUdpSocket;
 class DataOperate;
+class ProcessThread;
+class ReportThread;
+class ScoreEngine;
 class GraphicsScene;
 class QLabel;
 class QMouseEvent;
@@ -70,6 +73,15 @@ public slots:
     void OnMainReceiveSignal(QByteArray data, int count);
     void OnInstallReceiveSignal(QByteArray data, int count, QString sender);
     void SendUDPInfo(const QString &text);
+
+    // Users page: class and user lists, score table, reports (MainWindowScore.cpp)
+    void UpdateAllInfo();
+    void UserClassInfoThreadFinish();
+    QString GetTableHTML(QList<UserInfo_t> &users);
+    void ReportPage();
+    void ReportThreadFinished();
+    void UpdateAllScoreInfo();
+    void on_btnRefresh_clicked();
 
     void SetToolEnabled();
     void CenterMaster();
@@ -153,6 +165,12 @@ private:
     // Last step of the start-up: the network watch starts, the tools are released.
     void StartUpFinished();
 
+    // Users page (MainWindowScore.cpp)
+    void InitScoreEngine();
+    void FillScoreTable(QList<UserInfo_t> &users);
+    void StartReport();
+    void SetUsersPageVisible(bool teacher);
+
     // Messages
     void HandleInstallInfo(const QString &text);
     void CheckResetCountId(const QString &text);
@@ -218,6 +236,10 @@ private:
     QList<QPushButton *> m_deviceButtons;
     int m_dragPosX = 0;
     int m_dragPosY = 0;
+    ScoreEngine *m_pScoreEngine = nullptr;
+    std::unique_ptr<ProcessThread> m_pProcessThread;
+    std::unique_ptr<ReportThread> m_pReportThread;
+    QStringList m_listedUserIds;
 };
 
 #endif
