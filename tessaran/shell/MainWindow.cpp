@@ -104,6 +104,10 @@ void MainWindow::IninAllInfo()
     InitLocalData();
     connect(m_pDataOperate, &DataOperate::SendUDP, this, &MainWindow::SendUDPInfo);
     connect(m_pDataOperate, &DataOperate::ClearCache, m_pScene, &GraphicsScene::ClearAllDevice);
+    connect(ui->m_exportReportAction, &QAction::triggered, this, &MainWindow::ExportReport);
+    connect(ui->m_exportScoreAction, &QAction::triggered, this, &MainWindow::ExportScore);
+    connect(ui->classCombox, QOverload<int>::of(&QComboBox::activated), this,
+            [this]() { SearchTable(ui->userTableWidget); });
     StartUpFinished();
 }
 

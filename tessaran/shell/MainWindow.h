@@ -26,6 +26,7 @@ class QLabel;
 class QMouseEvent;
 class QPushButton;
 class QSequentialAnimationGroup;
+class QTableWidget;
 class QTimer;
 
 namespace Ui {
@@ -135,6 +136,10 @@ public slots:
     // Device preview page and help (MainWindowPreview.cpp)
     void ShowInfo();
     void on_m_helpAction_triggered();
+    // Score exports and the users page's search (MainWindowData.cpp, MainWindowSearch.cpp)
+    void ExportScore();
+    void ExportReport();
+    void on_btnSearch_clicked();
     void ChangeLanguage(const QString &code);
     void ChineseChange();
     void EnglishChange();
@@ -153,6 +158,7 @@ private:
     void LoadUserInfo();
     void InitTheme();
     void InitDeviceButtons();
+    void SearchTable(QTableWidget *table);
     void InitChannels();
     void InitStatusDock();
     void InitScene();

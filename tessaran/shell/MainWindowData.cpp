@@ -3,6 +3,8 @@
 
 #include "archive/DataOperate.h"
 #include "data/DataBaseOperation.h"
+#include "score/ReportThread.h"
+#include "shell/ProcessThread.h"
 
 #include <QDebug>
 #include <QFile>
@@ -92,4 +94,24 @@ void MainWindow::SaveData()
 void MainWindow::LockSave()
 {
     ui->m_SaveData->setEnabled(true);
+}
+
+void MainWindow::ExportScore()
+{
+    QList<UserInfo_t> users;
+    if (m_pProcessThread)
+        users = m_pProcessThread->UserList();
+    m_pDataOperate->ExportReportPdf(GetTableHTML(users), tr("成绩.pdf"));
+}
+
+void MainWindow::ExportReport()
+{
+    if (!m_pReportThread) {
+        StartReport();
+        if (!m_pReportThread)
+            return;
+        m_pReportThread->wait();
+    }
+    qDebug() << "generateSucess" << m_pReportThread->Html().size();
+    m_pDataOperate->ExportReportHtml(m_pReportThread->Html(), tr("报告.pdf"));
 }

@@ -997,6 +997,14 @@
         <source>/Resource/deviceIntroduce/</source>
         <translation>/Resource/deviceIntroduce/</translation>
     </message>
+    <message>
+        <source>成绩.pdf</source>
+        <translation>Score.pdf</translation>
+    </message>
+    <message>
+        <source>报告.pdf</source>
+        <translation>Report.pdf</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -988,6 +988,14 @@
         <source>/Resource/deviceIntroduce/</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>成绩.pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报告.pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
