@@ -994,16 +994,16 @@
         <translation>Upload finished, please go on with the backup...</translation>
     </message>
     <message>
-        <source>/Resource/deviceIntroduce/</source>
-        <translation>/Resource/deviceIntroduce/</translation>
-    </message>
-    <message>
         <source>成绩.pdf</source>
         <translation>Score.pdf</translation>
     </message>
     <message>
         <source>报告.pdf</source>
         <translation>Report.pdf</translation>
+    </message>
+    <message>
+        <source>/Resource/deviceIntroduce/</source>
+        <translation>/Resource/deviceIntroduce/</translation>
     </message>
 </context>
 <context>

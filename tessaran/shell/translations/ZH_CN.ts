@@ -54,7 +54,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>存档管理</translation>
     </message>
     <message>
         <source>数据存档</source>
@@ -985,15 +985,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>/Resource/deviceIntroduce/</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>成绩.pdf</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>报告.pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>/Resource/deviceIntroduce/</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
