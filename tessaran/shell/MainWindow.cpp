@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "archive/DataOperate.h"
+#include "archive/MirrorDlg.h"
 #include "common/CUdpSocket.h"
 #include "common/CtrlRecvThread.h"
 #include "common/InstallInfoRecvThread.h"
@@ -221,6 +222,7 @@ void MainWindow::InitActions()
     connect(ui->m_pPositionResetAction, &QAction::triggered, this, &MainWindow::PositionReset);
     connect(ui->m_ClearData, &QAction::triggered, this, &MainWindow::ClearLocal);
     connect(ui->m_SaveData, &QAction::triggered, this, &MainWindow::SaveData);
+    connect(ui->m_pMirrorAction, &QAction::triggered, this, &MainWindow::MirrorDlgShow);
     connect(ui->m_pInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pStateInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pWarningInformationAction, &QAction::triggered, this, &MainWindow::ShowWarningInformation);

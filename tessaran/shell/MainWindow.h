@@ -18,6 +18,7 @@
 
 class CUdpSocket;
 class DataOperate;
+class MirrorDlg;
 class ProcessThread;
 class ReportThread;
 class ScoreEngine;
@@ -133,6 +134,7 @@ public slots:
     void ClearLocal();
     void SaveData();
     void LockSave();
+    void MirrorDlgShow();
     // Device preview page and help (MainWindowPreview.cpp)
     void ShowInfo();
     void on_m_helpAction_triggered();
@@ -158,6 +160,8 @@ private:
     void LoadUserInfo();
     void InitTheme();
     void InitDeviceButtons();
+    // A new mirroring dialog over the freshly loaded user lists.
+    void RenewMirrorDlg();
     void SearchTable(QTableWidget *table);
     void InitChannels();
     void InitStatusDock();
@@ -240,6 +244,7 @@ private:
     bool m_initDone = false;
     DataOperate *m_pDataOperate = nullptr;
     QList<QPushButton *> m_deviceButtons;
+    std::unique_ptr<MirrorDlg> m_pMirrorDlg;
     int m_dragPosX = 0;
     int m_dragPosY = 0;
     ScoreEngine *m_pScoreEngine = nullptr;

@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "archive/DataOperate.h"
+#include "archive/MirrorDlg.h"
 #include "data/DataBaseOperation.h"
 #include "score/ReportThread.h"
 #include "shell/ProcessThread.h"
@@ -114,4 +115,17 @@ void MainWindow::ExportReport()
     }
     qDebug() << "generateSucess" << m_pReportThread->Html().size();
     m_pDataOperate->ExportReportHtml(m_pReportThread->Html(), tr("报告.pdf"));
+}
+
+void MainWindow::RenewMirrorDlg()
+{
+    m_pMirrorDlg = std::make_unique<MirrorDlg>(m_userInfo);
+    connect(m_pMirrorDlg.get(), &MirrorDlg::MirrorSig, this, &MainWindow::CenterMaster);
+    m_pMirrorDlg->StartLoadUsers();
+}
+
+void MainWindow::MirrorDlgShow()
+{
+    if (m_pMirrorDlg)
+        m_pMirrorDlg->exec();
 }

@@ -998,6 +998,105 @@
     </message>
 </context>
 <context>
+    <name>MirrorDlg</name>
+    <message>
+        <source>工程镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像源用户ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像源用户密码:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像源项目ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像目的用户ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，仅教师或管理员可以镜像工程！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，未设置班级秘钥，请确认初始单位秘钥信息！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量镜像正在进行，请稍候...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消工程镜像！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;选择的用户ID或密码为空，请确认！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;工程镜像将复制选中用户数据，目的用户数据将清空，请慎重！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，源用户ID与目的用户ID相同！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，目的用户不是可镜像的本班学生！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，请输入正确的镜像用户密码！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工程镜像中数据库操作出错，请核查！[%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像将镜像源工程至所有用户，用户原始数据清空，请慎重！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像失败，请输入正确的源镜像用户密码！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像过程执行完成！&lt;/font&gt;成功镜像 %1 个用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像未全部完成：成功 %1 个用户，失败 %2 个用户：%3&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>参数配置</source>
