@@ -1,5 +1,6 @@
 #include "model/ParamNode.h"
 
+#include "model/CompiledSelector.h"
 #include "model/ParamCondition.h"
 
 namespace {
@@ -130,7 +131,10 @@ void ParamNode::SetParamByPath(const QString &path, const QString &paramName, co
 
 void ParamNode::GetValueList(const QString &expression, QStringList &out) const
 {
-    GetValueList(expression, out, 0);
+    if (!expression.startsWith(QLatin1String("FROM_")))
+        return;
+    if (!CompiledSelector::ForExpression(expression)->Values(this, out))
+        GetValueList(expression, out, 0);
 }
 
 void ParamNode::GetValueList(const QString &expression, QStringList &out, int depth) const
@@ -153,7 +157,8 @@ void ParamNode::GetValueList(const QString &expression, QStringList &out, int de
 
 void ParamNode::SelectNodes(const QString &selector, const QString &condition, QStringList &out) const
 {
-    SelectNodes(selector, condition, out, 0);
+    if (!CompiledSelector::ForSelector(selector, condition)->Paths(this, out))
+        SelectNodes(selector, condition, out, 0);
 }
 
 void ParamNode::SelectNodes(const QString &selector, const QString &condition, QStringList &out,
