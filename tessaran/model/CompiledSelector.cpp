@@ -15,16 +15,6 @@ const QString CurrentWord = QStringLiteral("CURRENT");
 // Texts nested deeper are left to ParamNode, whose own guard then applies.
 constexpr int MaxCompiledDepth = 48;
 
-// Text between the first "{" and the last "}"; up to the end when no "}" follows.
-QString InnerText(const QString &text)
-{
-    const int start = text.indexOf(QLatin1Char('{')) + 1;
-    const int end = text.lastIndexOf(QLatin1Char('}'));
-    if (end < start)
-        return text.mid(start);
-    return text.mid(start, end - start);
-}
-
 // The node names a path text leads through after its first element.
 QStringList Walk(const QString &path)
 {
@@ -154,7 +144,7 @@ std::shared_ptr<SelectorForm> CompileSelector(const QString &selector, const QSt
 std::shared_ptr<ValueForm> CompileValue(const QString &expression, int depth, bool &ok)
 {
     auto form = std::make_shared<ValueForm>();
-    const QString inner = InnerText(expression);
+    const QString inner = CompiledSelector::InnerText(expression);
     const int colon = inner.lastIndexOf(QLatin1Char(':'));
     const QString selector = colon < 0 ? inner : inner.left(colon);
     form->reading.Set(colon < 0 ? inner : inner.mid(colon + 1));
@@ -218,7 +208,7 @@ std::shared_ptr<SelectorForm> CompileSelector(const QString &selector, const QSt
         return std::make_shared<SelectorForm>();
     }
     if (selector.contains(QLatin1Char('{'))) {
-        const QString inner = InnerText(selector);
+        const QString inner = CompiledSelector::InnerText(selector);
         const int ifPos = inner.indexOf(QLatin1String("IF"));
         if (ifPos < 0)
             return std::make_shared<SelectorForm>();
@@ -402,6 +392,15 @@ struct CompiledSelector::Program
     std::shared_ptr<ValueForm> value;
     std::shared_ptr<SelectorForm> selector;
 };
+
+QString CompiledSelector::InnerText(const QString &text)
+{
+    const int start = text.indexOf(QLatin1Char('{')) + 1;
+    const int end = text.lastIndexOf(QLatin1Char('}'));
+    if (end < start)
+        return text.mid(start);
+    return text.mid(start, end - start);
+}
 
 CompiledSelector::CompiledSelector(std::shared_ptr<const Program> compiled)
     : program(std::move(compiled))

@@ -23,6 +23,8 @@ public:
     // The compiled form of a selector with its condition; as above.
     static const CompiledSelector *ForSelector(const QString &selector, const QString &condition);
     static constexpr int CacheLimit = 1024;
+    // Text between the first "{" and the last "}"; up to the end when no "}" follows.
+    static QString InnerText(const QString &text);
 
     explicit CompiledSelector(std::shared_ptr<const Program> program);
 

@@ -12,16 +12,6 @@ const QString CurrentWord = QStringLiteral("CURRENT");
 // node names that themselves look like selectors).
 constexpr int MaxSelectorDepth = 64;
 
-// Text between the first "{" and the last "}"; up to the end when no "}" follows.
-QString InnerText(const QString &text)
-{
-    const int start = text.indexOf(QLatin1Char('{')) + 1;
-    const int end = text.lastIndexOf(QLatin1Char('}'));
-    if (end < start)
-        return text.mid(start);
-    return text.mid(start, end - start);
-}
-
 } // namespace
 
 ParamNode::ParamNode() = default;
@@ -142,7 +132,7 @@ void ParamNode::GetValueList(const QString &expression, QStringList &out, int de
     if (!expression.startsWith(QLatin1String("FROM_")))
         return;
     out.clear();
-    const QString inner = InnerText(expression);
+    const QString inner = CompiledSelector::InnerText(expression);
     const int colon = inner.lastIndexOf(QLatin1Char(':'));
     const QString selector = colon < 0 ? inner : inner.left(colon);
     const QString paramName = colon < 0 ? inner : inner.mid(colon + 1);
@@ -167,7 +157,7 @@ void ParamNode::SelectNodes(const QString &selector, const QString &condition, Q
     if (depth > MaxSelectorDepth)
         return;
     if (selector.contains(QLatin1Char('{'))) {
-        const QString inner = InnerText(selector);
+        const QString inner = CompiledSelector::InnerText(selector);
         const int ifPos = inner.indexOf(QLatin1String("IF"));
         if (ifPos < 0)
             return;
