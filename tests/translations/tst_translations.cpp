@@ -74,17 +74,19 @@ private slots:
 
 void TestTranslations::english_data()
 {
-    QTest::addColumn<QString>("sources");
+    QTest::addColumn<QStringList>("sources");
     QTest::addColumn<QString>("tsFile");
-    QTest::newRow("Tessaran") << QStringLiteral(BREVIK_SOURCE_DIR "/tessaran")
+    // The shared code speaks to the user in both programs.
+    const QString common = QStringLiteral(BREVIK_SOURCE_DIR "/common");
+    QTest::newRow("Tessaran") << QStringList{QStringLiteral(BREVIK_SOURCE_DIR "/tessaran"), common}
                               << QStringLiteral(BREVIK_SOURCE_DIR "/tessaran/shell/translations/EN_US.ts");
-    QTest::newRow("Harlowen") << QStringLiteral(BREVIK_SOURCE_DIR "/harlowen")
+    QTest::newRow("Harlowen") << QStringList{QStringLiteral(BREVIK_SOURCE_DIR "/harlowen"), common}
                               << QStringLiteral(BREVIK_SOURCE_DIR "/harlowen/shell/translations/EN_US.ts");
 }
 
 void TestTranslations::english()
 {
-    QFETCH(QString, sources);
+    QFETCH(QStringList, sources);
     QFETCH(QString, tsFile);
     QString error;
     const QList<TsMessage> messages = ReadTs(tsFile, &error);
@@ -100,7 +102,8 @@ void TestTranslations::english()
     const QString fresh = dir.filePath(QStringLiteral("fresh.ts"));
     QProcess lupdate;
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
-    lupdate.start(QStringLiteral(BREVIK_LUPDATE), {QStringLiteral("-silent"), sources, QStringLiteral("-ts"), fresh});
+    lupdate.start(QStringLiteral(BREVIK_LUPDATE),
+                  QStringList{QStringLiteral("-silent")} + sources + QStringList{QStringLiteral("-ts"), fresh});
     QVERIFY2(lupdate.waitForStarted(), "lupdate does not start");
     QVERIFY(lupdate.waitForFinished(120000));
     const QSet<QString> missing = Keys(ReadTs(fresh, &error)) - Keys(messages);

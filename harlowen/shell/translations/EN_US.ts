@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CipherKeyText</name>
+    <message>
+        <location filename="../../../common/CipherKeyText.cpp" line="30"/>
+        <source>加密密钥未设置，请在InitParam/dBConfig.ini中设置Cipher/KEYTEXT后重新启动程序！</source>
+        <translation>The cipher key text is not set; set Cipher/KEYTEXT in InitParam/dBConfig.ini and start the program again!</translation>
+    </message>
+</context>
+<context>
     <name>DataBaseOperation</name>
     <message>
         <location filename="../../users/DataBaseOperation.cpp" line="291"/>
@@ -15,14 +23,47 @@
     </message>
 </context>
 <context>
+    <name>DbConnector</name>
+    <message>
+        <location filename="../../../common/platform/DbConnector.cpp" line="62"/>
+        <source>数据库驱动 %1 不可用</source>
+        <translation>The database driver %1 is not available</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/DbConnector.cpp" line="74"/>
+        <source>数据库名称 &quot;%1&quot; 不能用作文件名</source>
+        <translation>The database name "%1" cannot be used as a file name</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/DbConnector.cpp" line="77"/>
+        <source>数据库连接失败: 数据库文件 %1 不存在或没有数据表</source>
+        <translation>Database connection failed: the database file %1 does not exist or holds no tables</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/DbConnector.cpp" line="103"/>
+        <source>无法使用数据库文件 %1: %2</source>
+        <translation>Cannot use the database file %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/DbConnector.cpp" line="132"/>
+        <source>数据库结构文件缺失</source>
+        <translation>The database schema file is missing</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/DbConnector.cpp" line="151"/>
+        <source>无法创建数据库结构: %1</source>
+        <translation>Cannot create the database schema: %1</translation>
+    </message>
+</context>
+<context>
     <name>DbManager</name>
     <message>
-        <location filename="../DbManager.cpp" line="46"/>
+        <location filename="../DbManager.cpp" line="44"/>
         <source>数据库连接</source>
         <translation>Database connection</translation>
     </message>
     <message>
-        <location filename="../DbManager.cpp" line="47"/>
+        <location filename="../DbManager.cpp" line="45"/>
         <source>警告：连接主机:%1 - 数据库:%2 失败,请确认数据库配置</source>
         <translation>Warning: connecting to host %1 - database %2 failed, please check the database settings</translation>
     </message>
@@ -43,6 +84,24 @@
         <location filename="../../users/DbProcessThread.cpp" line="176"/>
         <source>第%1至%2个用户未能保存：数据库提交失败！</source>
         <translation>Users %1 to %2 were not saved: the database commit failed!</translation>
+    </message>
+</context>
+<context>
+    <name>DbSettings</name>
+    <message>
+        <location filename="../../../common/platform/DbSettings.cpp" line="51"/>
+        <source>找不到数据库配置文件 %1</source>
+        <translation>The database settings file %1 is missing</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/DbSettings.cpp" line="57"/>
+        <source>数据库配置文件 %1 已损坏或无法读取</source>
+        <translation>The database settings file %1 is damaged or cannot be read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/DbSettings.cpp" line="71"/>
+        <source>数据库配置文件 %1 中的端口 &quot;%2&quot; 无效</source>
+        <translation>The port "%2" in the database settings file %1 is not valid</translation>
     </message>
 </context>
 <context>
@@ -329,7 +388,7 @@
     </message>
     <message>
         <location filename="../../users/DlgUserManage.ui" line="23"/>
-        <location filename="../../users/DlgUserManage.cpp" line="435"/>
+        <location filename="../../users/DlgUserManage.cpp" line="438"/>
         <source>导入用户</source>
         <translation>Import users</translation>
     </message>
@@ -355,7 +414,7 @@
     </message>
     <message>
         <location filename="../../users/DlgUserManage.ui" line="98"/>
-        <location filename="../../users/DlgUserManage.cpp" line="407"/>
+        <location filename="../../users/DlgUserManage.cpp" line="410"/>
         <source>更多功能&gt;&gt;</source>
         <translation>More&gt;&gt;</translation>
     </message>
@@ -395,120 +454,133 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="114"/>
+        <location filename="../../users/DlgUserManage.cpp" line="117"/>
         <source>云加载中...</source>
         <translation>Loading...</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="150"/>
+        <location filename="../../users/DlgUserManage.cpp" line="153"/>
         <source>用户管理流程完成</source>
         <translation>User management ready</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="223"/>
+        <location filename="../../users/DlgUserManage.cpp" line="226"/>
         <source>提示信息</source>
         <translation>Notice</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="232"/>
+        <location filename="../../users/DlgUserManage.cpp" line="235"/>
         <source>……另有%1个用户未处理</source>
         <translation>… and %1 more users left unchanged</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="243"/>
+        <location filename="../../users/DlgUserManage.cpp" line="246"/>
         <source>下线告警</source>
         <translation>Offline warning</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="243"/>
+        <location filename="../../users/DlgUserManage.cpp" line="246"/>
         <source>&lt;font color=#FF0000&gt;确认全部用户下线？&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Set all users offline?&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="256"/>
-        <location filename="../../users/DlgUserManage.cpp" line="267"/>
+        <location filename="../../users/DlgUserManage.cpp" line="259"/>
+        <location filename="../../users/DlgUserManage.cpp" line="270"/>
         <source>清空数据告警</source>
         <translation>Data clearing warning</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="256"/>
+        <location filename="../../users/DlgUserManage.cpp" line="259"/>
         <source>&lt;font color=#FF0000&gt;确认清空实验数据？慎重！将清除所有用户的实验数据！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Clear the experiment data? Careful! The experiment data of all users will be cleared!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="257"/>
+        <location filename="../../users/DlgUserManage.cpp" line="260"/>
         <source>&lt;font color=#FF0000&gt;确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Delete the experiment data of all users? Careful! Deleted data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="267"/>
+        <location filename="../../users/DlgUserManage.cpp" line="270"/>
         <source>&lt;font color=#FF0000&gt;确认清空所有数据？慎重！将删除所有用户及其实验数据！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Clear all data? Careful! All users and their experiment data will be deleted!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="268"/>
+        <location filename="../../users/DlgUserManage.cpp" line="271"/>
         <source>&lt;font color=#FF0000&gt;确认清空所有用户及其数据？慎重！删除数据将无法恢复！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Clear all users and their data? Careful! Deleted data cannot be restored!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="278"/>
+        <location filename="../../users/DlgUserManage.cpp" line="281"/>
         <source>删除告警</source>
         <translation>Deletion warning</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="278"/>
+        <location filename="../../users/DlgUserManage.cpp" line="281"/>
         <source>&lt;font color=#FF0000&gt;确认删除用户数据？慎重！将删除该用户及其实验数据！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! The user and the user&apos;s experiment data will be deleted!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="279"/>
+        <location filename="../../users/DlgUserManage.cpp" line="282"/>
         <source>&lt;font color=#FF0000&gt;确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! Deleted experiment data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="424"/>
+        <location filename="../../users/DlgUserManage.cpp" line="427"/>
         <source>标题</source>
         <translation>Title</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="434"/>
+        <location filename="../../users/DlgUserManage.cpp" line="437"/>
         <source>正在导入用户...</source>
         <translation>Importing users...</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="459"/>
+        <location filename="../../users/DlgUserManage.cpp" line="462"/>
         <source>用户文件无法读取，未导入任何用户：%1</source>
         <translation>The user workbook cannot be read, no user was imported: %1</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="469"/>
+        <location filename="../../users/DlgUserManage.cpp" line="472"/>
         <source>保存文档</source>
         <translation>Save document</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="469"/>
+        <location filename="../../users/DlgUserManage.cpp" line="472"/>
         <source>*.xls;;*.xlsx;;</source>
         <translation>*.xls;;*.xlsx;;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="489"/>
+        <location filename="../../users/DlgUserManage.cpp" line="492"/>
         <source>用户文件保存失败：%1</source>
         <translation>The user workbook could not be saved: %1</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="333"/>
+        <location filename="../../users/DlgUserManage.cpp" line="336"/>
         <source>&lt;font color=#FF0000&gt;Id为空，可能为实验空间用户，不能修改!&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;The ID is empty (maybe an experiment-space user) and cannot be edited!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="364"/>
+        <location filename="../../users/DlgUserManage.cpp" line="367"/>
         <source>&lt;font color=#FF0000&gt;请选择正确的行信息进行修改&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Please select a valid row to edit&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="407"/>
+        <location filename="../../users/DlgUserManage.cpp" line="410"/>
         <source>隐藏按钮&lt;&lt;</source>
         <translation>Fewer&lt;&lt;</translation>
+    </message>
+</context>
+<context>
+    <name>ExcelEngine</name>
+    <message>
+        <location filename="../../../common/platform/ExcelEngine.cpp" line="33"/>
+        <source>没有指定工作簿</source>
+        <translation>No workbook given</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/ExcelEngine.cpp" line="122"/>
+        <source>Excel 97-2003 (.xls) 格式无法写出, 已按 .xlsx 格式保存为 %1</source>
+        <translation>Excel 97-2003 (.xls) cannot be written; the workbook was saved in .xlsx format as %1</translation>
     </message>
 </context>
 <context>
@@ -519,151 +591,151 @@
         <translation>_K_Y</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="230"/>
-        <location filename="../MainWindow.cpp" line="413"/>
+        <location filename="../MainWindow.cpp" line="231"/>
+        <location filename="../MainWindow.cpp" line="414"/>
         <source>显示主界面</source>
         <translation>Show main window</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="232"/>
-        <location filename="../MainWindow.cpp" line="415"/>
+        <location filename="../MainWindow.cpp" line="233"/>
+        <location filename="../MainWindow.cpp" line="416"/>
         <source>退出系统</source>
         <translation>Exit system</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="297"/>
+        <location filename="../MainWindow.cpp" line="298"/>
         <source>启动提示</source>
         <translation>Start notice</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="298"/>
+        <location filename="../MainWindow.cpp" line="299"/>
         <source>用户名“%1”含有“-”，无法交给其他程序，请联系教师修改用户名！</source>
         <translation>The user name &quot;%1&quot; contains &quot;-&quot; and cannot be handed to the other programs. Please ask your teacher to change the user name!</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="358"/>
+        <location filename="../MainWindow.cpp" line="359"/>
         <source>退出提示(Quit)</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="359"/>
+        <location filename="../MainWindow.cpp" line="360"/>
         <source>&lt;font color = white&gt;请选择指令执行(Choose and Exect)！&lt;/font&gt;</source>
         <translation>&lt;font color = white&gt;Please choose what to do!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="362"/>
-        <location filename="../MainWindow.cpp" line="489"/>
-        <location filename="../MainWindow.cpp" line="493"/>
-        <location filename="../MainWindow.cpp" line="520"/>
+        <location filename="../MainWindow.cpp" line="363"/>
+        <location filename="../MainWindow.cpp" line="490"/>
+        <location filename="../MainWindow.cpp" line="494"/>
+        <location filename="../MainWindow.cpp" line="521"/>
         <source>Quit</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="362"/>
-        <location filename="../MainWindow.cpp" line="489"/>
+        <location filename="../MainWindow.cpp" line="363"/>
+        <location filename="../MainWindow.cpp" line="490"/>
         <source>退出</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="363"/>
+        <location filename="../MainWindow.cpp" line="364"/>
         <source>Restart</source>
         <translation>Restart</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="363"/>
+        <location filename="../MainWindow.cpp" line="364"/>
         <source>重启</source>
         <translation>Restart</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="364"/>
-        <location filename="../MainWindow.cpp" line="494"/>
+        <location filename="../MainWindow.cpp" line="365"/>
+        <location filename="../MainWindow.cpp" line="495"/>
         <source>Retrun</source>
         <translation>Return</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="364"/>
+        <location filename="../MainWindow.cpp" line="365"/>
         <source>返回</source>
         <translation>Return</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="365"/>
+        <location filename="../MainWindow.cpp" line="366"/>
         <source>minimize</source>
         <translation>Minimize</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="365"/>
+        <location filename="../MainWindow.cpp" line="366"/>
         <source>最小化</source>
         <translation>Minimize</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="433"/>
+        <location filename="../MainWindow.cpp" line="434"/>
         <source>欢迎使用此程序</source>
         <translation>Welcome to this program</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="479"/>
+        <location filename="../MainWindow.cpp" line="480"/>
         <source>关于软件 V1.0...</source>
         <translation>About the software V1.0...</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="480"/>
+        <location filename="../MainWindow.cpp" line="481"/>
         <source>Brevik 铁路通信网络实训平台 主控程序 V1.0
 登录、用户管理、程序启动与心跳。</source>
         <translation>Brevik railway communication network training lab, main program V1.0
 Login, user management, program launcher and heartbeat.</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="490"/>
+        <location filename="../MainWindow.cpp" line="491"/>
         <source>Quit?</source>
         <translation>Quit?</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="490"/>
+        <location filename="../MainWindow.cpp" line="491"/>
         <source>确定要退出?</source>
         <translation>Do you really want to quit?</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="493"/>
+        <location filename="../MainWindow.cpp" line="494"/>
         <source>直接退出</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="494"/>
+        <location filename="../MainWindow.cpp" line="495"/>
         <source>返回程序</source>
         <translation>Return</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="520"/>
+        <location filename="../MainWindow.cpp" line="521"/>
         <source>MAC:%1 Already Login！Contact RV</source>
         <translation>MAC:%1 Already Login! Contact RV</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="522"/>
+        <location filename="../MainWindow.cpp" line="523"/>
         <source>退出提示</source>
         <translation>Quit notice</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="522"/>
+        <location filename="../MainWindow.cpp" line="523"/>
         <source>当前账号已被MAC地址:%1登录！请重新登录或联系教师</source>
         <translation>This account has been logged in from MAC address %1! Please log in again or contact your teacher</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="551"/>
+        <location filename="../MainWindow.cpp" line="552"/>
         <source>网络连通提示</source>
         <translation>Network notice</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="552"/>
+        <location filename="../MainWindow.cpp" line="553"/>
         <source>&lt;font color= #00cc00&gt;主控网络中断，数据库重连成功(Net Relink Ok)！&lt;/font&gt;</source>
         <translation>&lt;font color= #00cc00&gt;The network was interrupted, the database is connected again (Net Relink Ok)!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="554"/>
+        <location filename="../MainWindow.cpp" line="555"/>
         <source>网络中断告警</source>
         <translation>Network alarm</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="555"/>
+        <location filename="../MainWindow.cpp" line="556"/>
         <source>&lt;font color= #ff0000&gt;主控网络中断，数据库重连失败(Net Error, Relink)！&lt;/font&gt;</source>
         <translation>&lt;font color= #ff0000&gt;The network was interrupted, reconnecting the database failed (Net Error, Relink)!&lt;/font&gt;</translation>
     </message>
@@ -878,6 +950,113 @@ Login, user management, program launcher and heartbeat.</translation>
         <location filename="../../users/UserTypeText.cpp" line="34"/>
         <source>离线</source>
         <translation>Offline</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookReader</name>
+    <message>
+        <location filename="../../../common/platform/WorkbookReader.cpp" line="35"/>
+        <source>找不到工作簿 %1</source>
+        <translation>The workbook %1 does not exist</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookReader.cpp" line="45"/>
+        <source>%1 不是 Excel 工作簿</source>
+        <translation>%1 is not an Excel workbook</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookReader.cpp" line="46"/>
+        <source>无法读取工作簿 %1</source>
+        <translation>Cannot read the workbook %1</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookReader.cpp" line="82"/>
+        <source>工作簿未打开</source>
+        <translation>No workbook is open</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookReader.cpp" line="84"/>
+        <source>工作簿 %1 没有第 %2 个工作表</source>
+        <translation>The workbook %1 has no sheet %2</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookWriter</name>
+    <message>
+        <location filename="../../../common/platform/WorkbookWriter.cpp" line="19"/>
+        <source>无法写出工作簿 %1: 缺少 libxlsxwriter (%2)</source>
+        <translation>Cannot write the workbook %1: libxlsxwriter is missing (%2)</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookWriter.cpp" line="26"/>
+        <source>无法在 %1 中写入文件</source>
+        <translation>Cannot write a file in %1</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookWriter.cpp" line="41"/>
+        <source>无法创建工作簿 %1</source>
+        <translation>Cannot create the workbook %1</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookWriter.cpp" line="54"/>
+        <source>单元格 (%1, %2) 超出工作表范围</source>
+        <translation>The cell (%1, %2) lies outside the sheet</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookWriter.cpp" line="79"/>
+        <source>无法写入单元格 (%1, %2): %3</source>
+        <translation>Cannot write the cell (%1, %2): %3</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookWriter.cpp" line="107"/>
+        <source>无法写入工作簿 %1: %2</source>
+        <translation>Cannot write the workbook %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/WorkbookWriter.cpp" line="115"/>
+        <source>无法保存工作簿 %1</source>
+        <translation>Cannot save the workbook %1</translation>
+    </message>
+</context>
+<context>
+    <name>XlsWorkbookFile</name>
+    <message>
+        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="51"/>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation>The workbook %1 is password protected and cannot be read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="65"/>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation>Sheet %2 of the workbook %1 is too large (%3 rows, %4 columns); it is not read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="130"/>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation>The workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxWorkbookFile</name>
+    <message>
+        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="294"/>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation>A sheet of the workbook %1 has more than %2 rows or %3 columns; it is not read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="361"/>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation>%2 in the workbook %1 unpacks to more than %3 MiB; it is not read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="367"/>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation>A sheet of the workbook %1 has more than %2 cells; it is not read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="374"/>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation>The workbook %1 is damaged or not a valid Excel file</translation>
     </message>
 </context>
 </TS>

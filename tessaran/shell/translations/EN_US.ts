@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>CipherKeyText</name>
+    <message>
+        <source>加密密钥未设置，请在InitParam/dBConfig.ini中设置Cipher/KEYTEXT后重新启动程序！</source>
+        <translation>The cipher key text is not set; set Cipher/KEYTEXT in InitParam/dBConfig.ini and start the program again!</translation>
+    </message>
+</context>
+<context>
     <name>DataBaseManager</name>
     <message>
         <source>打开数据库失败！</source>
@@ -260,6 +267,48 @@
     </message>
 </context>
 <context>
+    <name>DbConnector</name>
+    <message>
+        <source>数据库驱动 %1 不可用</source>
+        <translation>The database driver %1 is not available</translation>
+    </message>
+    <message>
+        <source>数据库名称 &quot;%1&quot; 不能用作文件名</source>
+        <translation>The database name "%1" cannot be used as a file name</translation>
+    </message>
+    <message>
+        <source>数据库连接失败: 数据库文件 %1 不存在或没有数据表</source>
+        <translation>Database connection failed: the database file %1 does not exist or holds no tables</translation>
+    </message>
+    <message>
+        <source>无法使用数据库文件 %1: %2</source>
+        <translation>Cannot use the database file %1: %2</translation>
+    </message>
+    <message>
+        <source>数据库结构文件缺失</source>
+        <translation>The database schema file is missing</translation>
+    </message>
+    <message>
+        <source>无法创建数据库结构: %1</source>
+        <translation>Cannot create the database schema: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DbSettings</name>
+    <message>
+        <source>找不到数据库配置文件 %1</source>
+        <translation>The database settings file %1 is missing</translation>
+    </message>
+    <message>
+        <source>数据库配置文件 %1 已损坏或无法读取</source>
+        <translation>The database settings file %1 is damaged or cannot be read</translation>
+    </message>
+    <message>
+        <source>数据库配置文件 %1 中的端口 &quot;%2&quot; 无效</source>
+        <translation>The port "%2" in the database settings file %1 is not valid</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDetails</name>
     <message>
         <source>Form</source>
@@ -276,6 +325,17 @@
     <message>
         <source>/Resource/deviceIntroduce/</source>
         <translation>/Resource/deviceIntroduce/</translation>
+    </message>
+</context>
+<context>
+    <name>ExcelEngine</name>
+    <message>
+        <source>没有指定工作簿</source>
+        <translation>No workbook given</translation>
+    </message>
+    <message>
+        <source>Excel 97-2003 (.xls) 格式无法写出, 已按 .xlsx 格式保存为 %1</source>
+        <translation>Excel 97-2003 (.xls) cannot be written; the workbook was saved in .xlsx format as %1</translation>
     </message>
 </context>
 <context>
@@ -1082,7 +1142,7 @@
     </message>
     <message>
         <source>&lt;font color=#FF0000&gt;工程镜像将复制选中用户数据，目的用户数据将清空，请慎重！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Mirroring copies the selected user's data and clears the destination user's data. Please be careful!&lt;/font&gt;</translation>
+        <translation>&lt;font color=#FF0000&gt;Mirroring copies the selected user&apos;s data and clears the destination user&apos;s data. Please be careful!&lt;/font&gt;</translation>
     </message>
     <message>
         <source>&lt;font color=#FF0000&gt;镜像失败，源用户ID与目的用户ID相同！&lt;/font&gt;</source>
@@ -1360,36 +1420,8 @@
         <translation>%1 is not an Excel workbook</translation>
     </message>
     <message>
-        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
-        <translation>The part %2 of workbook %1 unpacks to more than %3 MiB; not read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 受密码保护, 无法读取</source>
-        <translation>Workbook %1 is password-protected and cannot be read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
-        <translation>Workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
-        <translation>Workbook %1 is damaged or not a valid Excel file</translation>
-    </message>
-    <message>
         <source>工作簿 %1 没有第 %2 个工作表</source>
         <translation>Workbook %1 has no worksheet %2</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
-        <translation>A worksheet of workbook %1 has more than %2 cells; not read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
-        <translation>A worksheet of workbook %1 has more than %2 rows or %3 columns; not read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
-        <translation>Worksheet %2 of workbook %1 is too large (%3 rows, %4 columns); not read</translation>
     </message>
     <message>
         <source>工作簿未打开</source>
@@ -1402,6 +1434,71 @@
     <message>
         <source>无法读取工作簿 %1</source>
         <translation>Workbook %1 cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookWriter</name>
+    <message>
+        <source>无法写出工作簿 %1: 缺少 libxlsxwriter (%2)</source>
+        <translation>Cannot write the workbook %1: libxlsxwriter is missing (%2)</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中写入文件</source>
+        <translation>Cannot write a file in %1</translation>
+    </message>
+    <message>
+        <source>无法创建工作簿 %1</source>
+        <translation>Cannot create the workbook %1</translation>
+    </message>
+    <message>
+        <source>单元格 (%1, %2) 超出工作表范围</source>
+        <translation>The cell (%1, %2) lies outside the sheet</translation>
+    </message>
+    <message>
+        <source>无法写入单元格 (%1, %2): %3</source>
+        <translation>Cannot write the cell (%1, %2): %3</translation>
+    </message>
+    <message>
+        <source>无法写入工作簿 %1: %2</source>
+        <translation>Cannot write the workbook %1: %2</translation>
+    </message>
+    <message>
+        <source>无法保存工作簿 %1</source>
+        <translation>Cannot save the workbook %1</translation>
+    </message>
+</context>
+<context>
+    <name>XlsWorkbookFile</name>
+    <message>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation>The workbook %1 is password protected and cannot be read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation>Sheet %2 of the workbook %1 is too large (%3 rows, %4 columns); it is not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation>The workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxWorkbookFile</name>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation>A sheet of the workbook %1 has more than %2 rows or %3 columns; it is not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation>%2 in the workbook %1 unpacks to more than %3 MiB; it is not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation>A sheet of the workbook %1 has more than %2 cells; it is not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation>The workbook %1 is damaged or not a valid Excel file</translation>
     </message>
 </context>
 </TS>

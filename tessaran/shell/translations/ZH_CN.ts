@@ -25,6 +25,13 @@
     </message>
 </context>
 <context>
+    <name>CipherKeyText</name>
+    <message>
+        <source>加密密钥未设置，请在InitParam/dBConfig.ini中设置Cipher/KEYTEXT后重新启动程序！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DataBaseManager</name>
     <message>
         <source>打开数据库失败！</source>
@@ -255,6 +262,48 @@
     </message>
 </context>
 <context>
+    <name>DbConnector</name>
+    <message>
+        <source>数据库驱动 %1 不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据库名称 &quot;%1&quot; 不能用作文件名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据库连接失败: 数据库文件 %1 不存在或没有数据表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法使用数据库文件 %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据库结构文件缺失</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法创建数据库结构: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DbSettings</name>
+    <message>
+        <source>找不到数据库配置文件 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据库配置文件 %1 已损坏或无法读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据库配置文件 %1 中的端口 &quot;%2&quot; 无效</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceDetails</name>
     <message>
         <source>Form</source>
@@ -270,6 +319,17 @@
     </message>
     <message>
         <source>/Resource/deviceIntroduce/</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExcelEngine</name>
+    <message>
+        <source>没有指定工作簿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excel 97-2003 (.xls) 格式无法写出, 已按 .xlsx 格式保存为 %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1351,35 +1411,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>工作簿 %1 受密码保护, 无法读取</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>工作簿 %1 没有第 %2 个工作表</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1392,6 +1424,71 @@
     </message>
     <message>
         <source>无法读取工作簿 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookWriter</name>
+    <message>
+        <source>无法写出工作簿 %1: 缺少 libxlsxwriter (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法在 %1 中写入文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法创建工作簿 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元格 (%1, %2) 超出工作表范围</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入单元格 (%1, %2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入工作簿 %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法保存工作簿 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>XlsWorkbookFile</name>
+    <message>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>XlsxWorkbookFile</name>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
