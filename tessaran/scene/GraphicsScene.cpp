@@ -174,6 +174,7 @@ void GraphicsScene::BuildDeviceItems()
         types.append(record.device_type);
     LayoutSlots layout = NewLayoutSlots(CountRows(types));
     QList<DevicePosition> placed;
+    QHash<QString, QPixmap> icons;
 
     for (const DeviceRecord &record : qAsConst(deviceRecords)) {
         QPoint position(record.pos_x, record.pos_y);
@@ -187,12 +188,20 @@ void GraphicsScene::BuildDeviceItems()
         itemRecord.paramRoot = root;
 
         const auto loadState = QSharedPointer<ParamLoadState>::create();
-        auto *loader = new TransferParamThread(2, record.paramdata, root, loadState);
-        connect(loader, &QThread::finished, loader, &QObject::deleteLater);
-        loader->start(QThread::InheritPriority);
+        if (TransferParamThread::HasParameters(2, record.paramdata)) {
+            auto *loader = new TransferParamThread(2, record.paramdata, root, loadState);
+            connect(loader, &QThread::finished, loader, &QObject::deleteLater);
+            loader->start(QThread::InheritPriority);
+        } else {
+            // Nothing to load: a thread of its own would only mark the tree loaded.
+            loadState->MarkLoaded();
+        }
 
-        auto *item = new GraphicsItemDevice(position.x(), position.y(), itemRecord,
-                                            DeviceIcon(record.device_type), themeIndex);
+        auto icon = icons.find(record.device_type);
+        if (icon == icons.end())
+            icon = icons.insert(record.device_type, DeviceIcon(record.device_type));
+        auto *item = new GraphicsItemDevice(position.x(), position.y(), itemRecord, icon.value(),
+                                            themeIndex);
         item->SetLoadState(loadState);
         addItem(item);
         layout.Occupy(item->sceneBoundingRect());
