@@ -15,6 +15,7 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QtMath>
 
@@ -1120,16 +1121,23 @@ bool DataBaseOperation::KeyTextMatchesUsers() const
     if (!TextColumn(QStringLiteral("SELECT user_id FROM tb_common_user WHERE user_id <> ''"), {},
                     storedIds))
         return true;
-    if (storedIds.isEmpty())
-        return true;
-    // Under a wrong key every stored id decrypts to bytes without meaning.
-    return std::any_of(storedIds.cbegin(), storedIds.cend(), [this](const QString &storedId) {
+    // Only ids in the stored form (lower-case hex of whole blocks) can tell.
+    static const QRegularExpression cipherForm(QStringLiteral("^(?:[0-9a-f]{32})+$"));
+    bool judged = false;
+    for (const QString &storedId : qAsConst(storedIds)) {
+        if (!cipherForm.match(storedId).hasMatch())
+            continue;
+        judged = true;
+        // Under a wrong key every stored id decrypts to bytes without meaning.
         const QString plain = ::CipherText(*cipher, false, storedId);
-        return !plain.isEmpty() && plain != storedId
-               && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) {
-                      return c.isPrint() && c != QChar::ReplacementCharacter;
-                  });
-    });
+        const bool printable = !plain.isEmpty() && plain != storedId
+                               && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) {
+                                      return c.isPrint() && c != QChar::ReplacementCharacter;
+                                  });
+        if (printable)
+            return true;
+    }
+    return !judged;
 }
 
 QString DataBaseOperation::CipherText(bool encrypt, const QString &text) const

@@ -164,9 +164,9 @@ public:
     // Stored-id cipher ------------------------------------------------------------------
     // False (after a warning box) when the key text "Cipher/KEYTEXT" of
     // "InitParam/dBConfig.ini" is empty; the cipher then refuses to work.
-    // Also false (after a warning box) when the user table holds rows and not one stored
-    // id decrypts under the key text to printable text: the key text is not this
-    // database's.
+    // Also false (after a warning box) when the user table holds ids in the stored form and
+    // not one of them decrypts under the key text to printable text: the key text is not
+    // this database's.
     bool CheckKeyText() const;
     bool KeyTextMatchesUsers() const;
     // Encrypts or decrypts a stored id or password. An empty text gives an empty text;

@@ -57,7 +57,9 @@ void CipherKeyMismatchTest::keyTextAgainstUsers_data()
         << QStringList{StoredId(other, "student01"), StoredId(other, "teacher01")} << false;
     QTest::newRow("one id of this key among others")
         << QStringList{StoredId(other, "student01"), StoredId(KeyText, "teacher01")} << true;
-    QTest::newRow("ids that are no cipher text") << QStringList{"plain-id"} << false;
+    QTest::newRow("ids that are no cipher text tell nothing") << QStringList{"plain-id"} << true;
+    QTest::newRow("ids of another key beside plain ones")
+        << QStringList{"plain-id", StoredId(other, "student01")} << false;
 }
 
 void CipherKeyMismatchTest::keyTextAgainstUsers()
