@@ -6,46 +6,26 @@
 //
 //   bench_placement [N ...]   sizes (default 1000 10000, or BENCH_PLACEMENT_SIZES)
 
-#include "archive/DataOperate.h"
-#include "data/DataBaseManager.h"
+#include "bench/support/BenchSupport.h"
 #include "data/DataBaseOperation.h"
 #include "data/DeviceTypeTable.h"
 #include "scene/GraphicsItemDevice.h"
 #include "scene/GraphicsScene.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-constexpr int BatchSize = 100;
-
-QStringList Batches(const QList<QJsonObject> &elements, const QString &key)
-{
-    QStringList batches;
-    for (int start = 0; start < elements.size(); start += BatchSize) {
-        QJsonArray array;
-        for (int i = start; i < qMin(start + BatchSize, int(elements.size())); ++i)
-            array.append(elements.at(i));
-        batches.append(QString::fromUtf8(QJsonDocument(QJsonObject{{key, array}}).toJson(QJsonDocument::Compact)));
-    }
-    return batches;
-}
 
 QJsonObject EndPoint(const QJsonObject &device, int port)
 {
@@ -72,21 +52,8 @@ void Generate(int count, QStringList *devices, QStringList *lines)
         lans.append(QJsonObject{{"lanType", 3}, {"c1Meta", EndPoint(elements.at(a), lans.size())},
                                 {"c2Meta", EndPoint(elements.at(b), lans.size())}});
     }
-    *devices = Batches(elements, "devices");
-    *lines = Batches(lans, "lans");
-}
-
-bool PrepareWorkDir(const QTemporaryDir &dir)
-{
-    if (!dir.isValid() || !QDir().mkpath(dir.filePath("InitParam")))
-        return false;
-    QFile ini(dir.filePath("InitParam/dBConfig.ini"));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream(&ini) << "[Driver]\nTYPE=SQLITE\n[DatabaseName]\nDATABASE=BenchPlacement\n"
-                         "[Cipher]\nKEYTEXT=bench-key\n";
-    ini.close();
-    return QDir::setCurrent(dir.path());
+    *devices = BenchSupport::Batches(elements, "devices");
+    *lines = BenchSupport::Batches(lans, "lans");
 }
 
 int UnplacedRows()
@@ -105,14 +72,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}%{if-critical}%{message}%{endif}"));
     QTemporaryDir dir;
-    if (!PrepareWorkDir(dir) || !DataBaseManager::Connect())
+    if (!BenchSupport::PrepareWorkDir(dir, QStringLiteral("BenchPlacement")))
         return 1;
-    UserInfo_t user;
-    user.user_id = QStringLiteral("0a1b2c3d");
-    user.user_name = QStringLiteral("bench");
-    user.user_projectid = QStringLiteral("p1");
-    DataBaseOperation::GetInstance()->SetCurrentUser(user);
-    DataOperate::GetInstance()->SetUser(user);
+    BenchSupport::UseBenchUser(QStringLiteral("0a1b2c3d"), QStringLiteral("p1"));
+    const UserInfo_t user = DataBaseOperation::GetInstance()->CurrentUser();
 
     QStringList texts = app.arguments().mid(1);
     if (texts.isEmpty())

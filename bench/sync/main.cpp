@@ -9,19 +9,13 @@
 //                           time of each column counts
 //   bench_sync --size N     one size, run in a process of its own by the above
 
-#include "archive/DataOperate.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
+#include "bench/support/BenchSupport.h"
 #include "data/DeviceTypeTable.h"
 #include "scene/InitDeviceThread.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -30,7 +24,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +31,6 @@
 
 namespace {
 
-constexpr int BatchSize = 100;
 const QString UserId = QStringLiteral("0a1b2c3d");
 const QString ProjectId = QStringLiteral("p1");
 
@@ -109,19 +101,6 @@ void ChangeTenth(Project *project)
     }
 }
 
-QStringList Batches(const QList<QJsonObject> &elements, const QString &key)
-{
-    QStringList batches;
-    for (int start = 0; start < elements.size(); start += BatchSize) {
-        QJsonArray array;
-        for (int i = start; i < qMin(start + BatchSize, int(elements.size())); ++i)
-            array.append(elements.at(i));
-        batches.append(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{key, array}}).toJson(QJsonDocument::Compact)));
-    }
-    return batches;
-}
-
 double PeakRssMb()
 {
     rusage usage{};
@@ -132,7 +111,8 @@ double PeakRssMb()
 // One run of the product's synchronisation; seconds, or -1 when it failed.
 double TimeSync(const Project &project, int *devices, int *cables)
 {
-    InitDeviceThread thread(Batches(project.devices, "devices"), Batches(project.cables, "lans"));
+    InitDeviceThread thread(BenchSupport::Batches(project.devices, "devices"),
+                            BenchSupport::Batches(project.cables, "lans"));
     QElapsedTimer timer;
     timer.start();
     thread.start();
@@ -348,33 +328,15 @@ QSet<QString> SerialsOf(const QList<DeviceRow> &rows)
     return serials;
 }
 
-bool PrepareWorkDir(const QTemporaryDir &dir)
-{
-    if (!dir.isValid() || !QDir().mkpath(dir.filePath("InitParam")))
-        return false;
-    QFile ini(dir.filePath("InitParam/dBConfig.ini"));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream(&ini) << "[Driver]\nTYPE=SQLITE\n[DatabaseName]\nDATABASE=BenchSync\n"
-                         "[Cipher]\nKEYTEXT=bench-key\n";
-    ini.close();
-    return QDir::setCurrent(dir.path());
-}
-
 // One size in this process: "N empty floor filled floor peak" on standard output.
 int RunSize(int deviceCount)
 {
     QTemporaryDir dir;
-    if (!PrepareWorkDir(dir) || !DataBaseManager::Connect()) {
+    if (!BenchSupport::PrepareWorkDir(dir, QStringLiteral("BenchSync"))) {
         std::fprintf(stderr, "cannot prepare the working directory or the database\n");
         return 1;
     }
-    UserInfo_t user;
-    user.user_id = UserId;
-    user.user_name = QStringLiteral("bench");
-    user.user_projectid = ProjectId;
-    DataBaseOperation::GetInstance()->SetCurrentUser(user);
-    DataOperate::GetInstance()->SetUser(user);
+    BenchSupport::UseBenchUser(UserId, ProjectId);
 
     Project project = Generate(deviceCount);
     const QList<DeviceRow> devicesBefore = DeviceRows(project);
