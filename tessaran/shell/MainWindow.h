@@ -18,6 +18,9 @@
 
 class CUdpSocket;
 class DataOperate;
+class ProcessThread;
+class ReportThread;
+class ScoreEngine;
 class GraphicsScene;
 class QLabel;
 class QSequentialAnimationGroup;
@@ -66,6 +69,15 @@ public slots:
     void OnMainReceiveSignal(QByteArray data, int count);
     void OnInstallReceiveSignal(QByteArray data, int count, QString sender);
     void SendUDPInfo(const QString &text);
+
+    // Users page: class and user lists, score table, reports (MainWindowScore.cpp)
+    void UpdateAllInfo();
+    void UserClassInfoThreadFinish();
+    QString GetTableHTML(QList<UserInfo_t> &users);
+    void ReportPage();
+    void ReportThreadFinished();
+    void UpdateAllScoreInfo();
+    void on_btnRefresh_clicked();
 
     void SetToolEnabled();
     void CenterMaster();
@@ -135,6 +147,12 @@ private:
     // Last step of the start-up: the network watch starts, the tools are released.
     void StartUpFinished();
 
+    // Users page (MainWindowScore.cpp)
+    void InitScoreEngine();
+    void FillScoreTable(QList<UserInfo_t> &users);
+    void StartReport();
+    void SetUsersPageVisible(bool teacher);
+
     // Messages
     void HandleInstallInfo(const QString &text);
     void CheckResetCountId(const QString &text);
@@ -197,6 +215,10 @@ private:
     QTimer *m_pCheckTimer = nullptr;
     bool m_initDone = false;
     DataOperate *m_pDataOperate = nullptr;
+    ScoreEngine *m_pScoreEngine = nullptr;
+    std::unique_ptr<ProcessThread> m_pProcessThread;
+    std::unique_ptr<ReportThread> m_pReportThread;
+    QStringList m_listedUserIds;
 };
 
 #endif

@@ -744,6 +744,50 @@
         <source>&lt;font color=#ff0000&gt;批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;Batch %1 is over its limit (%2 parts or %3 MB); its further parts are not taken&lt;/font&gt;</translation>
     </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;评分规则文件%1无法读取，按默认规则评分&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The score rule file %1 cannot be read; the default rules are used&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#0000ff&gt;用户信息正在更新，请稍后再试...&lt;/font&gt;</source>
+        <translation>&lt;font color=#0000ff&gt;The user information is being updated, please try again later...&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>开始更新所有信息，请稍后...</source>
+        <translation>Updating all information, please wait...</translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ff0000&gt;信息有误,请确认输入的初始单位秘钥信息正确...&lt;/font&gt;</source>
+        <translation>&lt;font color= #ff0000&gt;The information is wrong, please make sure the initial unit key is correct...&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>所有班级</source>
+        <translation>All classes</translation>
+    </message>
+    <message>
+        <source>用户信息非法,请确认用户信息是否存在并选中?生成报告失败!</source>
+        <translation>Invalid user information, please make sure the user exists and is selected. The report was not generated!</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;参考账号或用户账号无效，无法生成实验报告&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The reference account or the user account is invalid; no experiment report can be generated&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>选中用户%1,工程号%2,生成实验报告中...</source>
+        <translation>Selected user %1, project %2, generating the experiment report...</translation>
+    </message>
+    <message>
+        <source>正在生成实验报告，请耐心等待...</source>
+        <translation>Generating the experiment report, please wait...</translation>
+    </message>
+    <message>
+        <source>实验报告生成完毕!</source>
+        <translation>The experiment report is ready!</translation>
+    </message>
+    <message>
+        <source>实验报告生成完毕：参考得分%1 !</source>
+        <translation>The experiment report is ready: reference score %1 !</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -762,6 +806,13 @@
     <message>
         <source>设备介绍</source>
         <translation>Device introduction</translation>
+    </message>
+</context>
+<context>
+    <name>ReportThread</name>
+    <message>
+        <source>&lt;td&gt;匹配度: %1 %</source>
+        <translation>&lt;td&gt;Match: %1 %</translation>
     </message>
 </context>
 <context>

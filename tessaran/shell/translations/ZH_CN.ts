@@ -716,6 +716,50 @@
         <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;评分规则文件%1无法读取，按默认规则评分&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#0000ff&gt;用户信息正在更新，请稍后再试...&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始更新所有信息，请稍后...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ff0000&gt;信息有误,请确认输入的初始单位秘钥信息正确...&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有班级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户信息非法,请确认用户信息是否存在并选中?生成报告失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;参考账号或用户账号无效，无法生成实验报告&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选中用户%1,工程号%2,生成实验报告中...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在生成实验报告，请耐心等待...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验报告生成完毕!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实验报告生成完毕：参考得分%1 !</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -733,6 +777,13 @@
     </message>
     <message>
         <source>设备介绍</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportThread</name>
+    <message>
+        <source>&lt;td&gt;匹配度: %1 %</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
