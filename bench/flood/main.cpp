@@ -140,8 +140,9 @@ int main(int argc, char *argv[])
     BoxRecorder boxes;
     QUdpSocket harlowen;
     QUdpSocket brannock;
-    if (!harlowen.bind(QHostAddress(QHostAddress::LocalHost), HarlowenPort)
-        || !brannock.bind(QHostAddress(QHostAddress::LocalHost), BrannockPort)) {
+    // Held alone, so that no other program's socket shares them and takes the replies.
+    if (!harlowen.bind(QHostAddress(QHostAddress::LocalHost), HarlowenPort, QUdpSocket::DontShareAddress)
+        || !brannock.bind(QHostAddress(QHostAddress::LocalHost), BrannockPort, QUdpSocket::DontShareAddress)) {
         std::fprintf(stderr, "cannot listen on 8787/8788\n");
         return 1;
     }
@@ -185,13 +186,16 @@ int main(int argc, char *argv[])
         querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), InstallPort);
         querySent.append(clock.elapsed());
     });
-    QObject::connect(&brannock, &QUdpSocket::readyRead, [&]() {
+    const auto readReplies = [&]() {
         while (brannock.hasPendingDatagrams()) {
             const QByteArray reply = brannock.receiveDatagram().data();
             if (reply.contains("is_connect"))
                 replyAt.append(clock.elapsed());
         }
-    });
+    };
+    QObject::connect(&brannock, &QUdpSocket::readyRead, readReplies);
+    // "qtOpenCmd" is already waiting: a socket whose datagram is not read signals no more.
+    readReplies();
 
     double rssPeak = rssBefore;
     QTimer memoryTimer;
