@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -178,7 +181,6 @@ int main(int argc, char *argv[])
 
     // Queries every 500 ms; the replies come back on 8788 in order.
     QList<qint64> querySent;
-    QList<qint64> replyAt;
     QUdpSocket querySender;
     querySender.bind(QHostAddress(QHostAddress::LocalHost), 0);
     QTimer queryTimer;
@@ -186,11 +188,14 @@ int main(int argc, char *argv[])
         querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), InstallPort);
         querySent.append(clock.elapsed());
     });
+    QHash<int, qint64> answeredAt;
     const auto readReplies = [&]() {
         while (brannock.hasPendingDatagrams()) {
             const QByteArray reply = brannock.receiveDatagram().data();
-            if (reply.contains("is_connect"))
-                replyAt.append(clock.elapsed());
+            if (!reply.contains("is_connect"))
+                continue;
+            const QJsonObject object = QJsonDocument::fromJson(reply.left(reply.indexOf('\0'))).object();
+            answeredAt.insert(object.value(QStringLiteral("time")).toString().toInt(), clock.elapsed());
         }
     };
     QObject::connect(&brannock, &QUdpSocket::readyRead, readReplies);
@@ -226,25 +231,36 @@ int main(int argc, char *argv[])
     const qint64 lastQuerySent = clock.elapsed();
     querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), InstallPort);
     querySent.append(lastQuerySent);
-    const int repliesBefore = replyAt.size();
-    while (clock.elapsed() < lastQuerySent + 3000 && replyAt.size() == repliesBefore)
+    while (clock.elapsed() < lastQuerySent + 3000 && !answeredAt.contains(querySent.size() - 1))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     rssPeak = qMax(rssPeak, ResidentMb());
 
+    // Queries sent during the flood: answered how long after its end at the latest; queries
+    // sent after it: the longest wait for an answer.
     int sentDuring = 0;
-    for (qint64 at : querySent)
-        sentDuring += at < floodEndMs ? 1 : 0;
-    qint64 latestReplyAfterEnd = 0;
-    for (qint64 at : replyAt)
-        latestReplyAfterEnd = qMax(latestReplyAfterEnd, at - floodEndMs);
+    int answeredDuring = 0;
+    qint64 latestDuring = 0;
+    int answeredAfter = 0;
+    qint64 longestAfter = 0;
+    for (int n = 0; n < querySent.size(); ++n) {
+        const bool during = querySent.at(n) < floodEndMs;
+        sentDuring += during ? 1 : 0;
+        if (!answeredAt.contains(n))
+            continue;
+        if (during) {
+            ++answeredDuring;
+            latestDuring = qMax(latestDuring, answeredAt.value(n) - floodEndMs);
+        } else {
+            ++answeredAfter;
+            longestAfter = qMax(longestAfter, answeredAt.value(n) - querySent.at(n));
+        }
+    }
     std::printf("datagrams sent: %lld (%d kinds x 3 ports x %d) in %.1f s\n", sent.load(), 4, perKind,
                 floodEndMs / 1000.0);
-    std::printf("queries: %d sent during the flood, %d after; %d answered; last answer %lld ms after the "
-                "flood's end; the query after it all answered %s\n",
-                sentDuring, int(querySent.size()) - sentDuring, int(replyAt.size()), latestReplyAfterEnd,
-                replyAt.size() > repliesBefore
-                    ? qPrintable(QStringLiteral("in %1 ms").arg(replyAt.last() - lastQuerySent))
-                    : "not at all");
+    std::printf("queries during the flood: %d sent, %d answered, the last %lld ms after the flood's end\n",
+                sentDuring, answeredDuring, latestDuring);
+    std::printf("queries after the flood: %d sent, %d answered, the longest wait %lld ms\n",
+                int(querySent.size()) - sentDuring, answeredAfter, longestAfter);
     std::printf("heartbeats: %d sent, %d acknowledged, last acknowledgement %lld ms after the flood's end\n",
                 heartbeats, acks, lastAckMs - floodEndMs);
     std::printf("resident memory: %.1f MB before, %.1f MB at most, growth %.1f MB\n", rssBefore, rssPeak,
