@@ -100,6 +100,7 @@ private slots:
     void olderTablesFillADeviceWithoutJson();
     void storedJsonWithoutTreeIsRead();
     void unreadableStoredJsonIsNotOverwritten();
+    void closingWithUnreadableJsonStillWritesTheCache();
     void emptyDeviceGetsMenusAndSerialNumber();
     void missingGroupStillOpens();
     void brokenDefinitionStoresNothing();
@@ -643,6 +644,47 @@ void ParamDialogTest::unreadableStoredJsonIsNotOverwritten()
     QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware}));
     QVERIFY(EditorTestBench::WaitForSaves(Page()));
     QVERIFY(EditorTestBench::StoredParamData(Sn).contains(QStringLiteral("新名称")));
+}
+
+// While the stored JSON cannot be read, closing skips the device's save but still writes
+// the local cache file, with the device's cached text as it was.
+void ParamDialogTest::closingWithUnreadableJsonStillWritesTheCache()
+{
+    const QString broken = QStringLiteral("[{\"基站A\":[{},{\"设备信息\":[{\"SN码\"");
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ?"));
+    query.addBindValue(broken);
+    query.addBindValue(Sn);
+    QVERIFY(query.exec());
+    DeviceRecord cached;
+    cached.id = 1;
+    cached.device_type = Type;
+    cached.device_name = Name;
+    cached.device_SNcode = Sn;
+    DataOperate *cache = DataOperate::GetInstance();
+    cache->AddOrUpdateLocalDevice(cached);
+    cache->SaveLocalDeviceParam(broken, Sn);
+    const QString cacheFile = cache->LocalCacheFilePath();
+    QVERIFY(!cacheFile.isEmpty());
+    QFile::remove(cacheFile);
+
+    QVERIFY(Open(broken));
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QVERIFY(!QFile::exists(cacheFile));
+    dialog->close();
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QVERIFY(QFile::exists(cacheFile));
+    QVERIFY(ReadStringFile(cacheFile).contains(Sn));
+    QString cachedText;
+    {
+        QMutexLocker locker(cache->LocalDataMutex());
+        for (const DeviceRecord &device : qAsConst(cache->LocalDevices())) {
+            if (device.device_SNcode == Sn)
+                cachedText = device.paramdata;
+        }
+    }
+    QCOMPARE(cachedText, broken);
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), broken);
 }
 
 void ParamDialogTest::emptyDeviceGetsMenusAndSerialNumber()
