@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -107,6 +109,23 @@ UserInfo_t ReadUser(const QSqlQuery &query)
     user.bak_3 = query.value(13).toString();
     user.bak_4 = query.value(14).toString();
     return user;
+}
+
+// Deletes the rows of a table (a name of ours) whose key column equals the value.
+void DeleteWhere(const QString &table, const QString &column, const QVariant &value)
+{
+    RunOnce(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {value});
+}
+
+// The column by which a table of the ZO edition names the group of a row.
+QString ZoGroupColumn(const QString &name)
+{
+    if (name == QLatin1String("budget") || name == QLatin1String("add_budget")
+        || name == QLatin1String("timebudget"))
+        return name + QStringLiteral("_group");
+    if (name == QLatin1String("project_manager"))
+        return QStringLiteral("pro_group");
+    return QStringLiteral("group_id");
 }
 
 bool HasRow(const QString &statement, const QVariantList &values)
@@ -471,4 +490,235 @@ long double DataBaseOperation::GetElapsedSeconds()
 QString DataBaseOperation::RecordTime()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh:mm:ss"));
+}
+
+bool DataBaseOperation::DeleteUserData(int mode, const QString &userId)
+{
+    const QString prefix = TablePrefix();
+    if (prefix.contains(QLatin1String("tb_zo")))
+        return false;
+    const QVariant id = Txt(userId);
+    if (mode == 1)
+        DeleteWhere(Table(QStringLiteral("user")), QStringLiteral("user_id"), id);
+    const auto prefixed = [&](const QStringList &names) {
+        for (const QString &name : names)
+            DeleteWhere(Table(name), QStringLiteral("user_id"), id);
+    };
+    const auto scene = [&](const QStringList &tables) {
+        for (const QString &table : tables)
+            DeleteWhere(table, QStringLiteral("UserId"), id);
+    };
+    prefixed({QStringLiteral("loginrecord"), QStringLiteral("port_connection"),
+              QStringLiteral("parameter"), QStringLiteral("node"),
+              QStringLiteral("device_connection"), QStringLiteral("device")});
+    scene({QStringLiteral("SceneDevice"), QStringLiteral("MapConnection")});
+    prefixed({QStringLiteral("score")});
+    scene({QStringLiteral("SimuDataBak")});
+    if (prefix.contains(QLatin1String("tb_iot")))
+        prefixed({QStringLiteral("real_data"), QStringLiteral("mode_param")});
+    else
+        scene({QStringLiteral("HomeMap")});
+    prefixed({QStringLiteral("real_data"), QStringLiteral("assess"), QStringLiteral("bd"),
+              QStringLiteral("budget")});
+    return true;
+}
+
+bool DataBaseOperation::ClearUserData(int mode, const QString &userId)
+{
+    // An empty id would be "contained" in every role text of a group.
+    if (!TablePrefix().contains(QLatin1String("tb_zo")) || userId.isEmpty())
+        return false;
+    const QVariant id = Txt(userId);
+    for (const char *name : {"check_answer", "install", "msg_record", "node", "package", "parameter",
+                             "random_task", "record_slots", "task_control", "time", "time_record",
+                             "warning"})
+        DeleteWhere(Table(QLatin1String(name)), QStringLiteral("user_id"), id);
+
+    QSqlQuery user = NewQuery();
+    QSqlQuery group = NewQuery();
+    if (Run(user, QStringLiteral("SELECT pro_group FROM %1 WHERE user_id = ?").arg(Table(QStringLiteral("user"))),
+            {id})
+        && user.next()
+        && Run(group, QStringLiteral("SELECT group_leader, group_software_engineer, group_hardware_engineer "
+                                     "FROM %1 WHERE group_id = ?")
+                          .arg(Table(QStringLiteral("group"))),
+               {user.value(0).toInt()})
+        && group.next()) {
+        const int groupNumber = user.value(0).toInt();
+        const QString leader = group.value(0).toString();
+        const QString software = group.value(1).toString();
+        const QString hardware = group.value(2).toString();
+        const auto byGroup = [&](const QString &name, const QString &typeCondition = QString()) {
+            RunOnce(QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3")
+                        .arg(Table(name), ZoGroupColumn(name), typeCondition),
+                    {groupNumber});
+        };
+        const auto softwareRows = [&] {
+            DeleteWhere(Table(QStringLiteral("node")), QStringLiteral("user_id"), Txt(software));
+            DeleteWhere(Table(QStringLiteral("parameter")), QStringLiteral("user_id"), Txt(software));
+        };
+        const auto releaseRoles = [&](const QString &assignments) {
+            if (mode != 0)
+                RunOnce(QStringLiteral("UPDATE %1 SET %2 WHERE group_id = ?")
+                            .arg(Table(QStringLiteral("group")), assignments),
+                        {groupNumber});
+        };
+        if (leader.contains(userId)) {
+            for (const char *name : {"budget", "add_budget", "check_answer", "device", "device_connection",
+                                     "install", "package", "project_manager", "random_task", "record_slots",
+                                     "task_control", "time", "time_record", "timebudget", "warning"})
+                byGroup(QLatin1String(name));
+            softwareRows();
+            releaseRoles(QStringLiteral("group_leader = NULL, group_hardware_engineer = NULL, "
+                                        "group_software_engineer = NULL, group_project = NULL, "
+                                        "group_use_project = NULL, group_pro_schedule = NULL"));
+        } else if (hardware.contains(userId)) {
+            byGroup(QStringLiteral("budget"), QStringLiteral(" AND budget_type IN (3, 4)"));
+            byGroup(QStringLiteral("add_budget"), QStringLiteral(" AND add_budget_type IN (3, 4)"));
+            for (const char *name : {"install", "device", "device_connection"})
+                byGroup(QLatin1String(name));
+            softwareRows();
+            releaseRoles(QStringLiteral("group_hardware_engineer = ''"));
+        } else if (software.contains(userId)) {
+            byGroup(QStringLiteral("budget"), QStringLiteral(" AND budget_type IN (5, 6, 7)"));
+            byGroup(QStringLiteral("add_budget"), QStringLiteral(" AND add_budget_type IN (5, 6, 7)"));
+            releaseRoles(QStringLiteral("group_software_engineer = ''"));
+        }
+    }
+    if (mode != 0)
+        DeleteWhere(Table(QStringLiteral("user")), QStringLiteral("user_id"), id);
+    return false;
+}
+
+bool DataBaseOperation::DeleteUserByName(const QString &name, const QString &classKey)
+{
+    const QString users = Table(QStringLiteral("user"));
+    QSqlQuery query = NewQuery();
+    if (Run(query, QStringLiteral("SELECT user_id FROM %1 WHERE user_name = ? AND user_class = ?").arg(users),
+            {Txt(name), Txt(classKey)})) {
+        while (query.next())
+            DeleteWhere(Table(QStringLiteral("loginrecord")), QStringLiteral("user_id"),
+                        Txt(query.value(0).toString()));
+    }
+    RunOnce(QStringLiteral("DELETE FROM %1 WHERE user_name = ? AND user_class = ?").arg(users),
+            {Txt(name), Txt(classKey)});
+    return true;
+}
+
+QString DataBaseOperation::UserCacheFile(const QString &userId)
+{
+    return QStringLiteral("./ConfigDatas/Temp/%1.qzt").arg(userId);
+}
+
+QString DataBaseOperation::BrannockUserFile(const QString &userId)
+{
+    return QStringLiteral("./Brannock_Data/StreamingAssets/Data/lc%1.db").arg(userId);
+}
+
+bool DataBaseOperation::RemoveUserFiles(const QString &userId)
+{
+    static const QRegularExpression storedId(QStringLiteral("^[0-9a-f]+$"));
+    if (!storedId.match(userId).hasMatch())
+        return false;
+    bool removed = true;
+    for (const QString &path : {UserCacheFile(userId), BrannockUserFile(userId)}) {
+        QFile file(path);
+        if (file.exists() && !file.remove()) {
+            qCWarning(lcUsers) << "cannot remove" << path << file.errorString();
+            removed = false;
+        }
+    }
+    return removed;
+}
+
+bool DataBaseOperation::IsDataBaseAlive(const QString &userId)
+{
+    return RunOnce(QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(Table(QStringLiteral("user"))),
+                   {Txt(userId)});
+}
+
+QStringList DataBaseOperation::KillLocks(const QString &column, const QString &table)
+{
+    QStringList lines;
+    QSqlDatabase db = ThreadConnection();
+    if (db.driverName() != QLatin1String("QODBC"))
+        return lines;
+    QSqlQuery query(db);
+    if (!Run(query, QStringLiteral("SELECT DISTINCT request_session_id FROM sys.dm_tran_locks "
+                                   "WHERE resource_type = 'OBJECT' AND resource_database_id = DB_ID() "
+                                   "AND resource_associated_entity_id = OBJECT_ID(?) "
+                                   "AND request_session_id <> @@SPID"),
+             {Txt(table)}))
+        return lines;
+    QList<int> sessions;
+    while (query.next()) {
+        bool isNumber = false;
+        const int session = query.value(0).toInt(&isNumber);
+        if (isNumber && session >= 1)
+            sessions << session;
+    }
+    for (int session : sessions) {
+        QSqlQuery kill(db);
+        if (!Run(kill, QStringLiteral("DECLARE @session INT = ?; DECLARE @command NVARCHAR(32) = "
+                                      "N'KILL ' + CAST(@session AS NVARCHAR(12)); EXEC (@command);"),
+                 {session}))
+            continue;
+        const QString line = QStringLiteral("%1_%2_kill ok_Pid-%3").arg(table, column).arg(session);
+        qCDebug(lcUsers) << line;
+        lines << line;
+    }
+    return lines;
+}
+
+QList<QPair<QString, QString>> DataBaseOperation::LockTables() const
+{
+    const QString prefix = TablePrefix();
+    const QString id = QStringLiteral("id");
+    QList<QPair<QString, QString>> tables = {
+        {QStringLiteral("MapConnection"), QStringLiteral("ConnectionId")},
+        {QStringLiteral("SceneDevice"), QStringLiteral("DeviceId")}};
+    const auto add = [&](const QStringList &names) {
+        for (const QString &name : names)
+            tables.append({Table(name), id});
+    };
+    add({QStringLiteral("code"), QStringLiteral("constract"), QStringLiteral("device"),
+         QStringLiteral("device_connection")});
+    if (prefix.contains(QLatin1String("tb_zo")))
+        return tables;
+    add({QStringLiteral("port_connection"), QStringLiteral("parameter"), QStringLiteral("node"),
+         QStringLiteral("examlib"), QStringLiteral("loginrecord"), QStringLiteral("score"),
+         QStringLiteral("user")});
+    if (prefix.contains(QLatin1String("tb_iot")))
+        add({QStringLiteral("real_data"), QStringLiteral("mode_param")});
+    else
+        tables.append({QStringLiteral("HomeMap"), id});
+    add({QStringLiteral("project"), QStringLiteral("real_data"), QStringLiteral("assess"),
+         QStringLiteral("bd"), QStringLiteral("budget"), QStringLiteral("iden")});
+    return tables;
+}
+
+QStringList DataBaseOperation::KillTableLocks()
+{
+    QStringList lines;
+    for (const auto &table : LockTables())
+        lines << KillLocks(table.second, table.first);
+    return lines;
+}
+
+QString DataBaseOperation::PlainLineFile(const QString &path, bool read, const QString &text)
+{
+    QFile file(path);
+    if (read) {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QString();
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        return stream.readLine();
+    }
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << text << '\n';
+    }
+    return QString();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,37 @@ public:
     static long double GetElapsedSeconds();
     // The time text of the login records and the creation time: "yyyy-MM-dd_hh:mm:ss".
     static QString RecordTime();
+
+    // Clearing a user's work -------------------------------------------------------------
+    // Every prefix without "tb_zo": deletes the user's rows (by user_id, or UserId in the
+    // scene tables) from every work table; mode 1 deletes the user row first. False, with
+    // nothing done, for a "tb_zo" prefix.
+    bool DeleteUserData(int mode, const QString &userId);
+    // The ZO edition ("tb_zo" prefix only): the user's per-user rows and, by the user's role
+    // in the group, the group's rows; a non-zero mode also releases the roles and deletes
+    // the user row. Always false.
+    bool ClearUserData(int mode, const QString &userId);
+    // Deletes the users of that name in that class, and their login records by user_id.
+    bool DeleteUserByName(const QString &name, const QString &classKey);
+    // Removes the user's own local files: Tessaran's cache "./ConfigDatas/Temp/<id>.qzt" and
+    // Brannock's "./Brannock_Data/StreamingAssets/Data/lc<id>.db". Only for a stored id
+    // (lower-case hex); true when neither file is left.
+    bool RemoveUserFiles(const QString &userId);
+    static QString UserCacheFile(const QString &userId);
+    static QString BrannockUserFile(const QString &userId);
+
+    // Liveness and lock maintenance ------------------------------------------------------
+    // True when a select on the user table executed (an id without a row counts as alive).
+    bool IsDataBaseAlive(const QString &userId);
+    // SQL Server only: ends the sessions holding object locks on the table, giving one line
+    // "<table>_<column>_kill ok_Pid-<session>" per ended session. Nothing on other drivers.
+    // Nothing in the system starts the maintenance.
+    QStringList KillLocks(const QString &column, const QString &table);
+    QStringList KillTableLocks();
+    // The (table, key column) pairs KillTableLocks works through, in order.
+    QList<QPair<QString, QString>> LockTables() const;
+    // Read mode: the file's first line; write mode: appends the text and a line end.
+    static QString PlainLineFile(const QString &path, bool read, const QString &text);
 
 private:
     DataBaseOperation();
