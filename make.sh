@@ -59,7 +59,7 @@ start_tessaran() {
     # "<name>-<stored id>--": the stored id is the part before the two empty ones.
     stored=${handoff%--}
     stored=${stored##*-}
-    "$BUILD/bin/brannock-sim" --scenario "$ROOT/tools/brannock-sim/scenarios/ip-network.json" \
+    "$BUILD/bin/brannock-sim" --scenario "$ROOT/tools/brannock-sim/scenarios/station-demo.json" \
         --write-scene --user "$stored" --send-batches --batches-on qtOpenCmd --listen-ms -1 \
         >"$work/brannock-sim.log" 2>&1 &
     SIM_PID=$!
@@ -84,7 +84,7 @@ case "${1:-}" in
         install_packages $PACKAGES $TEST_PACKAGES
         register_odbc_driver
         build
-        "$BUILD/tools/setup-workdir/setup-workdir" "$ROOT/workdir" "$BUILD/work"
+        "$BUILD/tools/setup-workdir/setup-workdir" "$ROOT/workdir" "$BUILD/work" "$ROOT/tools/brannock-sim/scenarios/station-demo.json"
         echo "The working directory $BUILD/work is ready."
         start_tessaran
         ;;

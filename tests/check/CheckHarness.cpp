@@ -62,22 +62,34 @@ bool CheckHarness::Install(const std::function<void(TestNetwork &)> &build)
 
 bool CheckHarness::Install(const TestNetwork &network)
 {
-    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    QList<DeviceRecord> devices;
     for (const TestNetwork::Device &device : network.Devices()) {
         DeviceRecord record;
         record.device_type = device.type;
         record.device_name = device.name;
         record.device_SNcode = device.sn;
-        if (!database->SaveDevice(record) || !database->SaveParamData(network.ParamJson(device.sn), device.sn))
+        record.paramdata = network.ParamJson(device.sn);
+        devices.append(record);
+    }
+    return Install(devices, network.DeviceBatches(), network.LineBatches(), network.Cables().size());
+}
+
+bool CheckHarness::Install(const QList<DeviceRecord> &devices, const QStringList &deviceBatches,
+                           const QStringList &lineBatches, int cables)
+{
+    if (!IsReady())
+        return false;
+    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    for (const DeviceRecord &device : devices) {
+        if (!database->SaveDevice(device) || !database->SaveParamData(device.paramdata, device.device_SNcode))
             return false;
     }
     QSignalSpy done(scene, &GraphicsScene::SwitchControl);
-    scene->CenterMaster(network.DeviceBatches(), network.LineBatches());
+    scene->CenterMaster(deviceBatches, lineBatches);
     if (!done.wait(30000))
         return false;
     scene->WaitParamTreesLoaded();
-    return scene->deviceItems.size() == network.Devices().size()
-           && scene->lineItems.size() == network.Cables().size();
+    return scene->deviceItems.size() == devices.size() && scene->lineItems.size() == cables;
 }
 
 bool CheckHarness::RunSelfCheck(int timeoutMs)

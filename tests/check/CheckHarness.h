@@ -3,6 +3,7 @@
 
 #include "tests/support/TestWorkDir.h"
 #include "data/UserInfo.h"
+#include "model/DeviceRecord.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -31,6 +32,10 @@ public:
     // Builds a fresh network with the given function and installs it; false when the
     // harness is not ready or the installation failed.
     bool Install(const std::function<void(TestNetwork &)> &build);
+    // Stores the devices (type, name, serial number and parameter JSON), then synchronises
+    // the scene with the device and line batches (their metaData texts).
+    bool Install(const QList<DeviceRecord> &devices, const QStringList &deviceBatches,
+                 const QStringList &lineBatches, int cables);
     // Runs one self-check to its end; false when it did not finish in time.
     bool RunSelfCheck(int timeoutMs = 60000);
     // Answers a connectivity query; the reply text.

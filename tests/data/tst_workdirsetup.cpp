@@ -63,6 +63,7 @@ private slots:
     void secondRunAddsMissingTables();
     void twoInstallationsDiffer();
     void missingTemplate();
+    void demoProjectsForTeacherAndStudent();
 };
 
 void WorkDirSetupTest::firstRunPreparesEverything()
@@ -188,6 +189,47 @@ void WorkDirSetupTest::missingTemplate()
                                out, errorText));
     QVERIFY(errorText.contains(QStringLiteral("nothing")));
     QCOMPARE(QDir::currentPath(), before);
+}
+
+// The demo teacher's configured project is the reference, the student starts from the same
+// project; a second run adds nothing, so a student's work survives.
+void WorkDirSetupTest::demoProjectsForTeacherAndStudent()
+{
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    const QString scenario = QStringLiteral(BRANNOCK_SCENARIO_DIR "/station-demo.json");
+    QString output;
+    QTextStream out(&output);
+    QString errorText;
+    QVERIFY2(WorkDirSetup::Run(TemplateDir(), work, out, errorText, scenario), qPrintable(errorText));
+    const QString dbPath = work + QStringLiteral("/SimulatorBrevikPlusX.db");
+    auto counts = [&dbPath]() {
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo"));
+            db.setDatabaseName(dbPath);
+            if (db.open()) {
+                QSqlQuery query(db);
+                query.exec(QStringLiteral(
+                    "SELECT u.user_type, (SELECT COUNT(*) FROM tb_common_device d WHERE d.user_id = u.user_id "
+                    "AND d.project_id = u.user_projectid AND length(d.paramdata) > 100), "
+                    "(SELECT COUNT(*) FROM tb_common_device_connection c WHERE c.user_id = u.user_id), "
+                    "(SELECT COUNT(*) FROM SceneDevice s WHERE s.UserId = u.user_id) "
+                    "FROM tb_common_user u ORDER BY u.user_type"));
+                while (query.next()) {
+                    rows << QStringLiteral("%1:%2/%3/%4").arg(query.value(0).toString(), query.value(1).toString(),
+                                                             query.value(2).toString(), query.value(3).toString());
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+        return rows;
+    };
+    const QStringList expected = {QStringLiteral("0:0/0/0"), QStringLiteral("1:17/15/5"), QStringLiteral("2:17/15/5")};
+    QCOMPARE(counts(), expected);
+    QVERIFY2(WorkDirSetup::Run(TemplateDir(), work, out, errorText, scenario), qPrintable(errorText));
+    QCOMPARE(counts(), expected);
 }
 
 QTEST_GUILESS_MAIN(WorkDirSetupTest)

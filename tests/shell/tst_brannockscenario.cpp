@@ -1,5 +1,7 @@
 #include "tools/brannock-sim/BrannockScenario.h"
 #include "tools/brannock-sim/DemoSession.h"
+#include "tools/brannock-sim/ProjectWriter.h"
+#include "tools/brannock-sim/ScenarioProject.h"
 #include "tools/brannock-sim/SceneWriter.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "shell/StartUp.h"
@@ -34,6 +36,8 @@ private slots:
     void badScenario_data();
     void badScenario();
     void sceneRowsReplaceTheProject();
+    void sceneDevicesPerLocation();
+    void projectKeepsTheUsersRows();
     void demoSessionHandOffIsAccepted();
 };
 
@@ -45,7 +49,9 @@ void TestBrannockScenario::shippedScenarios_data()
     QTest::addColumn<int>("queries");
     QTest::addColumn<QString>("queryType");
 
-    QTest::newRow("IP network") << "ip-network.json" << 5 << 5 << 1 << "ping:pc-pc";
+    QTest::newRow("station demo") << "station-demo.json" << 17 << 16 << 4 << "call:mob";
+    QTest::newRow("IP network") << "ip-network.json" << 8 << 8 << 1 << "ping:pc-pc";
+    QTest::newRow("IP network with faults") << "ip-network-faults.json" << 8 << 8 << 1 << "ping:pc-pc";
     QTest::newRow("dispatch network") << "dispatch-network.json" << 4 << 3 << 1 << "call:tel";
 }
 
@@ -153,6 +159,69 @@ void TestBrannockScenario::sceneRowsReplaceTheProject()
     QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ?", {user, "p1"}), rows.value("HomeMap"));
     QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ?", {user, "p2"}), QStringList{"other project"});
     QCOMPARE(Column("SELECT MetaData FROM HomeMap WHERE UserId = ?", {other}), QStringList{"other user"});
+}
+
+void TestBrannockScenario::sceneDevicesPerLocation()
+{
+    BrannockScenario scenario;
+    QVERIFY(scenario.Parse(R"({"cabinets":[{"deviceType":"cabinet_rack","title":"C","sNumber":"C1",
+            "location":{"buildSN":"B1","roomFirstSN":"F1","roomSecondSN":"R1"}}],
+        "devices":[
+            {"deviceType":"device_03_hub","title":"S","sNumber":"S1","parentSN":"C1","params":{"a":{"b":"c"}},
+             "location":{"buildSN":"B1","roomFirstSN":"F1","roomSecondSN":"R1"}},
+            {"deviceType":"terminal_03_pc","title":"P","sNumber":"P1",
+             "location":{"buildSN":"B2","roomFirstSN":"F1","roomSecondSN":"R1"}},
+            {"deviceType":"terminal_03_pc","title":"Q","sNumber":"P2",
+             "location":{"buildSN":"B1","roomFirstSN":"F1","roomSecondSN":"R1"}}]})"));
+    const QStringList rows = scenario.SceneRows().value("SceneDevice");
+    QCOMPARE(rows.size(), 2);
+    const QJsonObject first = Object(rows.at(0));
+    QCOMPARE(first.value("buildSN").toString(), QString("B1"));
+    QCOMPARE(first.value("roomFirstSN").toString(), QString("F1"));
+    QCOMPARE(first.value("roomSecondSN").toString(), QString("R1"));
+    QCOMPARE(first.value("cabinets").toArray().size(), 1);
+    const QJsonArray devices = first.value("devices").toArray();
+    QCOMPARE(devices.size(), 2);
+    QCOMPARE(devices.at(0).toObject(), Object(R"({"deviceType":"device_03_hub","title":"S","sNumber":"S1","parentSN":"C1"})"));
+    QCOMPARE(devices.at(1).toObject().value("sNumber").toString(), QString("P2"));
+    QCOMPARE(Object(rows.at(1)).value("buildSN").toString(), QString("B2"));
+    // The batches carry only what Brannock reports of a device.
+    const QJsonArray reported =
+        Object(scenario.DeviceMessages().first()).value("metaData").toObject().value("devices").toArray();
+    QCOMPARE(reported.at(0).toObject(), Object(R"({"deviceType":"device_03_hub","title":"S","sNumber":"S1"})"));
+}
+
+void TestBrannockScenario::projectKeepsTheUsersRows()
+{
+    TestWorkDir dir;
+    QVERIFY(PrepareDatabase(dir));
+    const QString user = AddUser("project-user", "project", 2, true, "AA:00:00:00:00:03", "p1");
+    BrannockScenario scenario;
+    QVERIFY(scenario.Load(QStringLiteral(BRANNOCK_SCENARIO_DIR "/ip-network.json")));
+    const ScenarioProject project(scenario);
+    QCOMPARE(project.Devices().size(), 8);
+    QCOMPARE(project.Cables().size(), 7);
+    const ScenarioProject::Device pc1 = project.Devices().at(6);
+    QCOMPARE(pc1.sn, QString("SN-PC1"));
+    QVERIFY(pc1.paramJson.contains(QString::fromUtf8("192.168.1.10")));
+
+    SceneWriter writer;
+    QVERIFY2(writer.Open(), qPrintable(writer.ErrorText()));
+    QVERIFY(Exec("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, paramdata, user_id, project_id) "
+                 "VALUES ('terminal_03_pc', 'mine', 'SN-PC1', 'my work', ?, 'p1')", {user}));
+    ProjectWriter rows(SceneWriter::ConnectionName());
+    QVERIFY2(rows.Write(user, "p1", project), qPrintable(rows.ErrorText()));
+    QCOMPARE(rows.AddedDevices(), 7);
+    QCOMPARE(rows.AddedConnections(), 7);
+    QVERIFY2(rows.Write(user, "p1", project), qPrintable(rows.ErrorText()));
+    QCOMPARE(rows.AddedDevices(), 0);
+    QCOMPARE(rows.AddedConnections(), 0);
+    QCOMPARE(Column("SELECT paramdata FROM tb_common_device WHERE device_SNcode = 'SN-PC1'", {}), QStringList{"my work"});
+    QCOMPARE(Column("SELECT COUNT(*) FROM tb_common_device WHERE user_id = ?", {user}), QStringList{"8"});
+    QCOMPARE(Column("SELECT start_device_port FROM tb_common_device_connection WHERE user_id = ? ORDER BY id LIMIT 1",
+                    {user}),
+             QStringList{QString::fromUtf8("{\"BoardSlotNumber\":0,\"BoradType\":\"网卡0\",\"DeviceName\":\"会议终端1\","
+                                           "\"DeviceType\":\"terminal_05_pad\",\"PortName\":\"FE0\",\"PortType\":\"FE\"}")});
 }
 
 void TestBrannockScenario::demoSessionHandOffIsAccepted()

@@ -1,6 +1,7 @@
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
+#include "archive/DataOperate.h"
 #include "scene/GraphicsItemDevice.h"
 #include "scene/GraphicsItemLine.h"
 #include "scene/GraphicsScene.h"
@@ -10,6 +11,7 @@
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpCatcher.h"
 #include "tests/support/UdpPortsLock.h"
+#include "params/WarningInformationWidget.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -71,11 +73,20 @@ void TestEndToEnd::scenario_data()
     QTest::addColumn<int>("cables");
     QTest::addColumn<int>("sceneDevices");
     QTest::addColumn<int>("mapConnections");
+    QTest::addColumn<int>("alarms");
+    QTest::addColumn<bool>("connected");
 
-    QTest::newRow("IP network") << "ip-network.json" << "e2e-ip" << 3 << 3
-                                << QStringList{"PC-0001", "PC-0002", "RT-0001", "SW-0001", "VS-0001"} << 4 << 5 << 4;
-    QTest::newRow("dispatch network") << "dispatch-network.json" << "e2e-dispatch" << 2 << 1
-                                      << QStringList{"DD-0001", "DD-0002", "MDS-0001", "SUB-0001"} << 3 << 5 << 3;
+    QTest::newRow("IP network with faults")
+        << "ip-network-faults.json" << "e2e-faults" << 4 << 4
+        << QStringList{"SN-HUB1", "SN-HUB2", "SN-PAD1", "SN-PAD2", "SN-PC1", "SN-PC2", "SN-R1", "SN-V1"} << 7 << 4 << 8
+        << 5 << false;
+    QTest::newRow("IP network") << "ip-network.json" << "e2e-ip" << 4 << 4
+                                << QStringList{"SN-HUB1", "SN-HUB2", "SN-PAD1", "SN-PAD2", "SN-PC1", "SN-PC2", "SN-R1",
+                                               "SN-V1"}
+                                << 7 << 4 << 8 << 0 << true;
+    QTest::newRow("dispatch network") << "dispatch-network.json" << "e2e-dispatch" << 2 << 2
+                                      << QStringList{"SN-DD1", "SN-DD2", "SN-MDS1", "SN-MDSSUB1"} << 3 << 4 << 3 << 0
+                                      << true;
 }
 
 void TestEndToEnd::scenario()
@@ -88,6 +99,8 @@ void TestEndToEnd::scenario()
     QFETCH(int, cables);
     QFETCH(int, sceneDevices);
     QFETCH(int, mapConnections);
+    QFETCH(int, alarms);
+    QFETCH(bool, connected);
 
     const QString storedId = AddUser(plainId, plainId, 2, true, Mac, QStringLiteral("7"));
     QVERIFY(!storedId.isEmpty());
@@ -96,7 +109,7 @@ void TestEndToEnd::scenario()
     sim.setWorkingDirectory(m_dir.path());
     sim.setProcessChannelMode(QProcess::MergedChannels);
     sim.start(BRANNOCK_SIM_EXE, {"--scenario", QStringLiteral(BRANNOCK_SCENARIO_DIR "/") + file, "--write-scene",
-                                 "--user", storedId, "--send-batches", "--batches-on", "qtOpenCmd",
+                                 "--write-project", "--user", storedId, "--send-batches", "--batches-on", "qtOpenCmd",
                                  "--send-queries", "--queries-on", "cmd:start", "--exit-on", "cmd:stop",
                                  "--timeout-ms", "120000"});
     QVERIFY(sim.waitForStarted());
@@ -104,6 +117,9 @@ void TestEndToEnd::scenario()
     QTRY_VERIFY_WITH_TIMEOUT((output += sim.readAllStandardOutput()).contains("listening on 8788"), 10000);
     QVERIFY2(output.contains("scene rows stored for project 7"), output.constData());
 
+    // One Tessaran process serves one user: the rows share the process's local cache, so the
+    // previous row's devices (same serial numbers) are dropped first.
+    DataOperate::GetInstance()->ClearLocalData();
     m_window = new MainWindow(storedId);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -144,6 +160,7 @@ void TestEndToEnd::scenario()
     // Self-check, then start: the stand-in gets "cmd:start" and sends its query.
     m_window->findChild<QAction *>("m_pSystemCheckAction")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(RunInfo().contains(QString::fromUtf8("系统自检已完成,自检结果请关注系统告警!")), 60000);
+    QCOMPARE(WarningInformationWidget::GetInstance()->WarningCount(), alarms);
     m_window->findChild<QAction *>("m_pSysStartAction")->trigger();
     QVERIFY(scene->started);
     QVERIFY(RunInfo().contains(QString::fromUtf8("系统已开启！发送命令-cmd:start len:10")));
@@ -157,7 +174,7 @@ void TestEndToEnd::scenario()
     QCOMPARE(sim.exitCode(), 0);
     QVERIFY(output.contains("[8788] 127.0.0.1 qtOpenCmd"));
     QVERIFY(output.contains("[8788] 127.0.0.1 cmd:start"));
-    QVERIFY(output.contains("\"is_connect\":"));
+    QVERIFY2(output.contains(connected ? "\"is_connect\":true" : "\"is_connect\":false"), output.constData());
     QVERIFY(output.contains("[8788] 127.0.0.1 cmd:stop"));
 
     // A second synchronisation with the same batches keeps the same rows.

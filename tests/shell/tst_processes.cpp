@@ -37,6 +37,7 @@ private slots:
     void refusals();
     void secondInstanceAndQuitFrame();
     void roundTripWithStandIn();
+    void standInSessionFollowsHarlowen();
 
 private:
     void Prepare(QProcess &process) const;
@@ -192,15 +193,42 @@ void TestProcesses::roundTripWithStandIn()
     simOutput += sim.readAllStandardOutput();
     QCOMPARE(sim.exitCode(), 0);
     QVERIFY2(simOutput.contains("[8788] 127.0.0.1 qtOpenCmd"), simOutput.constData());
-    QVERIFY(simOutput.contains("sent {\"dataType\":\"deviceInfo\",\"id\":3"));
+    QVERIFY(simOutput.contains("sent {\"dataType\":\"deviceInfo\",\"id\":1"));
     // The query was answered to the stand-in's reply port.
     QVERIFY(simOutput.contains("\"connection_type\":\"call:tel\""));
     QVERIFY(simOutput.contains("\"is_connect\":"));
-    QCOMPARE(Column("SELECT COUNT(*) FROM SceneDevice WHERE UserId = ?", {m_storedId}), QStringList{"5"});
+    QCOMPARE(Column("SELECT COUNT(*) FROM SceneDevice WHERE UserId = ?", {m_storedId}), QStringList{"4"});
 
     SendDatagram(ControlPort, QuitOrder);
     QVERIFY(tessaran.waitForFinished(30000));
     QCOMPARE(tessaran.exitCode(), 0);
+}
+
+// Started as Harlowen's launcher starts Brannock (one empty argument), the stand-in plays the
+// demo scenario: scene rows for the user the heartbeat names, the end with "system:close".
+void TestProcesses::standInSessionFollowsHarlowen()
+{
+    QVERIFY(Exec("DELETE FROM SceneDevice WHERE UserId = ?", {m_storedId}));
+    QProcess sim;
+    sim.setWorkingDirectory(m_dir.path());
+    sim.start(BRANNOCK_SIM_EXE, {QString()});
+    QVERIFY(sim.waitForStarted());
+    QByteArray simOutput;
+    QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("listening on 8788"), 10000);
+    QVERIFY2(simOutput.contains("scenario ") && !simOutput.contains("brannock-sim:"), simOutput.constData());
+
+    const QByteArray heartbeat = QStringLiteral("userid:%1;;username:online").arg(m_storedId).toUtf8() + '\0';
+    SendDatagram(BrannockPort, heartbeat);
+    QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("scene rows stored for project 1"),
+                             10000);
+    QCOMPARE(Column("SELECT COUNT(*) FROM SceneDevice WHERE UserId = ? AND ProjectId = '1'", {m_storedId}),
+             QStringList{"5"});
+    SendDatagram(BrannockPort, heartbeat);
+    SendDatagram(BrannockPort, QByteArray("system:close\0", 13));
+    QVERIFY(sim.waitForFinished(10000));
+    QCOMPARE(sim.exitCode(), 0);
+    simOutput += sim.readAllStandardOutput();
+    QCOMPARE(simOutput.count("scene rows stored"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestProcesses)

@@ -92,9 +92,9 @@ QStringList BrannockScenario::DeviceMessages() const
 {
     QJsonObject extra;
     if (!m_cabinets.isEmpty())
-        extra.insert(QStringLiteral("cabinets"), m_cabinets);
-    return Parts(QStringLiteral("deviceInfo"), m_batchId, QStringLiteral("devices"), m_devices, m_devicesPerPart,
-                 extra);
+        extra.insert(QStringLiteral("cabinets"), Reported(m_cabinets));
+    return Parts(QStringLiteral("deviceInfo"), m_batchId, QStringLiteral("devices"), Reported(m_devices),
+                 m_devicesPerPart, extra);
 }
 
 QStringList BrannockScenario::LineMessages() const
@@ -122,11 +122,76 @@ QStringList BrannockScenario::SceneTables()
 QMap<QString, QStringList> BrannockScenario::SceneRows() const
 {
     QMap<QString, QStringList> rows;
-    for (const QString &table : SceneTables()) {
+    rows.insert(QStringLiteral("SceneDevice"), SceneDeviceRows());
+    for (const QString &table : {QStringLiteral("MapConnection"), QStringLiteral("HomeMap")}) {
         QStringList texts;
         for (const QJsonValue &value : m_scene.value(table).toArray())
             texts.append(value.isObject() ? Compact(value.toObject()) : value.toString());
         rows.insert(table, texts);
     }
     return rows;
+}
+
+const QJsonArray &BrannockScenario::Devices() const
+{
+    return m_devices;
+}
+
+const QJsonArray &BrannockScenario::Lans() const
+{
+    return m_lans;
+}
+
+QStringList BrannockScenario::SceneDeviceRows() const
+{
+    const QStringList placeKeys = {QStringLiteral("buildSN"), QStringLiteral("roomFirstSN"),
+                                   QStringLiteral("roomSecondSN")};
+    QList<QJsonObject> locations;
+    auto locationOf = [&](const QJsonObject &item) -> QJsonObject & {
+        const QJsonObject place = item.value(QStringLiteral("location")).toObject();
+        for (QJsonObject &location : locations) {
+            bool same = true;
+            for (const QString &key : placeKeys)
+                same = same && location.value(key).toString() == place.value(key).toString();
+            if (same)
+                return location;
+        }
+        QJsonObject location;
+        for (const QString &key : placeKeys)
+            location.insert(key, place.value(key).toString());
+        location.insert(QStringLiteral("devices"), QJsonArray());
+        location.insert(QStringLiteral("cabinets"), QJsonArray());
+        locations.append(location);
+        return locations.last();
+    };
+    auto add = [&](const QJsonArray &items, const QString &member) {
+        for (const QJsonValue &value : items) {
+            const QJsonObject item = value.toObject();
+            QJsonObject &location = locationOf(item);
+            QJsonArray list = location.value(member).toArray();
+            list.append(QJsonObject{{QStringLiteral("deviceType"), item.value(QStringLiteral("deviceType")).toString()},
+                                    {QStringLiteral("title"), item.value(QStringLiteral("title")).toString()},
+                                    {QStringLiteral("sNumber"), item.value(QStringLiteral("sNumber")).toString()},
+                                    {QStringLiteral("parentSN"), item.value(QStringLiteral("parentSN")).toString()}});
+            location.insert(member, list);
+        }
+    };
+    add(m_cabinets, QStringLiteral("cabinets"));
+    add(m_devices, QStringLiteral("devices"));
+    QStringList texts;
+    for (const QJsonObject &location : qAsConst(locations))
+        texts.append(Compact(location));
+    return texts;
+}
+
+QJsonArray BrannockScenario::Reported(const QJsonArray &items)
+{
+    QJsonArray reported;
+    for (const QJsonValue &value : items) {
+        const QJsonObject item = value.toObject();
+        reported.append(QJsonObject{{QStringLiteral("deviceType"), item.value(QStringLiteral("deviceType"))},
+                                    {QStringLiteral("title"), item.value(QStringLiteral("title"))},
+                                    {QStringLiteral("sNumber"), item.value(QStringLiteral("sNumber"))}});
+    }
+    return reported;
 }

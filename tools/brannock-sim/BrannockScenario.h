@@ -9,7 +9,10 @@
 
 // One installation as Brannock would report it: devices, cabinets and cables sent as
 // "deviceInfo" and "lineInfo" batches, connectivity queries, and the scene rows Brannock
-// stores for the user's project.
+// stores for the user's project. A device may name its place ("location": "buildSN",
+// "roomFirstSN", "roomSecondSN"), its cabinet ("parentSN") and its configured parameters
+// ("params": {"node.path": {"parameter": "value"}}); only the three keys Brannock reports
+// travel in the batches.
 class BrannockScenario
 {
 public:
@@ -27,12 +30,17 @@ public:
     QStringList LineMessages() const;
     // The connectivity queries, each stamped with the given time.
     QStringList QueryMessages(const QString &time) const;
-    // Scene rows per table ("SceneDevice", "MapConnection", "HomeMap"), as stored texts.
+    // Scene rows per table ("SceneDevice", "MapConnection", "HomeMap"), as stored texts: one
+    // SceneDevice row per location with its "devices" and "cabinets".
     QMap<QString, QStringList> SceneRows() const;
+    const QJsonArray &Devices() const;
+    const QJsonArray &Lans() const;
 
     static QStringList SceneTables();
 
 private:
+    QStringList SceneDeviceRows() const;
+    static QJsonArray Reported(const QJsonArray &items);
     static QStringList Parts(const QString &dataType, int id, const QString &key, const QJsonArray &items,
                              int perPart, const QJsonObject &extra);
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 
@@ -20,6 +21,12 @@ QString TextOf(const QByteArray &data, int count)
     if (zero >= 0)
         bytes.truncate(zero);
     return QString::fromUtf8(bytes);
+}
+
+const QRegularExpression &HeartbeatText()
+{
+    static const QRegularExpression pattern(QStringLiteral("^userid:([^;]+);;username:"));
+    return pattern;
 }
 
 } // namespace
@@ -84,6 +91,11 @@ void BrannockSim::OnReceived(const QByteArray &data, int count, const QString &s
 {
     const QString text = TextOf(data, count);
     m_out << "[" << port << "] " << sender << " " << text << Qt::endl;
+    const QRegularExpressionMatch heartbeat = HeartbeatText().match(text);
+    if (heartbeat.hasMatch() && heartbeat.captured(1) != m_heartbeatUser) {
+        m_heartbeatUser = heartbeat.captured(1);
+        emit HeartbeatUser(m_heartbeatUser);
+    }
     if (!m_options.exitOn.isEmpty() && text.contains(m_options.exitOn)) {
         emit Finished(0);
         return;

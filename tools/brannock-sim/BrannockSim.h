@@ -44,6 +44,9 @@ public:
 
 signals:
     void Finished(int exitCode);
+    // Harlowen's heartbeat ("userid:<stored id>;;username:<name>") names a user other than
+    // the last one it named.
+    void HeartbeatUser(const QString &userId);
 
 private:
     void OnReceived(const QByteArray &data, int count, const QString &sender, int port);
@@ -61,6 +64,7 @@ private:
     bool m_sending = false;
     bool m_batchesSent = false;
     bool m_queriesSent = false;
+    QString m_heartbeatUser;
 };
 
 #endif

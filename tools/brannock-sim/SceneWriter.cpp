@@ -9,11 +9,15 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace {
+SceneWriter::SceneWriter()
+    : m_connectionName(ConnectionName())
+{
+}
 
-const QString ConnectionName = QStringLiteral("brannock-sim");
-
-} // namespace
+SceneWriter::SceneWriter(const QString &connectionName)
+    : m_connectionName(connectionName)
+{
+}
 
 bool SceneWriter::Open()
 {
@@ -22,12 +26,17 @@ bool SceneWriter::Open()
         m_error = settings.ErrorText();
         return false;
     }
-    return DbConnector::Open(settings, ConnectionName, m_error);
+    return DbConnector::Open(settings, m_connectionName, m_error);
+}
+
+QString SceneWriter::ConnectionName()
+{
+    return QStringLiteral("brannock-sim");
 }
 
 QString SceneWriter::ProjectOf(const QString &userId)
 {
-    QSqlQuery query(QSqlDatabase::database(ConnectionName));
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.prepare(QStringLiteral("SELECT user_projectid FROM tb_common_user WHERE user_id = ?"));
     query.addBindValue(userId);
     if (!query.exec() || !query.next())
@@ -37,7 +46,7 @@ QString SceneWriter::ProjectOf(const QString &userId)
 
 bool SceneWriter::Write(const QString &userId, const QString &projectId, const QMap<QString, QStringList> &rows)
 {
-    QSqlDatabase db = QSqlDatabase::database(ConnectionName);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName);
     if (!db.transaction()) {
         m_error = db.lastError().text();
         return false;

@@ -1,5 +1,9 @@
 #include "tools/setup-workdir/WorkDirSetup.h"
 
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "tools/brannock-sim/ProjectWriter.h"
+#include "tools/brannock-sim/ScenarioProject.h"
+#include "tools/brannock-sim/SceneWriter.h"
 #include "common/CRijndael.h"
 #include "common/CipherKeyText.h"
 #include "common/CipherText.h"
@@ -32,7 +36,7 @@ QString SqlError(const QSqlError &error)
 } // namespace
 
 bool WorkDirSetup::Run(const QString &templateDir, const QString &workDir, QTextStream &out,
-                       QString &errorText)
+                       QString &errorText, const QString &demoScenario)
 {
     if (!QDir().mkpath(workDir)) {
         errorText = tr("Cannot create the working directory %1").arg(workDir);
@@ -45,9 +49,10 @@ bool WorkDirSetup::Run(const QString &templateDir, const QString &workDir, QText
         errorText = tr("Cannot enter the working directory %1").arg(workDir);
         return false;
     }
+    const QString scenario = demoScenario.isEmpty() ? QString() : QFileInfo(QDir(previous), demoScenario).absoluteFilePath();
     QString keyText;
     const bool prepared = EnsureKeyText(DbSettings::DefaultIniPath(), keyText, errorText)
-                          && PrepareDatabase(keyText, out, errorText);
+                          && PrepareDatabase(keyText, scenario, out, errorText);
     QDir::setCurrent(previous);
     return prepared;
 }
@@ -197,7 +202,38 @@ bool WorkDirSetup::InsertAccounts(QSqlDatabase &db, const QString &keyText,
     return true;
 }
 
-bool WorkDirSetup::PrepareDatabase(const QString &keyText, QTextStream &out, QString &errorText)
+bool WorkDirSetup::WriteDemoProjects(const QString &keyText, const QList<DemoAccount> &accounts,
+                                     const QString &demoScenario, QTextStream &out, QString &errorText)
+{
+    BrannockScenario scenario;
+    if (!scenario.Load(demoScenario)) {
+        errorText = scenario.ErrorText();
+        return false;
+    }
+    const CRijndael cipher(keyText);
+    const QString name = QString::fromLatin1(kConnectionName);
+    for (const DemoAccount &account : accounts) {
+        if (account.userType != 1 && account.userType != 2)
+            continue;
+        const QString storedId = CipherText(cipher, true, account.id);
+        SceneWriter scene(name);
+        ProjectWriter project(name);
+        if (!scene.Write(storedId, DemoProject(), scenario.SceneRows())) {
+            errorText = tr("Cannot store the demo scene of %1: %2").arg(account.id, scene.ErrorText());
+            return false;
+        }
+        if (!project.Write(storedId, DemoProject(), ScenarioProject(scenario))) {
+            errorText = tr("Cannot store the demo project of %1: %2").arg(account.id, project.ErrorText());
+            return false;
+        }
+    }
+    out << tr("The demo teacher and student hold the configured project \"%1\"; the teacher's is the "
+              "reference the student is scored against.\n").arg(scenario.Name());
+    return true;
+}
+
+bool WorkDirSetup::PrepareDatabase(const QString &keyText, const QString &demoScenario, QTextStream &out,
+                                   QString &errorText)
 {
     DbSettings settings;
     if (!settings.Load()) {
@@ -226,6 +262,8 @@ bool WorkDirSetup::PrepareDatabase(const QString &keyText, QTextStream &out, QSt
                 out << AccountsText(accounts)
                     << tr("They are shown once; %1 keeps them, readable by you only.\n")
                            .arg(QDir::current().filePath(QString::fromLatin1(kAccountsFile)));
+                if (!demoScenario.isEmpty())
+                    prepared = WriteDemoProjects(keyText, accounts, demoScenario, out, errorText);
             } else {
                 db.rollback();
                 QFile::remove(QString::fromLatin1(kAccountsFile));

@@ -30,9 +30,10 @@ public:
     };
 
     // Every step in order; false with errorText at the first failure. What the user must
-    // see (the demo accounts, once) goes to out.
+    // see (the demo accounts, once) goes to out. With a demo scenario, new demo accounts get
+    // its configured project: the teacher's as the reference, the student's to start from.
     static bool Run(const QString &templateDir, const QString &workDir, QTextStream &out,
-             QString &errorText);
+                    QString &errorText, const QString &demoScenario = QString());
 
     // Copies files and folders of from into to; files already in to are left alone.
     static bool CopyMissing(const QString &from, const QString &to, QString &errorText);
@@ -52,7 +53,10 @@ private:
     static bool UserTableEmpty(QSqlDatabase &db, bool &empty, QString &errorText);
     static bool InsertAccounts(QSqlDatabase &db, const QString &keyText,
                                const QList<DemoAccount> &accounts, QString &errorText);
-    static bool PrepareDatabase(const QString &keyText, QTextStream &out, QString &errorText);
+    static bool PrepareDatabase(const QString &keyText, const QString &demoScenario, QTextStream &out,
+                                QString &errorText);
+    static bool WriteDemoProjects(const QString &keyText, const QList<DemoAccount> &accounts,
+                                  const QString &demoScenario, QTextStream &out, QString &errorText);
 };
 
 #endif
