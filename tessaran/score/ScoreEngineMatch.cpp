@@ -1,0 +1,242 @@
+// Matching the installed project against the reference: candidates, parameters, cables.
+
+#include "score/ScoreEngine.h"
+
+#include "data/DataBaseOperation.h"
+#include "model/ParamNode.h"
+#include "score/ScoreLog.h"
+
+namespace {
+
+// Above this total weight the parameter ratio is taken as broken rules and counts 0.
+constexpr float MaxTotalWeight = 100000.0f;
+
+void ClearSums(ParamNode *root)
+{
+    if (!root)
+        return;
+    root->matchedScore = 0.0f;
+    root->totalWeight = 0.0f;
+}
+
+void CopySums(const ParamNode *from, ParamNode *to)
+{
+    if (!from || !to)
+        return;
+    to->matchedScore = from->matchedScore;
+    to->totalWeight = from->totalWeight;
+}
+
+// True when both links join the same two devices.
+bool SameEnds(const ScoreLink &a, const ScoreLink &b)
+{
+    return a.startDeviceId == b.startDeviceId && a.endDeviceId == b.endDeviceId;
+}
+
+} // namespace
+
+void ScoreEngine::MatchALL()
+{
+    QMutexLocker locker(&engineLock);
+    qCDebug(lcScore) << "MatchALL: dev" << matches.size();
+    ReloadInstalled();
+    QList<ScoreEntry> pool;
+    for (const QList<ScoreEntry> &entries : qAsConst(installedEntries))
+        pool << entries;
+    if (pool.isEmpty()) {
+        emit RunInfo(tr("<font color=#ff0000>用户%1没有可比对的安装设备</font>")
+                         .arg(PlainId(user.user_id).toHtmlEscaped()));
+    }
+    QStringList taken;
+    const QList<ScoreEntry> references = matches.keys();
+    for (const ScoreEntry &reference : references)
+        SearchCandidate(reference, pool, taken);
+    for (const ScoreEntry &reference : references) {
+        if (!matches.value(reference).IsInstalled())
+            SearchCandidate(reference, pool, taken);
+    }
+    for (const ScoreEntry &reference : references) {
+        if (matches.value(reference).IsInstalled())
+            FinishPair(reference);
+    }
+    RebuildResultDevices();
+    qCDebug(lcScore) << "Size" << workResults.size();
+}
+
+float ScoreEngine::ParamRatio(const ParamNode *root) const
+{
+    if (!root || root->totalWeight <= 0.0f || root->totalWeight > MaxTotalWeight)
+        return 0.0f;
+    return qBound(0.0f, root->matchedScore / root->totalWeight, 1.0f);
+}
+
+void ScoreEngine::SearchCandidate(const ScoreEntry &reference, QList<ScoreEntry> &pool, QStringList &taken)
+{
+    ScoreEntry current = reference;
+    qCDebug(lcScore) << "Matching--------------" << current.sNumber << "  start----------";
+    for (ScoreEntry &candidate : pool) {
+        if (candidate.device->device_type != current.device->device_type)
+            continue;
+        ScoreEntry match = matches.value(current);
+        const float best = match.IsInstalled() ? match.ComputeScore() : -1.0f;
+        if (taken.contains(candidate.sNumber))
+            continue;
+        ClearSums(current.Root());
+        CompareParams(current.Root(), candidate.Root(), current, candidate);
+        CopySums(current.Root(), candidate.Root());
+        candidate.score = QSharedPointer<DeviceScore>::create();
+        const float paramRatio = ParamRatio(current.Root());
+        current.score->paramRatio = paramRatio;
+        candidate.score->paramRatio = paramRatio;
+        current.score->sceneMatch = 1.0f;
+        candidate.score->sceneMatch = 1.0f;
+        const float linkRatio = current.links.isEmpty()
+                                    ? 1.0f
+                                    : static_cast<float>(CountLinkPartners(current, candidate, nullptr))
+                                          / static_cast<float>(current.links.size());
+        current.score->linkRatio = linkRatio;
+        candidate.score->linkRatio = linkRatio;
+        const float score = current.ComputeScore();
+        if (best <= score) {
+            CopySums(current.Root(), candidate.Root());
+            taken.removeAll(match.sNumber);
+            matches.insert(current, candidate);
+            taken << candidate.sNumber;
+            qCDebug(lcScore) << "matched ----" << current.sNumber << "000000" << candidate.sNumber
+                             << candidate.ComputeScore();
+        }
+    }
+}
+
+int ScoreEngine::CountLinkPartners(const ScoreEntry &reference, const ScoreEntry &installed,
+                                   QList<ScoreLink> *aligned) const
+{
+    int count = 0;
+    QList<ScoreLink> used;
+    for (const ScoreLink &link : reference.links) {
+        const ScoreLink *partner = nullptr;
+        if (installed.IsInstalled()) {
+            for (const ScoreLink &candidate : installed.links) {
+                if (candidate.id < 0)
+                    continue;
+                bool isUsed = false;
+                for (const ScoreLink &done : qAsConst(used))
+                    isUsed = isUsed || SameEnds(done, candidate);
+                if (!isUsed && LinkMatch(link, candidate)) {
+                    partner = &candidate;
+                    break;
+                }
+            }
+        }
+        if (partner) {
+            ++count;
+            used << *partner;
+        }
+        if (aligned)
+            *aligned << (partner ? *partner : ScoreLink());
+    }
+    return count;
+}
+
+void ScoreEngine::FinishPair(ScoreEntry reference)
+{
+    ScoreEntry installed = matches.value(reference);
+    if (reference.device->id < 0) {
+        reference.device->id = DataBaseOperation::GetInstance()->GetDeviceId(reference.device->device_type,
+                                                                            reference.sNumber);
+    }
+    ClearSums(reference.Root());
+    CompareParams(reference.Root(), installed.Root(), reference, installed);
+    CopySums(reference.Root(), installed.Root());
+    installed.score = QSharedPointer<DeviceScore>::create();
+    const float paramRatio = ParamRatio(reference.Root());
+    reference.score->paramRatio = paramRatio;
+    installed.score->paramRatio = paramRatio;
+    const float sceneMatch = reference.sceneKey == installed.sceneKey ? 1.0f : 0.0f;
+    reference.score->sceneMatch = sceneMatch;
+    installed.score->sceneMatch = sceneMatch;
+    QList<ScoreLink> aligned;
+    const int partners = CountLinkPartners(reference, installed, &aligned);
+    if (!aligned.isEmpty())
+        installed.links = aligned;
+    const float linkRatio = reference.links.isEmpty()
+                                ? 1.0f
+                                : static_cast<float>(partners) / static_cast<float>(reference.links.size());
+    reference.score->linkRatio = linkRatio;
+    installed.score->linkRatio = linkRatio;
+    matches.insert(reference, installed);
+}
+
+float ScoreEngine::ScoreParam(const ScoreRuleItem &rule, const QString &referenceValue,
+                              const QString &installedValue, const ParamNode *installedRoot) const
+{
+    if (rule.weight <= 0.0f)
+        return 0.0f;
+    if (rule.type == 3) {
+        QStringList values;
+        if (installedRoot)
+            installedRoot->GetValueList(rule.regular, values);
+        return values.contains(referenceValue) ? rule.weight : 0.0f;
+    }
+    if (rule.type > 3)
+        return 0.0f;
+    return rule.Evaluate(referenceValue, installedValue);
+}
+
+bool ScoreEngine::CompareParams(ParamNode *referenceNode, ParamNode *installedRoot, const ScoreEntry &reference,
+                                const ScoreEntry &installed) const
+{
+    if (!referenceNode)
+        return true;
+    const QString type = reference.device->device_type;
+    QString lookupPath = referenceNode->fullPath + QLatin1Char('.') + referenceNode->name;
+    const int firstDot = lookupPath.indexOf(QLatin1Char('.'));
+    lookupPath = type + lookupPath.mid(firstDot);
+    QString menuPath = referenceNode->fullPath;
+    menuPath.remove(type);
+    if (menuPath.startsWith(QLatin1Char('.')))
+        menuPath.remove(0, 1);
+    menuPath.replace(QLatin1Char('.'), QLatin1Char('/'));
+    menuPath = menuPath.isEmpty() ? referenceNode->name : menuPath + QLatin1Char('/') + referenceNode->name;
+
+    ParamNode *referenceRoot = reference.Root();
+    ParamNode *installedTree = installed.Root();
+    for (auto it = referenceNode->params.constBegin(); it != referenceNode->params.constEnd(); ++it) {
+        const ScoreRuleItem rule = GetRule(type, menuPath, it.key());
+        if (rule.weight <= 0.0f)
+            continue;
+        if (referenceRoot)
+            referenceRoot->totalWeight += rule.weight;
+        if (installedTree)
+            installedTree->totalWeight += rule.weight;
+        const QString installedValue = installedRoot ? installedRoot->GetParam(lookupPath, it.key()) : QString();
+        const float score = ScoreParam(rule, it.value(), installedValue, installedTree);
+        if (referenceRoot)
+            referenceRoot->matchedScore += score;
+        if (installedTree)
+            installedTree->matchedScore += score;
+    }
+    for (ParamNode *child : qAsConst(referenceNode->children))
+        CompareParams(child, installedRoot, reference, installed);
+    return true;
+}
+
+QString ScoreEngine::PortMetaKey(const PortMeta *meta)
+{
+    if (!meta)
+        return QStringLiteral("..");
+    return QStringLiteral("%1.%2.%3").arg(meta->DeviceType, meta->BoardType, meta->PortType);
+}
+
+bool ScoreEngine::LinkMatch(const ScoreLink &reference, const ScoreLink &installed)
+{
+    if (reference.id < 0 || installed.id < 0)
+        return false;
+    const QString referenceStart = PortMetaKey(reference.startMeta.data());
+    const QString referenceEnd = PortMetaKey(reference.endMeta.data());
+    const QString installedStart = PortMetaKey(installed.startMeta.data());
+    const QString installedEnd = PortMetaKey(installed.endMeta.data());
+    const bool straight = referenceStart == installedStart && referenceEnd == installedEnd;
+    const bool crossed = referenceStart == installedEnd && referenceEnd == installedStart;
+    return reference.lineType == installed.lineType && (straight || crossed);
+}

@@ -1,0 +1,40 @@
+#include "score/ScoreEntry.h"
+
+#include "data/DeviceTypeTable.h"
+#include "score/ScoreShares.h"
+
+namespace {
+
+// A private branch exchange always counts as fully matched; it is not a table type.
+const QString PbxKind = QStringLiteral("device_01_pbx");
+
+} // namespace
+
+ScoreEntry ScoreEntry::Placeholder(const QString &deviceName)
+{
+    ScoreEntry entry;
+    entry.device = QSharedPointer<DeviceRecord>::create();
+    entry.device->id = 0;
+    entry.device->device_name = deviceName;
+    entry.score = QSharedPointer<DeviceScore>::create();
+    return entry;
+}
+
+float ScoreEntry::ComputeScore()
+{
+    if (!score) {
+        score = QSharedPointer<DeviceScore>::create();
+        return 0.0f;
+    }
+    const QString type = device ? device->device_type : QString();
+    if (type.contains(PbxKind)) {
+        score->linkRatio = 1.0f;
+        score->paramRatio = 1.0f;
+        score->sceneMatch = 1.0f;
+    } else if (IsDeviceKind(type, RowCir)) {
+        score->sceneMatch = 1.0f;
+    }
+    score->total = score->linkRatio * ScoreShares::linkShare + score->paramRatio * ScoreShares::paramShare
+                   + score->sceneMatch * ScoreShares::deviceShare;
+    return score->total;
+}

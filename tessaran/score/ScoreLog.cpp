@@ -1,0 +1,3 @@
+#include "score/ScoreLog.h"
+
+Q_LOGGING_CATEGORY(lcScore, "brevik.score", QtWarningMsg)

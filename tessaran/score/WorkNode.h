@@ -1,0 +1,16 @@
+#ifndef WORKNODE_H
+#define WORKNODE_H
+
+#include <QString>
+#include <QStringList>
+
+// One element of a connectivity-test template: the expected device type at that hop.
+struct WorkNode
+{
+    QString deviceType;
+    // 1: the node may stand for a run of consecutive devices of its type.
+    int isTerm = 0;
+    QStringList showMenu;
+};
+
+#endif
