@@ -1,0 +1,61 @@
+#ifndef DBPROCESSTHREAD_H
+#define DBPROCESSTHREAD_H
+
+#include "users/UserAdmin.h"
+#include "users/UserInfo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+// One database job of the user management window on a thread of its own, with that
+// thread's own connection. The window reads the job's lists after finished(). Every change
+// a job makes to a user is checked against the rights of the user who started it.
+class DbProcessThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    enum Op { AllUsers = 1, ClassUsers = 2, ClassList = 3, LockMaintenance = 4, Import = 5 };
+    enum SubMode { SubModeNone = -1, SubModeOffline = 1, SubModeClearData = 2 };
+
+    // Ops 1 to 4; classKey is the class op 2 loads.
+    DbProcessThread(int op, const QString &classKey, const UserInfo_t &actor, QObject *parent = nullptr);
+    // Op 5: stores the users of the list (the job keeps its own copy).
+    DbProcessThread(const QList<UserInfo_t> &users, int op, const UserInfo_t &actor, QObject *parent = nullptr);
+
+    // What ops 1 and 2 do with the loaded users: 1 set every one offline, 2 clear every one's
+    // data (deleteFlag non-zero: delete the users too). Set before start().
+    void SetSubMode(int subMode, int deleteFlag);
+
+    int GetOp() const;
+    QList<UserInfo_t> Users() const;
+    QStringList ClassNames() const;
+    // One line per user the job left alone: refused by the rights, duplicate id, a failed
+    // statement.
+    QStringList Refusals() const;
+
+signals:
+    // Import progress, every few hundred users and at the end.
+    void Progress(int done, int total);
+
+protected:
+    void run() override;
+
+private:
+    void ApplySubMode();
+    void ImportUsers();
+    void Refuse(const UserInfo_t &user, UserAdmin::Result result);
+
+    int m_op;
+    QString m_classKey;
+    int m_subMode = 0;
+    int m_deleteFlag = 0;
+    QList<UserInfo_t> m_users;
+    QStringList m_classList;
+    QStringList m_refusals;
+    UserAdmin m_admin;
+};
+
+#endif

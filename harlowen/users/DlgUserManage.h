@@ -1,0 +1,83 @@
+#ifndef DLGUSERMANAGE_H
+#define DLGUSERMANAGE_H
+
+#include "users/UserAdmin.h"
+#include "users/UserInfo.h"
+
+#include <QDialog>
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+
+class DbProcessThread;
+class QTableWidget;
+
+namespace Ui {
+class DlgUserManage;
+}
+
+// The users of the workstation's class, for everyone but students: list, search, add, edit,
+// delete, set offline, clear data, import from and export to workbooks. The database work
+// on the whole class runs in DbProcessThread jobs; every change is checked against the
+// rights of the logged-in user.
+class DlgUserManage : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DlgUserManage(const QString &styleText, const UserInfo_t &user, QWidget *parent = nullptr);
+    ~DlgUserManage() override;
+
+    // Reloads the table from a new load job; the pending sub-mode goes with it.
+    void RefreshTable();
+
+signals:
+    // Asks Brannock and Tessaran to close (Harlowen goes on).
+    void CloseSoftwareSignal();
+
+private slots:
+    void on_btnAddUser_clicked();
+    void on_btnModifyUser_clicked();
+    void on_btnDelUser_clicked();
+    void on_btnOffline_clicked();
+    void on_btnRefreshUser_clicked();
+    void on_btnClrData_clicked();
+    void on_btnClrUser_clicked();
+    void on_btnAllOffline_clicked();
+    void DoublickItemAction(const QModelIndex &index);
+    void on_hideBtn_clicked();
+    void on_exitBtn_clicked();
+    void on_btnKeyWord_clicked();
+    void InitTableInfoThreadFinish();
+    void AllOfflineThreadFinish();
+    void RefreshUserData(const UserInfo_t &user);
+
+private:
+    void InitTableHeader(const QStringList &headers, QTableWidget *table);
+    void ShowMoreButtons(bool show);
+    void SetRow(int row, const QStringList &cells, const QString &storedPassword);
+    QString ReadClassKey() const;
+    // The selected rows, each once, from the last to the first.
+    QList<int> SelectedRowsDescending() const;
+    QString StoredIdOfRow(int row) const;
+    int RowOfStoredId(const QString &userId) const;
+    DbProcessThread *StartLoadJob(int subMode, int deleteFlag, const char *finishSlot);
+    bool Confirmed(const QString &title, const QString &first, const QString &second);
+    void OpenEditor(int mode, const UserInfo_t &record);
+    void EditRow(int row, bool insertMissing);
+    // Lists what a job or action left alone.
+    static void ShowRefusals(const QStringList &refusals);
+    static void Warn(const QString &text);
+
+    UserInfo_t m_currentUser;
+    UserAdmin m_admin;
+    QString m_styleText;
+    int m_toggleCount = 0;
+    int m_pendingSubMode = -1;
+    int m_pendingDeleteFlag = -1;
+    QList<UserInfo_t> m_users;
+    QString m_classKey;
+    Ui::DlgUserManage *m_pUi;
+};
+
+#endif
