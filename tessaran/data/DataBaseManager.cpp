@@ -1,12 +1,12 @@
 #include "data/DataBaseManager.h"
 
+#include "common/MessageBoxSeam.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
-#include "common/MessageBoxSeam.h"
+#include "data/DataLog.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
@@ -124,7 +124,7 @@ QSqlDatabase DataBaseManager::ThreadConnection()
         DbSettings settings;
         QString errorText;
         if (!SettingsForThreads(settings, errorText) || !DbConnector::Open(settings, name, errorText))
-            qWarning() << "ThreadConnection open failed:" << errorText;
+            qCWarning(lcData) << "ThreadConnection open failed:" << errorText;
         entries.setLocalData(new ThreadConnectionEntry(name));
     }
     return QSqlDatabase::database(entries.localData()->Name(), false);

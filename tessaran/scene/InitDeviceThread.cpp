@@ -1,12 +1,12 @@
 #include "scene/InitDeviceThread.h"
 
+#include "archive/DataOperate.h"
 #include "data/DataBaseManager.h"
 #include "data/DataBaseOperation.h"
-#include "archive/DataOperate.h"
 #include "data/DeviceTypeTable.h"
+#include "scene/SceneLog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMutexLocker>
@@ -175,7 +175,7 @@ bool InitDeviceThread::ReadLineBatches()
         const QString &text = lineBatches.at(batch);
         QJsonObject object;
         if (!ParseObject(text, &object)) {
-            qDebug() << "===>please check the string " << text;
+            qCDebug(lcScene) << "===>please check the string " << text;
             Fail(Tr("第%1批连线数据格式有误").arg(batch + 1));
             return false;
         }
@@ -203,7 +203,7 @@ void InitDeviceThread::SyncDevices()
         return;
     }
 
-    qDebug() << "size" << cache->LocalDevices().size();
+    qCDebug(lcScene) << "size" << cache->LocalDevices().size();
     QList<DeviceRecord> received = receivedDevices;
     for (DeviceRecord device : qAsConst(received)) {
         for (const DeviceRecord &row : qAsConst(stored)) {
@@ -215,7 +215,7 @@ void InitDeviceThread::SyncDevices()
         }
         cache->AddOrUpdateLocalDevice(device);
     }
-    qDebug() << "size33" << cache->LocalDevices().size();
+    qCDebug(lcScene) << "size33" << cache->LocalDevices().size();
 
     QStringList vanished;
     for (const DeviceRecord &local : qAsConst(cache->LocalDevices())) {
@@ -226,7 +226,7 @@ void InitDeviceThread::SyncDevices()
         if (match != received.end()) {
             received.erase(match);
         } else {
-            qDebug() << "Remove" << local.device_SNcode;
+            qCDebug(lcScene) << "Remove" << local.device_SNcode;
             vanished.append(local.device_SNcode);
         }
     }
@@ -266,7 +266,7 @@ void InitDeviceThread::SyncDevices()
 
 void InitDeviceThread::GetDeviceInfo()
 {
-    qDebug() << "GetDeviceInfo";
+    qCDebug(lcScene) << "GetDeviceInfo";
     idBySerial.clear();
     for (const QJsonArray &lans : qAsConst(lanArrays))
         ParseLans(lans);
@@ -296,10 +296,10 @@ void InitDeviceThread::GetDeviceInfo()
         if (!localPairs.contains(UnorderedPair(row.start_device_id, row.end_device_id)))
             dbOperation->DeleteConnection(row.id);
     }
-    qDebug() << "Sysnc Line";
+    qCDebug(lcScene) << "Sysnc Line";
     syncedConnections = cache->LocalConnections();
     HandOverLists();
-    qDebug() << "Finish SyncLine";
+    qCDebug(lcScene) << "Finish SyncLine";
 }
 
 QString InitDeviceThread::PortMetaText(const QJsonObject &endPoint)

@@ -1,9 +1,9 @@
 #include "shell/CheckNet.h"
 
 #include "data/DataBaseOperation.h"
+#include "shell/ShellLog.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -82,7 +82,7 @@ bool CheckNet::ProbeDatabase()
 
 void CheckNet::run()
 {
-    qDebug() << "Strart" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    qCDebug(lcShell) << "Strart" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (m_host.isEmpty()) {
         if (!ProbeDatabase()) {
             emit ShowRunInfo(DatabaseLostText());
@@ -99,7 +99,7 @@ void CheckNet::run()
         emit ShowRunInfo(HighDelayText(ping.averageMs));
     } else if (QTime::currentTime().minute() % 5 == 0) {
         if (!ProbeDatabase()) {
-            qDebug() << "ReconnectDataBase";
+            qCDebug(lcShell) << "ReconnectDataBase";
             emit ReconnectDataBase();
         }
         emit ShowRunInfo(GoodText());

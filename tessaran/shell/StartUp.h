@@ -23,8 +23,9 @@ int BackgroundIndexFile(int mode, int value);
 // The translation of a look index: "EN_US" when index % 6 == 5, otherwise "ZH_CN".
 QString TranslationCode(int lookIndex);
 
-// Reads "LOGMode/Flag" of "InitParam/modConfig.ini"; when true, every diagnostic goes to the
-// file <directory>yyyy-MM-dd-log.bin, opened for appending.
+// Reads "LOGMode/Flag" of "InitParam/modConfig.ini"; when true, the debug lines of the
+// "brevik.*" categories are turned on and every diagnostic goes to the file
+// <directory>yyyy-MM-dd-log.bin, opened for appending.
 void InitLog(const QString &directory);
 // The installed message handler: one line per message under the log lock.
 void LogMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);
