@@ -2,8 +2,11 @@
 
 #include "common/platform/DbSettings.h"
 
+#include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QUrl>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -14,6 +17,18 @@ QString ErrorOf(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
+QAtomicInt &BusyTimeout()
+{
+    static QAtomicInt timeout(DbConnector::BusyTimeoutMs);
+    return timeout;
+}
+
+QAtomicInt &MaxPageCount()
+{
+    static QAtomicInt pages(0);
+    return pages;
+}
+
 } // namespace
 
 static void InitSchemaResource()
@@ -21,8 +36,18 @@ static void InitSchemaResource()
     Q_INIT_RESOURCE(DbSchema);
 }
 
+void DbConnector::SetBusyTimeout(int milliseconds)
+{
+    BusyTimeout().storeRelaxed(milliseconds);
+}
+
+void DbConnector::SetMaxPageCount(int pages)
+{
+    MaxPageCount().storeRelaxed(pages);
+}
+
 bool DbConnector::Open(const DbSettings &settings, const QString &connectionName,
-                       QString &errorText)
+                       QString &errorText, Creation creation)
 {
     const QString name = connectionName.isEmpty()
                              ? QString::fromLatin1(QSqlDatabase::defaultConnection)
@@ -37,26 +62,39 @@ bool DbConnector::Open(const DbSettings &settings, const QString &connectionName
         errorText = tr("数据库驱动 %1 不可用").arg(driver);
         return false;
     }
-    return settings.IsSqlite() ? OpenSqlite(db, settings, errorText)
+    return settings.IsSqlite() ? OpenSqlite(db, settings, errorText, creation)
                                : OpenOdbc(db, settings, errorText);
 }
 
-bool DbConnector::OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QString &errorText)
+bool DbConnector::OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QString &errorText,
+                             Creation creation)
 {
     const QString fileName = settings.SqliteFileName();
     if (fileName.isEmpty()) {
         errorText = tr("数据库名称 \"%1\" 不能用作文件名").arg(settings.DatabaseName());
         return false;
     }
-    db.setDatabaseName(fileName);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    const QString missingText = tr("数据库连接失败: 数据库文件 %1 不存在或没有数据表").arg(fileName);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout().loadRelaxed());
+    if (creation == Creation::ExistingOnly) {
+        // Opened as a URI in read-write mode, SQLite never creates the file.
+        const QUrl url = QUrl::fromLocalFile(QDir::current().absoluteFilePath(fileName));
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    } else {
+        db.setDatabaseName(fileName);
+    }
+    db.setConnectOptions(options);
     if (!db.open()) {
-        errorText = ErrorOf(db.lastError());
+        errorText = creation == Creation::ExistingOnly ? missingText : ErrorOf(db.lastError());
         return false;
     }
     int tableCount = -1;
     {
         QSqlQuery query(db);
+        const int maxPages = MaxPageCount().loadRelaxed();
+        if (maxPages > 0)
+            query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(maxPages));
         if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
             && query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"))
             && query.next()) {
@@ -64,6 +102,11 @@ bool DbConnector::OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QStri
         } else {
             errorText = tr("无法使用数据库文件 %1: %2").arg(fileName, ErrorOf(query.lastError()));
         }
+    }
+    if (tableCount == 0 && creation == Creation::ExistingOnly) {
+        errorText = missingText;
+        db.close();
+        return false;
     }
     if (tableCount < 0 || (tableCount == 0 && !ApplySchema(db, errorText))) {
         db.close();

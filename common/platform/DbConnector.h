@@ -18,11 +18,21 @@ class DbConnector
 public:
     static constexpr int BusyTimeoutMs = 5000;
 
+    // Whether an embedded database file may be created. Only a program's start and the
+    // working-directory setup create one; every other connection (worker threads,
+    // reconnections, helpers) needs the file with its tables.
+    enum class Creation { CreateMissing, ExistingOnly };
+
     // Opens the named connection (an empty name: Qt's default connection), replacing an
     // existing one of that name. On failure the connection stays registered but closed
     // and errorText holds the reason.
     static bool Open(const DbSettings &settings, const QString &connectionName,
-                     QString &errorText);
+                     QString &errorText, Creation creation = Creation::CreateMissing);
+    // The SQLite busy timeout of connections opened afterwards (tests shorten it).
+    static void SetBusyTimeout(int milliseconds);
+    // A size limit in pages for SQLite connections opened afterwards (0: none); tests
+    // simulate a full disk with it.
+    static void SetMaxPageCount(int pages);
 
     // Runs the schema of the connection's dialect in one transaction (every statement
     // leaves existing tables alone).
@@ -32,7 +42,8 @@ public:
     static QStringList SchemaStatements(bool sqlite);
 
 private:
-    static bool OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QString &errorText);
+    static bool OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QString &errorText,
+                           Creation creation);
     static bool OpenOdbc(QSqlDatabase &db, const DbSettings &settings, QString &errorText);
 };
 

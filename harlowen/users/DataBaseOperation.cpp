@@ -61,7 +61,7 @@ QString OpenThreadConnection()
     if (!settings.Load())
         errorText = settings.ErrorText();
     else
-        DbConnector::Open(settings, name, errorText);
+        DbConnector::Open(settings, name, errorText, DbConnector::Creation::ExistingOnly);
     if (!errorText.isEmpty())
         qCWarning(lcUsers) << "thread connection not opened:" << errorText;
     return name;

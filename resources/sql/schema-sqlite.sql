@@ -83,6 +83,7 @@ CREATE TABLE IF NOT EXISTS tb_common_device_connection (
 );
 CREATE INDEX IF NOT EXISTS ix_tb_common_device_connection_scope ON tb_common_device_connection (user_id, project_id);
 CREATE INDEX IF NOT EXISTS ix_tb_common_device_connection_ends ON tb_common_device_connection (user_id, project_id, start_device_id, end_device_id);
+CREATE INDEX IF NOT EXISTS ix_tb_common_device_connection_end ON tb_common_device_connection (user_id, project_id, end_device_id);
 
 -- Further per-user work tables, cleared with a user's experiment data.
 CREATE TABLE IF NOT EXISTS tb_common_port_connection (

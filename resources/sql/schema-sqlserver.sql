@@ -83,6 +83,7 @@ IF OBJECT_ID(N'dbo.tb_common_device_connection', N'U') IS NULL CREATE TABLE dbo.
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_tb_common_device_connection_scope' AND object_id = OBJECT_ID(N'dbo.tb_common_device_connection')) CREATE INDEX ix_tb_common_device_connection_scope ON dbo.tb_common_device_connection (user_id, project_id);
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_tb_common_device_connection_ends' AND object_id = OBJECT_ID(N'dbo.tb_common_device_connection')) CREATE INDEX ix_tb_common_device_connection_ends ON dbo.tb_common_device_connection (user_id, project_id, start_device_id, end_device_id);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_tb_common_device_connection_end' AND object_id = OBJECT_ID(N'dbo.tb_common_device_connection')) CREATE INDEX ix_tb_common_device_connection_end ON dbo.tb_common_device_connection (user_id, project_id, end_device_id);
 
 -- Further per-user work tables, cleared with a user's experiment data.
 IF OBJECT_ID(N'dbo.tb_common_port_connection', N'U') IS NULL CREATE TABLE dbo.tb_common_port_connection (

@@ -7,9 +7,11 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSqlQuery>
 #include <QThread>
 #include <QThreadStorage>
 
@@ -30,20 +32,24 @@ ConnectState &State()
     return state;
 }
 
-// A worker thread's own connection; removed from Qt's registry when the thread ends.
+// A worker thread's own connection and the statements prepared on it; removed from Qt's
+// registry when the thread ends.
 class ThreadConnectionEntry
 {
 public:
     explicit ThreadConnectionEntry(const QString &name) : m_name(name) {}
     ~ThreadConnectionEntry()
     {
+        m_statements.clear();
         QSqlDatabase::database(m_name, false).close();
         QSqlDatabase::removeDatabase(m_name);
     }
     QString Name() const { return m_name; }
+    QHash<QString, QSqlQuery> &Statements() { return m_statements; }
 
 private:
     QString m_name;
+    QHash<QString, QSqlQuery> m_statements;
 };
 
 QThreadStorage<ThreadConnectionEntry *> &ThreadEntries()
@@ -92,6 +98,16 @@ DataBaseManager::DataBaseManager(QObject *parent)
 
 bool DataBaseManager::Connect()
 {
+    return Open(DbConnector::Creation::CreateMissing);
+}
+
+bool DataBaseManager::Reconnect()
+{
+    return Open(DbConnector::Creation::ExistingOnly);
+}
+
+bool DataBaseManager::Open(DbConnector::Creation creation)
+{
     DbSettings settings;
     QString errorText;
     const bool loaded = settings.Load();
@@ -105,7 +121,7 @@ bool DataBaseManager::Connect()
     if (!loaded) {
         errorText = settings.ErrorText();
         QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).close();
-    } else if (DbConnector::Open(settings, QString(), errorText)) {
+    } else if (DbConnector::Open(settings, QString(), errorText, creation)) {
         return true;
     }
     MessageBoxSeam::Warning(nullptr, tr("打开数据库失败！"), errorText, QMessageBox::Cancel,
@@ -123,9 +139,32 @@ QSqlDatabase DataBaseManager::ThreadConnection()
         const QString name = NextThreadConnectionName();
         DbSettings settings;
         QString errorText;
-        if (!SettingsForThreads(settings, errorText) || !DbConnector::Open(settings, name, errorText))
+        if (!SettingsForThreads(settings, errorText)
+            || !DbConnector::Open(settings, name, errorText, DbConnector::Creation::ExistingOnly))
             qCWarning(lcData) << "ThreadConnection open failed:" << errorText;
         entries.setLocalData(new ThreadConnectionEntry(name));
     }
     return QSqlDatabase::database(entries.localData()->Name(), false);
+}
+
+QSqlQuery DataBaseManager::PreparedStatement(const QString &statement, bool &prepared)
+{
+    QSqlDatabase db = ThreadConnection();
+    if (IsGuiThread(QThread::currentThread())) {
+        QSqlQuery query(db);
+        prepared = query.prepare(statement);
+        return query;
+    }
+    QHash<QString, QSqlQuery> &statements = ThreadEntries().localData()->Statements();
+    auto found = statements.find(statement);
+    if (found == statements.end()) {
+        QSqlQuery query(db);
+        if (!query.prepare(statement)) {
+            prepared = false;
+            return query;
+        }
+        found = statements.insert(statement, query);
+    }
+    prepared = true;
+    return found.value();
 }

@@ -1,8 +1,11 @@
 #ifndef DATABASEMANAGER_H
 #define DATABASEMANAGER_H
 
+#include "common/platform/DbConnector.h"
+
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 // Tessaran's database connections: the default connection of the GUI thread and one
 // connection per worker thread, all with the settings of "InitParam/dBConfig.ini".
@@ -13,15 +16,28 @@ class DataBaseManager : public QObject
 public:
     explicit DataBaseManager(QObject *parent = nullptr);
 
-    // GUI thread only. Opens (or replaces) the default connection; on failure shows the
-    // warning box "打开数据库失败！" with the reason and returns false.
+    // GUI thread only, at start. Opens (or replaces) the default connection, creating an
+    // embedded database that does not exist yet; on failure shows the warning box
+    // "打开数据库失败！" with the reason and returns false.
     static bool Connect();
+    // The same for a reconnection: a missing or empty embedded database is a failure.
+    static bool Reconnect();
 
     // The connection of the calling thread: the default connection on the thread that ran
     // Connect, otherwise a connection of that thread alone, opened on its first call with
-    // the settings of the last Connect and removed when the thread ends. When its open
-    // fails the returned connection is closed and every statement on it fails.
+    // the settings of the last Connect and removed when the thread ends. It never creates
+    // a database: when the open fails (an embedded file missing or empty included) the
+    // returned connection is closed and every statement on it fails.
     static QSqlDatabase ThreadConnection();
+
+    // A statement text prepared on the calling thread's connection. A worker thread
+    // prepares each text once and gets the same prepared query again, to bind new values
+    // and run; the GUI thread, whose connection a reconnection replaces, prepares anew.
+    // prepared is false when preparing failed.
+    static QSqlQuery PreparedStatement(const QString &statement, bool &prepared);
+
+private:
+    static bool Open(DbConnector::Creation creation);
 };
 
 #endif

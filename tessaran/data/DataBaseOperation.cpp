@@ -32,8 +32,6 @@ const QString kDeviceColumns =
     QStringLiteral("id, device_type, device_name, device_SNcode, pos_x, pos_y");
 const QString kConnectionColumns = QStringLiteral(
     "id, start_device_id, end_device_id, start_device_port, end_device_port, line_type");
-const QString kPairCondition = QStringLiteral(
-    "((start_device_id = ? AND end_device_id = ?) OR (start_device_id = ? AND end_device_id = ?))");
 // The owner columns of tb_common_device and tb_common_device_connection.
 const QString kScope = QStringLiteral("user_id = ? AND project_id = ?");
 
@@ -42,6 +40,20 @@ const QString kScope = QStringLiteral("user_id = ? AND project_id = ?");
 QVariant Txt(const QString &text)
 {
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+// The failure text of the calling thread's last failed statement.
+QString &LastErrorText()
+{
+    static thread_local QString text;
+    return text;
+}
+
+void NoteFailure(const QString &statement, const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    LastErrorText() = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    qCWarning(lcData) << "statement failed:" << statement << error.text();
 }
 
 QSqlQuery NewQuery()
@@ -57,7 +69,7 @@ bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values)
         if (query.exec())
             return true;
     }
-    qCWarning(lcData) << "statement failed:" << statement << query.lastError().text();
+    NoteFailure(statement, query);
     return false;
 }
 
@@ -65,6 +77,44 @@ bool RunOnce(const QString &statement, const QVariantList &values)
 {
     QSqlQuery query = NewQuery();
     return Run(query, statement, values);
+}
+
+// Runs a statement of the hot paths (the device synchronisation): prepared once per
+// worker connection and run again with new values.
+QSqlQuery RunPrepared(const QString &statement, const QVariantList &values, bool &executed)
+{
+    bool prepared = false;
+    QSqlQuery query = DataBaseManager::PreparedStatement(statement, prepared);
+    if (prepared) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        executed = query.exec();
+        if (executed)
+            return query;
+    }
+    executed = false;
+    NoteFailure(statement, query);
+    return query;
+}
+
+bool RunPreparedOnce(const QString &statement, const QVariantList &values)
+{
+    bool executed = false;
+    RunPrepared(statement, values, executed).finish();
+    return executed;
+}
+
+Lookup FirstIntPrepared(const QString &statement, const QVariantList &values, int &value)
+{
+    bool executed = false;
+    QSqlQuery query = RunPrepared(statement, values, executed);
+    if (!executed)
+        return Lookup::Failed;
+    const bool found = query.next();
+    if (found)
+        value = query.value(0).toInt();
+    query.finish();
+    return found ? Lookup::Found : Lookup::NotFound;
 }
 
 Lookup FirstInt(const QString &statement, const QVariantList &values, int &value)
@@ -217,7 +267,7 @@ QString ConnectionSelect(const QString &condition)
 Lookup DeviceIdIn(const QString &userId, const QString &projectId, const QString &deviceType,
                   const QString &snCode, int &id)
 {
-    return FirstInt(QStringLiteral("SELECT id FROM tb_common_device WHERE device_type = ? AND "
+    return FirstIntPrepared(QStringLiteral("SELECT id FROM tb_common_device WHERE device_type = ? AND "
                                    "device_SNcode = ? AND user_id = ? AND project_id = ?"),
                     {Txt(deviceType), Txt(snCode), Txt(userId), Txt(projectId)}, id);
 }
@@ -225,15 +275,46 @@ Lookup DeviceIdIn(const QString &userId, const QString &projectId, const QString
 Lookup ConnectionIdIn(const QString &userId, const QString &projectId, int deviceIdA,
                       int deviceIdB, int &id)
 {
-    // The two IN terms repeat what the pair condition implies, so the lookup can search the
-    // ends index instead of scanning the whole project.
-    return FirstInt(QStringLiteral("SELECT id FROM tb_common_device_connection WHERE user_id = ? "
-                                   "AND project_id = ? AND start_device_id IN (?, ?) AND "
-                                   "end_device_id IN (?, ?) AND %1")
-                        .arg(kPairCondition),
-                    {Txt(userId), Txt(projectId), deviceIdA, deviceIdB, deviceIdA, deviceIdB,
-                     deviceIdA, deviceIdB, deviceIdB, deviceIdA},
-                    id);
+    // One statement per direction, each served by the ends index (an OR of the two
+    // directions could use it for one of them only).
+    const QString statement = QStringLiteral(
+        "SELECT id FROM tb_common_device_connection WHERE user_id = ? AND project_id = ? AND "
+        "start_device_id = ? AND end_device_id = ?");
+    const Lookup forward =
+        FirstIntPrepared(statement, {Txt(userId), Txt(projectId), deviceIdA, deviceIdB}, id);
+    if (forward != Lookup::NotFound)
+        return forward;
+    return FirstIntPrepared(statement, {Txt(userId), Txt(projectId), deviceIdB, deviceIdA}, id);
+}
+
+QVariantList ConnectionColumns(const ConnectionRecord &connection)
+{
+    return {connection.start_device_id, connection.end_device_id, connection.line_type,
+            Txt(connection.start_device_port), Txt(connection.end_device_port)};
+}
+
+bool InsertConnectionIn(const QString &userId, const QString &projectId,
+                        const ConnectionRecord &connection, int &id)
+{
+    bool executed = false;
+    QSqlQuery query = RunPrepared(
+        QStringLiteral("INSERT INTO tb_common_device_connection (start_device_id, end_device_id, "
+                       "line_type, start_device_port, end_device_port, user_id, project_id) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        ConnectionColumns(connection) + QVariantList{Txt(userId), Txt(projectId)}, executed);
+    id = executed ? query.lastInsertId().toInt() : -1;
+    query.finish();
+    return executed;
+}
+
+bool UpdateConnectionIn(const QString &userId, const QString &projectId, int id,
+                        const ConnectionRecord &connection)
+{
+    return RunPreparedOnce(
+        QStringLiteral("UPDATE tb_common_device_connection SET start_device_id = ?, "
+                       "end_device_id = ?, line_type = ?, start_device_port = ?, "
+                       "end_device_port = ? WHERE id = ? AND user_id = ? AND project_id = ?"),
+        ConnectionColumns(connection) + QVariantList{id, Txt(userId), Txt(projectId)});
 }
 
 bool SaveConnectionIn(const QString &userId, const QString &projectId,
@@ -244,21 +325,9 @@ bool SaveConnectionIn(const QString &userId, const QString &projectId,
                                          connection.end_device_id, id);
     if (lookup == Lookup::Failed)
         return false;
-    const QVariantList columns = {connection.start_device_id, connection.end_device_id,
-                                  connection.line_type, Txt(connection.start_device_port),
-                                  Txt(connection.end_device_port)};
-    if (lookup == Lookup::NotFound) {
-        return RunOnce(QStringLiteral("INSERT INTO tb_common_device_connection (start_device_id, "
-                                      "end_device_id, line_type, start_device_port, "
-                                      "end_device_port, user_id, project_id) VALUES "
-                                      "(?, ?, ?, ?, ?, ?, ?)"),
-                       columns + QVariantList{Txt(userId), Txt(projectId)});
-    }
-    return RunOnce(QStringLiteral("UPDATE tb_common_device_connection SET start_device_id = ?, "
-                                  "end_device_id = ?, line_type = ?, start_device_port = ?, "
-                                  "end_device_port = ? WHERE id = ? AND user_id = ? AND "
-                                  "project_id = ?"),
-                   columns + QVariantList{id, Txt(userId), Txt(projectId)});
+    if (lookup == Lookup::NotFound)
+        return InsertConnectionIn(userId, projectId, connection, id);
+    return UpdateConnectionIn(userId, projectId, id, connection);
 }
 
 // The scene tables by the names callers pass; the statement gets our own constant.
@@ -299,6 +368,11 @@ bool FinishTransaction(QSqlDatabase db, bool succeeded)
 
 using DeviceKey = QPair<QString, QString>;
 
+QPair<int, int> UnorderedPair(int a, int b)
+{
+    return a < b ? qMakePair(a, b) : qMakePair(b, a);
+}
+
 DeviceKey KeyOf(const DeviceRecord &device)
 {
     return qMakePair(device.device_type, device.device_SNcode);
@@ -314,6 +388,11 @@ long double GetCurrentSeconds()
         return timer;
     }();
     return static_cast<long double>(clock.nsecsElapsed()) / 1e9L;
+}
+
+QString DataBaseOperation::LastStatementError()
+{
+    return LastErrorText();
 }
 
 DataBaseOperation *DataBaseOperation::GetInstance()
@@ -485,7 +564,7 @@ int DataBaseOperation::GetDeviceId(const QString &deviceType, const QString &snC
 int DataBaseOperation::GetDeviceIdBySN(const QString &snCode)
 {
     int id = 0;
-    const Lookup lookup = FirstInt(
+    const Lookup lookup = FirstIntPrepared(
         QStringLiteral("SELECT id FROM tb_common_device WHERE device_SNcode = ? AND user_id = ? "
                        "AND project_id = ?"),
         QVariantList{Txt(snCode)} + BoundScope(), id);
@@ -544,16 +623,15 @@ DeviceRecord DataBaseOperation::GetDeviceById(int deviceId)
     return FirstDevice(DeviceSelect(false, QStringLiteral("id = ?")), {deviceId}, false);
 }
 
-void DataBaseOperation::GetDevices(QList<DeviceRecord> &devices)
+bool DataBaseOperation::GetDevices(QList<DeviceRecord> &devices)
 {
     devices.clear();
-    AppendDevices(devices);
+    return AppendDevices(devices);
 }
 
-void DataBaseOperation::AppendDevices(QList<DeviceRecord> &devices)
+bool DataBaseOperation::AppendDevices(QList<DeviceRecord> &devices)
 {
-    ReadDevices(DeviceSelect(true, kScope),
-                BoundScope(), true, devices);
+    return ReadDevices(DeviceSelect(true, kScope), BoundScope(), true, devices);
 }
 
 void DataBaseOperation::GetUserDevices(const QString &userId, const QString &projectId,
@@ -579,18 +657,36 @@ bool DataBaseOperation::SaveDevice(const DeviceRecord &device)
     const Lookup lookup = DeviceIdIn(userId, projectId, device.device_type, device.device_SNcode, id);
     if (lookup == Lookup::Failed)
         return false;
-    if (lookup == Lookup::NotFound) {
-        return RunOnce(QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, "
-                                      "device_SNcode, pos_x, pos_y, user_id, project_id) VALUES "
-                                      "(?, ?, ?, ?, ?, ?, ?)"),
-                       {Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode),
-                        device.pos_x, device.pos_y, Txt(userId), Txt(projectId)});
-    }
-    return RunOnce(QStringLiteral("UPDATE tb_common_device SET device_type = ?, device_name = ?, "
-                                  "device_SNcode = ? WHERE id = ? AND user_id = ? AND "
-                                  "project_id = ?"),
-                   {Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode), id,
-                    Txt(userId), Txt(projectId)});
+    if (lookup == Lookup::NotFound)
+        return InsertDevice(device, id);
+    return UpdateDevice(id, device);
+}
+
+bool DataBaseOperation::InsertDevice(const DeviceRecord &device, int &id)
+{
+    bool executed = false;
+    QSqlQuery query = RunPrepared(
+        QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, "
+                       "pos_x, pos_y, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        QVariantList{Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode),
+                     device.pos_x, device.pos_y}
+            + BoundScope(),
+        executed);
+    id = executed ? query.lastInsertId().toInt() : -1;
+    query.finish();
+    if (executed && id <= 0)
+        id = GetDeviceId(device.device_type, device.device_SNcode);
+    return executed;
+}
+
+bool DataBaseOperation::UpdateDevice(int deviceId, const DeviceRecord &device)
+{
+    return RunPreparedOnce(
+        QStringLiteral("UPDATE tb_common_device SET device_type = ?, device_name = ?, "
+                       "device_SNcode = ? WHERE id = ? AND user_id = ? AND project_id = ?"),
+        QVariantList{Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode),
+                     deviceId}
+            + BoundScope());
 }
 
 bool DataBaseOperation::InsertUserDevice(const DeviceRecord &device, const QString &userId,
@@ -617,14 +713,22 @@ bool DataBaseOperation::SaveParamData(const QString &paramData, const QString &s
                    QVariantList{Txt(paramData), Txt(snCode)} + BoundScope());
 }
 
-void DataBaseOperation::DeleteDevice(int deviceId)
+bool DataBaseOperation::DeleteDevice(int deviceId)
 {
-    RunOnce(QStringLiteral(
-                "DELETE FROM tb_common_device WHERE id = ? AND user_id = ? AND project_id = ?"),
-            QVariantList{deviceId} + BoundScope());
-    RunOnce(QStringLiteral("DELETE FROM tb_common_device_connection WHERE (start_device_id = ? OR "
-                           "end_device_id = ?) AND user_id = ? AND project_id = ?"),
-            QVariantList{deviceId, deviceId} + BoundScope());
+    const QVariantList values = QVariantList{deviceId} + BoundScope();
+    // Every statement runs whatever became of the one before; each cable end by its index.
+    const bool device = RunPreparedOnce(
+        QStringLiteral("DELETE FROM tb_common_device WHERE id = ? AND user_id = ? AND project_id = ?"),
+        values);
+    const bool starts = RunPreparedOnce(
+        QStringLiteral("DELETE FROM tb_common_device_connection WHERE start_device_id = ? AND "
+                       "user_id = ? AND project_id = ?"),
+        values);
+    const bool ends = RunPreparedOnce(
+        QStringLiteral("DELETE FROM tb_common_device_connection WHERE end_device_id = ? AND "
+                       "user_id = ? AND project_id = ?"),
+        values);
+    return device && starts && ends;
 }
 
 // Connections ------------------------------------------------------------------------------
@@ -657,20 +761,19 @@ ConnectionRecord DataBaseOperation::GetConnectionById(int connectionId)
     return ConnectionRecord();
 }
 
-void DataBaseOperation::GetConnections(QList<ConnectionRecord> &connections)
+bool DataBaseOperation::GetConnections(QList<ConnectionRecord> &connections)
 {
     QString userId;
     QString projectId;
     ScopeValues(userId, projectId);
-    GetUserConnections(userId, projectId, connections);
+    return GetUserConnections(userId, projectId, connections);
 }
 
-void DataBaseOperation::GetUserConnections(const QString &userId, const QString &projectId,
+bool DataBaseOperation::GetUserConnections(const QString &userId, const QString &projectId,
                                            QList<ConnectionRecord> &connections)
 {
     connections.clear();
-    ReadConnections(ConnectionSelect(kScope),
-                    {Txt(userId), Txt(projectId)}, connections);
+    return ReadConnections(ConnectionSelect(kScope), {Txt(userId), Txt(projectId)}, connections);
 }
 
 QList<int> DataBaseOperation::GetNeighbourIds(int deviceId)
@@ -704,16 +807,13 @@ void DataBaseOperation::GetConnectionPorts(int deviceIdA, int deviceIdB, QString
     portA.clear();
     portB.clear();
     QMutexLocker locker(&stateLock);
-    for (const ConnectionRecord &connection : qAsConst(connectionList)) {
-        if (connection.start_device_id == deviceIdA && connection.end_device_id == deviceIdB) {
-            portA = connection.start_device_port;
-            portB = connection.end_device_port;
-        } else if (connection.start_device_id == deviceIdB
-                   && connection.end_device_id == deviceIdA) {
-            portA = connection.end_device_port;
-            portB = connection.start_device_port;
-        }
-    }
+    const auto found = connectionEnds.constFind(UnorderedPair(deviceIdA, deviceIdB));
+    if (found == connectionEnds.constEnd())
+        return;
+    const ConnectionRecord &connection = connectionList.at(found.value());
+    const bool forward = connection.start_device_id == deviceIdA;
+    portA = forward ? connection.start_device_port : connection.end_device_port;
+    portB = forward ? connection.end_device_port : connection.start_device_port;
 }
 
 bool DataBaseOperation::QueryConnectionPorts(int deviceIdA, int deviceIdB, QString &portA,
@@ -753,11 +853,27 @@ bool DataBaseOperation::SaveConnectionForUser(const QString &userId, const QStri
     return SaveConnectionIn(userId, projectId, connection);
 }
 
-void DataBaseOperation::DeleteConnection(int connectionId)
+bool DataBaseOperation::InsertConnection(const ConnectionRecord &connection, int &id)
 {
-    RunOnce(QStringLiteral("DELETE FROM tb_common_device_connection WHERE id = ? AND user_id = ? "
-                           "AND project_id = ?"),
-            QVariantList{connectionId} + BoundScope());
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return InsertConnectionIn(userId, projectId, connection, id);
+}
+
+bool DataBaseOperation::UpdateConnection(int connectionId, const ConnectionRecord &connection)
+{
+    QString userId;
+    QString projectId;
+    ScopeValues(userId, projectId);
+    return UpdateConnectionIn(userId, projectId, connectionId, connection);
+}
+
+bool DataBaseOperation::DeleteConnection(int connectionId)
+{
+    return RunPreparedOnce(QStringLiteral("DELETE FROM tb_common_device_connection WHERE id = ? "
+                                          "AND user_id = ? AND project_id = ?"),
+                           QVariantList{connectionId} + BoundScope());
 }
 
 void DataBaseOperation::DeleteAllConnections()
@@ -770,9 +886,14 @@ void DataBaseOperation::DeleteAllConnections()
 void DataBaseOperation::SetSyncLists(const QList<DeviceRecord> &devices,
                                      const QList<ConnectionRecord> &connections)
 {
+    // The last connection of a pair gives its end-point texts.
+    QHash<QPair<int, int>, int> ends;
+    for (int i = 0; i < connections.size(); ++i)
+        ends.insert(UnorderedPair(connections.at(i).start_device_id, connections.at(i).end_device_id), i);
     QMutexLocker locker(&stateLock);
     deviceList = devices;
     connectionList = connections;
+    connectionEnds = std::move(ends);
 }
 
 // Scene tables and work data ---------------------------------------------------------------

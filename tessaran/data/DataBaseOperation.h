@@ -6,6 +6,8 @@
 #include "data/UserInfo.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -36,6 +38,8 @@ class DataBaseOperation : public QObject
 public:
     // The process-wide object, created on first use (thread-safe), never destroyed.
     static DataBaseOperation *GetInstance();
+    // Why the calling thread's last failed statement failed (the database's text).
+    static QString LastStatementError();
     ~DataBaseOperation() override;
 
     // Current user -------------------------------------------------------------------
@@ -68,8 +72,9 @@ public:
     DeviceRecord GetUserDevice(int deviceId, const QString &userId, const QString &projectId);
     // Any user's row, without paramdata.
     DeviceRecord GetDeviceById(int deviceId);
-    void GetDevices(QList<DeviceRecord> &devices);
-    void AppendDevices(QList<DeviceRecord> &devices);
+    // False when the statement failed.
+    bool GetDevices(QList<DeviceRecord> &devices);
+    bool AppendDevices(QList<DeviceRecord> &devices);
     void GetUserDevices(const QString &userId, const QString &projectId,
                         QList<DeviceRecord> &devices);
     bool DeviceExists(const QString &deviceType, const QString &snCode);
@@ -80,19 +85,25 @@ public:
     // Inserts by type key and serial number, or updates type, name and serial number of
     // the found row. A failed lookup never leads to an insert.
     bool SaveDevice(const DeviceRecord &device);
+    // The two statements of SaveDevice: an insert with the record's position (id gets the
+    // new row's id) and an update of type, name and serial number of a scoped row.
+    bool InsertDevice(const DeviceRecord &device, int &id);
+    bool UpdateDevice(int deviceId, const DeviceRecord &device);
     bool InsertUserDevice(const DeviceRecord &device, const QString &userId,
                           const QString &projectId);
     void SaveDevicePos(int deviceId, int x, int y);
     bool SaveParamData(const QString &paramData, const QString &snCode);
-    void DeleteDevice(int deviceId);
+    // The device row, then its cables; false when a statement failed.
+    bool DeleteDevice(int deviceId);
 
     // Connections (tb_common_device_connection); pairs match in either direction ----------
     int GetConnectionId(int deviceIdA, int deviceIdB);
     bool IsConnected(int deviceIdA, int deviceIdB);
     // Any user's row.
     ConnectionRecord GetConnectionById(int connectionId);
-    void GetConnections(QList<ConnectionRecord> &connections);
-    void GetUserConnections(const QString &userId, const QString &projectId,
+    // False when the statement failed.
+    bool GetConnections(QList<ConnectionRecord> &connections);
+    bool GetUserConnections(const QString &userId, const QString &projectId,
                             QList<ConnectionRecord> &connections);
     QList<int> GetNeighbourIds(int deviceId);
     QList<int> GetNextDeviceIds(int deviceId, int excludedId);
@@ -105,7 +116,10 @@ public:
     // Inserts by the unordered pair of device ids, or updates the found row. A failed
     // lookup never leads to an insert.
     bool SaveConnection(const ConnectionRecord &connection);
-    void DeleteConnection(int connectionId);
+    // The two statements of SaveConnection (id gets the new row's id).
+    bool InsertConnection(const ConnectionRecord &connection, int &id);
+    bool UpdateConnection(int connectionId, const ConnectionRecord &connection);
+    bool DeleteConnection(int connectionId);
     void DeleteAllConnections();
     int GetConnectionIdForUser(const QString &userId, const QString &projectId,
                                int deviceIdA, int deviceIdB);
@@ -176,6 +190,8 @@ private:
     CRijndael *cipher = nullptr;
     QList<DeviceRecord> deviceList;
     QList<ConnectionRecord> connectionList;
+    // Index into connectionList of the last connection of each unordered device pair.
+    QHash<QPair<int, int>, int> connectionEnds;
     mutable QMutex stateLock;
 };
 

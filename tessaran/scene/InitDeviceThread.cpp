@@ -13,6 +13,8 @@
 #include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QVector>
 
 #include <cmath>
 #include <limits>
@@ -102,32 +104,62 @@ void InitDeviceThread::run()
         return;
     }
     DataOperate *cache = DataOperate::GetInstance();
-    QList<DeviceRecord> cachedDevices;
-    QList<ConnectionRecord> cachedConnections;
     {
         QMutexLocker locker(cache->LocalDataMutex());
-        cachedDevices = cache->LocalDevices();
-        cachedConnections = cache->LocalConnections();
+        workingDevices = cache->LocalDevices();
     }
-    const bool inTransaction = connection.transaction();
-    SyncDevices();
-    GetDeviceInfo();
-    if (inTransaction && !connection.commit()) {
-        connection.rollback();
-        // The cache goes back with the database, file included, so both still agree.
-        {
-            QMutexLocker locker(cache->LocalDataMutex());
-            cache->LocalDevices() = cachedDevices;
-            cache->LocalConnections() = cachedConnections;
-        }
-        cache->SaveLocalData();
-        syncedDevices.clear();
-        syncedConnections.clear();
-        Fail(Tr("数据库提交失败,设备/连线未写入数据库"));
+    // The cache changes only after the commit, so a failure leaves it and its file as they were.
+    if (!connection.transaction()) {
+        Fail(Tr("数据库事务无法开始: %1").arg(connection.lastError().text()));
         return;
     }
+    if (!SyncDevices() || !GetDeviceInfo()) {
+        connection.rollback();
+        return;
+    }
+    if (!connection.commit()) {
+        const QString reason = connection.lastError().text();
+        connection.rollback();
+        Fail(Tr("数据库提交失败,设备/连线未写入数据库: %1").arg(reason));
+        return;
+    }
+    ApplyToCache();
+    HandOverLists();
+    qCDebug(lcScene) << "Finish SyncLine";
     BuildPortRecords();
     cache->SaveLocalData();
+}
+
+bool InitDeviceThread::FailStatement(const QString &what)
+{
+    Fail(Tr("%1失败: %2").arg(what, DataBaseOperation::LastStatementError()));
+    return false;
+}
+
+void InitDeviceThread::ApplyToCache()
+{
+    DataOperate *cache = DataOperate::GetInstance();
+    QMutexLocker locker(cache->LocalDataMutex());
+    // Positions and parameters saved into the cache while the sync ran are the newest.
+    QList<DeviceRecord> &cached = cache->LocalDevices();
+    QHash<QString, int> cachedBySerial;
+    for (int i = cached.size() - 1; i >= 0; --i)
+        cachedBySerial.insert(cached.at(i).device_SNcode, i);
+    for (DeviceRecord &device : workingDevices) {
+        const auto found = cachedBySerial.constFind(device.device_SNcode);
+        if (found == cachedBySerial.constEnd())
+            continue;
+        const DeviceRecord &current = cached.at(found.value());
+        device.paramdata = current.paramdata;
+        device.pos_x = current.pos_x;
+        device.pos_y = current.pos_y;
+    }
+    cached = workingDevices;
+    cache->AssignLocalIds();
+    syncedDevices = cache->LocalDevices();
+    cache->LocalConnections() = receivedConnections;
+    syncedConnections = receivedConnections;
+    cache->SetLocalDataValid(true);
 }
 
 bool InitDeviceThread::ReadDeviceBatches()
@@ -188,118 +220,211 @@ bool InitDeviceThread::ReadLineBatches()
     return true;
 }
 
-void InitDeviceThread::SyncDevices()
+bool InitDeviceThread::SyncDevices()
 {
-    DataOperate *cache = DataOperate::GetInstance();
-    QMutexLocker locker(cache->LocalDataMutex());
     QList<DeviceRecord> stored;
-    dbOperation->GetDevices(stored);
+    if (!dbOperation->GetDevices(stored))
+        return FailStatement(Tr("读取数据库中的设备"));
+    idBySerial.clear();
 
     if (receivedDevices.isEmpty()) {
-        for (const DeviceRecord &device : qAsConst(stored))
-            dbOperation->DeleteDevice(device.id);
-        cache->LocalDevices().clear();
+        for (const DeviceRecord &device : qAsConst(stored)) {
+            if (!dbOperation->DeleteDevice(device.id))
+                return FailStatement(Tr("删除设备 %1").arg(device.device_SNcode));
+        }
+        workingDevices.clear();
         syncedDevices.clear();
-        return;
+        return true;
     }
 
-    qCDebug(lcScene) << "size" << cache->LocalDevices().size();
-    QList<DeviceRecord> received = receivedDevices;
-    for (DeviceRecord device : qAsConst(received)) {
-        for (const DeviceRecord &row : qAsConst(stored)) {
-            if (row.device_SNcode == device.device_SNcode) {
-                device.paramdata = row.paramdata;
-                device.pos_x = row.pos_x;
-                device.pos_y = row.pos_y;
-            }
+    qCDebug(lcScene) << "size" << workingDevices.size();
+    MergeReceivedDevices(stored);
+    qCDebug(lcScene) << "size33" << workingDevices.size();
+    RemoveVanishedDevices();
+    return StoreDevices(stored);
+}
+
+void InitDeviceThread::MergeReceivedDevices(const QList<DeviceRecord> &stored)
+{
+    // The last stored row of a serial number gives position and parameters; the first
+    // cached device of a serial number takes the received name.
+    QHash<QString, int> storedBySerial;
+    for (int i = 0; i < stored.size(); ++i)
+        storedBySerial.insert(stored.at(i).device_SNcode, i);
+    QHash<QString, int> localBySerial;
+    for (int i = workingDevices.size() - 1; i >= 0; --i)
+        localBySerial.insert(workingDevices.at(i).device_SNcode, i);
+
+    for (DeviceRecord device : qAsConst(receivedDevices)) {
+        const auto row = storedBySerial.constFind(device.device_SNcode);
+        if (row != storedBySerial.constEnd()) {
+            const DeviceRecord &storedRow = stored.at(row.value());
+            device.paramdata = storedRow.paramdata;
+            device.pos_x = storedRow.pos_x;
+            device.pos_y = storedRow.pos_y;
         }
-        cache->AddOrUpdateLocalDevice(device);
-    }
-    qCDebug(lcScene) << "size33" << cache->LocalDevices().size();
-
-    QStringList vanished;
-    for (const DeviceRecord &local : qAsConst(cache->LocalDevices())) {
-        const auto match = std::find_if(received.begin(), received.end(),
-                                        [&local](const DeviceRecord &device) {
-                                            return device.device_SNcode == local.device_SNcode;
-                                        });
-        if (match != received.end()) {
-            received.erase(match);
-        } else {
-            qCDebug(lcScene) << "Remove" << local.device_SNcode;
-            vanished.append(local.device_SNcode);
-        }
-    }
-    for (const QString &serialNumber : qAsConst(vanished))
-        cache->RemoveLocalDevice(serialNumber);
-
-    QHash<QPair<QString, QString>, int> rowsOfKey;
-    for (const DeviceRecord &row : qAsConst(stored))
-        ++rowsOfKey[qMakePair(row.device_type, row.device_SNcode)];
-    QList<DeviceRecord> &localDevices = cache->LocalDevices();
-    for (DeviceRecord &local : localDevices) {
-        const auto row = std::find_if(stored.begin(), stored.end(),
-                                      [&local](const DeviceRecord &device) {
-                                          return device.device_SNcode == local.device_SNcode;
-                                      });
-        // A row that already holds exactly this device needs no statement.
-        if (row != stored.end() && row->device_type == local.device_type
-            && row->device_name == local.device_name && row->id > 0
-            && rowsOfKey.value(qMakePair(local.device_type, local.device_SNcode)) == 1) {
-            local.id = row->id;
-            stored.erase(row);
+        if (!IsExactTypeKey(device.device_type)) {
+            qCDebug(lcScene) << "Insert Error" << device.device_name << ", Ignore!!";
             continue;
         }
-        dbOperation->SaveDevice(local);
-        if (row != stored.end())
-            stored.erase(row);
-        const int id = dbOperation->GetDeviceId(local.device_type, local.device_SNcode);
+        const auto local = localBySerial.constFind(device.device_SNcode);
+        if (local != localBySerial.constEnd()) {
+            workingDevices[local.value()].device_name = device.device_name;
+            continue;
+        }
+        device.paramRoot = nullptr;
+        localBySerial.insert(device.device_SNcode, workingDevices.size());
+        workingDevices.append(device);
+    }
+}
+
+void InitDeviceThread::RemoveVanishedDevices()
+{
+    // Each received device vouches for one local device of its serial number.
+    QHash<QString, int> unmatched;
+    for (const DeviceRecord &device : qAsConst(receivedDevices))
+        ++unmatched[device.device_SNcode];
+    QSet<QString> vanished;
+    for (const DeviceRecord &local : qAsConst(workingDevices)) {
+        int &left = unmatched[local.device_SNcode];
+        if (left > 0) {
+            --left;
+        } else {
+            qCDebug(lcScene) << "Remove" << local.device_SNcode;
+            vanished.insert(local.device_SNcode);
+        }
+    }
+    if (vanished.isEmpty())
+        return;
+    workingDevices.erase(std::remove_if(workingDevices.begin(), workingDevices.end(),
+                                        [&vanished](const DeviceRecord &device) {
+                                            return vanished.contains(device.device_SNcode);
+                                        }),
+                         workingDevices.end());
+}
+
+bool InitDeviceThread::StoreDevices(const QList<DeviceRecord> &stored)
+{
+    using DeviceKey = QPair<QString, QString>;
+    QHash<QString, QList<int>> unstruckBySerial;
+    QHash<DeviceKey, int> firstIdOfKey;
+    QHash<DeviceKey, int> rowsOfKey;
+    for (int i = 0; i < stored.size(); ++i) {
+        const DeviceRecord &row = stored.at(i);
+        const DeviceKey key(row.device_type, row.device_SNcode);
+        unstruckBySerial[row.device_SNcode].append(i);
+        if (!firstIdOfKey.contains(key))
+            firstIdOfKey.insert(key, row.id);
+        ++rowsOfKey[key];
+    }
+    QVector<bool> kept(stored.size(), false);
+    QList<QPair<int, QString>> newRows;
+
+    for (DeviceRecord &local : workingDevices) {
+        const DeviceKey key(local.device_type, local.device_SNcode);
+        int rowIndex = -1;
+        const auto unstruck = unstruckBySerial.find(local.device_SNcode);
+        if (unstruck != unstruckBySerial.end() && !unstruck->isEmpty()) {
+            rowIndex = unstruck->takeFirst();
+            kept[rowIndex] = true;
+        }
+        // A row that already holds exactly this device needs no statement.
+        if (rowIndex >= 0) {
+            const DeviceRecord &row = stored.at(rowIndex);
+            if (row.device_type == local.device_type && row.device_name == local.device_name
+                && row.id > 0 && rowsOfKey.value(key) == 1) {
+                local.id = row.id;
+                continue;
+            }
+        }
+        // Saved by type key and serial number: the first such row is updated, else one is added.
+        int id = firstIdOfKey.value(key, -1);
+        if (id > 0) {
+            if (!dbOperation->UpdateDevice(id, local))
+                return FailStatement(Tr("保存设备 %1").arg(local.device_SNcode));
+        } else {
+            if (!dbOperation->InsertDevice(local, id))
+                return FailStatement(Tr("保存设备 %1").arg(local.device_SNcode));
+            firstIdOfKey.insert(key, id);
+            newRows.append(qMakePair(id, local.device_SNcode));
+        }
         if (id > 0)
             local.id = id;
     }
-    for (const DeviceRecord &row : qAsConst(stored))
-        dbOperation->DeleteDevice(row.id);
 
-    cache->AssignLocalIds();
-    syncedDevices = cache->LocalDevices();
+    for (int i = 0; i < stored.size(); ++i) {
+        if (kept.at(i))
+            continue;
+        if (!dbOperation->DeleteDevice(stored.at(i).id))
+            return FailStatement(Tr("删除设备 %1").arg(stored.at(i).device_SNcode));
+    }
+
+    // Cable ends resolve to the first remaining row of their serial number.
+    auto note = [this](int id, const QString &serial) {
+        const auto known = idBySerial.find(serial);
+        if (known == idBySerial.end())
+            idBySerial.insert(serial, id);
+        else if (id < known.value())
+            known.value() = id;
+    };
+    for (int i = 0; i < stored.size(); ++i) {
+        if (kept.at(i))
+            note(stored.at(i).id, stored.at(i).device_SNcode);
+    }
+    for (const auto &row : qAsConst(newRows))
+        note(row.first, row.second);
+    return true;
 }
 
-void InitDeviceThread::GetDeviceInfo()
+bool InitDeviceThread::GetDeviceInfo()
 {
     qCDebug(lcScene) << "GetDeviceInfo";
-    idBySerial.clear();
+    receivedPairs.clear();
     for (const QJsonArray &lans : qAsConst(lanArrays))
         ParseLans(lans);
 
-    DataOperate *cache = DataOperate::GetInstance();
-    QMutexLocker locker(cache->LocalDataMutex());
-    cache->LocalConnections().clear();
-    for (const ConnectionRecord &connection : qAsConst(receivedConnections))
-        cache->AddOrUpdateLocalConnection(connection);
-
     QList<ConnectionRecord> stored;
-    dbOperation->GetConnections(stored);
-    QHash<DevicePair, QList<ConnectionRecord>> rowsOfPair;
-    for (const ConnectionRecord &row : qAsConst(stored))
-        rowsOfPair[UnorderedPair(row.start_device_id, row.end_device_id)].append(row);
-    QSet<DevicePair> localPairs;
-    for (const ConnectionRecord &local : qAsConst(cache->LocalConnections())) {
-        const DevicePair pair = UnorderedPair(local.start_device_id, local.end_device_id);
-        localPairs.insert(pair);
-        const QList<ConnectionRecord> rows = rowsOfPair.value(pair);
+    if (!dbOperation->GetConnections(stored))
+        return FailStatement(Tr("读取数据库中的连线"));
+    QHash<DevicePair, QList<int>> rowsOfPair;
+    for (int i = 0; i < stored.size(); ++i)
+        rowsOfPair[UnorderedPair(stored.at(i).start_device_id, stored.at(i).end_device_id)].append(i);
+
+    for (const ConnectionRecord &local : qAsConst(receivedConnections)) {
+        const QList<int> rows = rowsOfPair.value(UnorderedPair(local.start_device_id, local.end_device_id));
         // A single row that already holds exactly this cable needs no statement.
-        if (rows.size() == 1 && SameCable(rows.first(), local))
+        if (rows.size() == 1 && SameCable(stored.at(rows.first()), local))
             continue;
-        dbOperation->SaveConnection(local);
+        if (!SaveCable(local, stored, rows))
+            return FailStatement(Tr("保存连线 %1-%2").arg(local.start_device_id).arg(local.end_device_id));
     }
     for (const ConnectionRecord &row : qAsConst(stored)) {
-        if (!localPairs.contains(UnorderedPair(row.start_device_id, row.end_device_id)))
-            dbOperation->DeleteConnection(row.id);
+        if (receivedPairs.contains(UnorderedPair(row.start_device_id, row.end_device_id)))
+            continue;
+        if (!dbOperation->DeleteConnection(row.id))
+            return FailStatement(Tr("删除连线 %1").arg(row.id));
     }
     qCDebug(lcScene) << "Sysnc Line";
-    syncedConnections = cache->LocalConnections();
-    HandOverLists();
-    qCDebug(lcScene) << "Finish SyncLine";
+    return true;
+}
+
+bool InitDeviceThread::SaveCable(const ConnectionRecord &cable, const QList<ConnectionRecord> &stored,
+                                 const QList<int> &rowsOfPair)
+{
+    // The row that joins the two devices in the cable's direction, else in the other one.
+    for (const bool forward : {true, false}) {
+        for (int index : rowsOfPair) {
+            const ConnectionRecord &row = stored.at(index);
+            const bool matches = forward ? row.start_device_id == cable.start_device_id
+                                               && row.end_device_id == cable.end_device_id
+                                         : row.start_device_id == cable.end_device_id
+                                               && row.end_device_id == cable.start_device_id;
+            if (matches)
+                return dbOperation->UpdateConnection(row.id, cable);
+        }
+    }
+    int id = -1;
+    return dbOperation->InsertConnection(cable, id);
 }
 
 QString InitDeviceThread::PortMetaText(const QJsonObject &endPoint)
@@ -329,19 +454,11 @@ int InitDeviceThread::DeviceIdOfEnd(const QJsonValue &endPoint, QString *portTex
     const QJsonValue serial = object.value("DeviceSN");
     if (!serial.isString())
         return 0;
-    const QString serialNumber = serial.toString();
-    auto known = idBySerial.constFind(serialNumber);
-    if (known == idBySerial.constEnd())
-        known = idBySerial.insert(serialNumber, dbOperation->GetDeviceIdBySN(serialNumber));
-    return known.value();
+    return idBySerial.value(serial.toString(), 0);
 }
 
 void InitDeviceThread::ParseLans(const QJsonArray &lans)
 {
-    QSet<DevicePair> pairs;
-    for (const ConnectionRecord &connection : qAsConst(receivedConnections))
-        pairs.insert(UnorderedPair(connection.start_device_id, connection.end_device_id));
-
     for (const QJsonValue &element : lans) {
         if (!element.isObject())
             continue;
@@ -363,9 +480,9 @@ void InitDeviceThread::ParseLans(const QJsonArray &lans)
         if (record.start_device_id <= 0 || record.end_device_id <= 0)
             continue;
         const DevicePair pair = UnorderedPair(record.start_device_id, record.end_device_id);
-        if (pairs.contains(pair))
+        if (receivedPairs.contains(pair))
             continue;
-        pairs.insert(pair);
+        receivedPairs.insert(pair);
         receivedConnections.append(record);
     }
 }
@@ -378,6 +495,13 @@ void InitDeviceThread::HandOverLists()
 void InitDeviceThread::BuildPortRecords()
 {
     portRecords.clear();
+    // Peers of every device in the order of the connections.
+    QHash<int, QList<int>> peersOf;
+    for (const ConnectionRecord &connection : qAsConst(syncedConnections)) {
+        peersOf[connection.start_device_id].append(connection.end_device_id);
+        if (connection.end_device_id != connection.start_device_id)
+            peersOf[connection.end_device_id].append(connection.start_device_id);
+    }
     for (const DeviceRecord &device : qAsConst(syncedDevices)) {
         if (!IsMainEquipment(device.device_type))
             continue;
@@ -385,14 +509,7 @@ void InitDeviceThread::BuildPortRecords()
         record.deviceId = device.id;
         record.deviceType = device.device_type;
         record.deviceName = device.device_name;
-        for (const ConnectionRecord &connection : qAsConst(syncedConnections)) {
-            int peer = 0;
-            if (connection.start_device_id == device.id)
-                peer = connection.end_device_id;
-            else if (connection.end_device_id == device.id)
-                peer = connection.start_device_id;
-            else
-                continue;
+        for (int peer : peersOf.value(device.id)) {
             QString ownEnd;
             QString peerEnd;
             dbOperation->GetConnectionPorts(device.id, peer, ownEnd, peerEnd);

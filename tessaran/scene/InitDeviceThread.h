@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 
@@ -23,8 +25,9 @@ public:
     InitDeviceThread(const QStringList &deviceBatchList, const QStringList &lineBatchList);
     ~InitDeviceThread() override;
 
-    void SyncDevices();
-    void GetDeviceInfo();
+    // The device and cable passes; false (FailureText set) at the first failed statement.
+    bool SyncDevices();
+    bool GetDeviceInfo();
     void ParseLans(const QJsonArray &lans);
     void HandOverLists();
     void BuildPortRecords();
@@ -53,12 +56,23 @@ private:
     bool ReadDeviceBatches();
     bool ReadLineBatches();
     void Fail(const QString &text);
+    bool FailStatement(const QString &what);
+    void MergeReceivedDevices(const QList<DeviceRecord> &stored);
+    void RemoveVanishedDevices();
+    bool StoreDevices(const QList<DeviceRecord> &stored);
+    bool SaveCable(const ConnectionRecord &cable, const QList<ConnectionRecord> &stored,
+                   const QList<int> &rowsOfPair);
+    void ApplyToCache();
     int DeviceIdOfEnd(const QJsonValue &endPoint, QString *portText);
 
     bool succeeded = true;
     QString failureText;
     QList<QJsonArray> lanArrays;
+    // The local cache's devices as this sync makes them; they replace the cache's list
+    // after the commit.
+    QList<DeviceRecord> workingDevices;
     QHash<QString, int> idBySerial;
+    QSet<QPair<int, int>> receivedPairs;
 };
 
 // Category number of a device name (0 servers and others, 1 network, 2 sensors, 3 terminals).

@@ -31,7 +31,7 @@ bool DemoSession::Login(const QString &plainId, const QString &macAddress)
         m_error = settings.ErrorText();
         return false;
     }
-    if (!DbConnector::Open(settings, ConnectionName, m_error))
+    if (!DbConnector::Open(settings, ConnectionName, m_error, DbConnector::Creation::ExistingOnly))
         return false;
     const CRijndael cipher(keyText);
     m_storedId = CipherText(cipher, true, plainId);

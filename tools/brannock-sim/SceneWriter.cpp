@@ -26,7 +26,7 @@ bool SceneWriter::Open()
         m_error = settings.ErrorText();
         return false;
     }
-    return DbConnector::Open(settings, m_connectionName, m_error);
+    return DbConnector::Open(settings, m_connectionName, m_error, DbConnector::Creation::ExistingOnly);
 }
 
 QString SceneWriter::ConnectionName()
