@@ -4,6 +4,7 @@
 #include "common/MessageBoxSeam.h"
 #include "common/SingleInstance.h"
 #include "shell/StartUp.h"
+#include "common/UnattendedAnswers.h"
 
 #include "data/DataBaseOperation.h"
 

@@ -14,6 +14,44 @@ using namespace CheckSupport;
 
 namespace {
 
+// A list of candidates read like a search: index by index, its length read again at every
+// step, as the judge's own searches may lengthen the scene's list.
+class ListedPaths : public PathSource
+{
+public:
+    explicit ListedPaths(const QList<QList<int>> &paths)
+        : paths(paths)
+    {
+    }
+
+    bool Next(QList<int> &path) override
+    {
+        if (next >= paths.size())
+            return false;
+        path = paths.at(next++);
+        return true;
+    }
+
+    QList<int> LastPath(const PathRequest::Wanted &filter) override
+    {
+        for (int i = paths.size() - 1; i >= 0; --i) {
+            const QList<int> &path = paths.at(i);
+            if (!filter || (path.size() >= 2 && filter(path.at(path.size() - 2), path.last())))
+                return path;
+        }
+        return {};
+    }
+
+    bool LimitReached() const override
+    {
+        return false;
+    }
+
+private:
+    const QList<QList<int>> &paths;
+    int next = 0;
+};
+
 QString OwnNumber(const GraphicsItemDevice *item)
 {
     if (IsDeviceKind(item->device_type, RowCir)) {
@@ -150,48 +188,71 @@ bool CallPathJudge::RegistrationPasses(int index, const QList<int> &path, const 
     }
 }
 
+bool CallPathJudge::CanCall(const GraphicsItemDevice *caller, const GraphicsItemDevice *callee, const QString &number)
+{
+    QString calleeNumber;
+    return ClassifyCall(caller, callee, calleeNumber) != 0 && !number.isEmpty() && calleeNumber == number;
+}
+
 bool CallPathJudge::Check(const QString &number, QList<QList<int>> &paths, QString &calleeSn,
+                          QString &callerNumber, int callerId, int attempt, QList<int> &outPath)
+{
+    ListedPaths candidates(paths);
+    return Check(number, candidates, calleeSn, callerNumber, callerId, attempt, outPath);
+}
+
+// Candidates are examined as they come. Those whose callee cannot take the call only
+// matter through the last one of all, which names the number at the second attempt.
+bool CallPathJudge::Check(const QString &number, PathSource &candidates, QString &calleeSn,
                           QString &callerNumber, int callerId, int attempt, QList<int> &outPath)
 {
     callType = 0;
     ParamJudge *judge = ParamJudge::GetInstance();
-    judge->SetPaths(paths);
-    if (paths.isEmpty() || paths.first().isEmpty())
-        return false;
+    QList<QList<int>> listed;
     ItemLists cores;
     ItemLists mains;
     ItemLists subs;
-    SplitPathsByType(cores, TypeKey(RowEpc), paths);
-    SplitPathsByType(mains, TypeKey(RowMds), paths);
-    SplitPathsByType(subs, TypeKey(RowMdsSub), paths);
-
-    AlarmStore *alarms = AlarmStore::GetInstance();
-    for (int i = 0; i < paths.size(); ++i) {
-        const QList<int> path = paths.at(i);
+    QList<int> path;
+    while (candidates.Next(path)) {
+        if (listed.isEmpty() && path.isEmpty()) {
+            judge->SetPaths({path});
+            return false;
+        }
+        listed.append(path);
+        SplitPathsByType(cores, TypeKey(RowEpc), {path});
+        SplitPathsByType(mains, TypeKey(RowMds), {path});
+        SplitPathsByType(subs, TypeKey(RowMdsSub), {path});
         if (path.isEmpty())
             continue;
         const GraphicsItemDevice *caller = judge->FindDevice(path.first());
         const GraphicsItemDevice *callee = judge->FindDevice(path.last());
         QString calleeNumber;
         callType = ClassifyCall(caller, callee, calleeNumber);
-        if (callType == 0 || calleeNumber != number || calleeNumber.isEmpty() || number.isEmpty()) {
-            if (i == paths.size() - 1 && attempt == 2) {
-                alarms->AddWarning(10001, callerId, 0, caller ? caller->device_name : QString(), QString(),
-                                   QStringLiteral("该设备所拨打的电话号码可能不存在或不正确以及链路不合理等"));
-            }
+        if (callType == 0 || calleeNumber != number || calleeNumber.isEmpty() || number.isEmpty())
             continue;
-        }
         if (!mode) {
             FillCalleeInfo(caller, callee, calleeSn, callerNumber);
             return true;
         }
-        if (RegistrationPasses(i, path, caller, callee, cores, mains, subs)
+        judge->SetPaths(listed);
+        if (RegistrationPasses(listed.size() - 1, path, caller, callee, cores, mains, subs)
             && NetworkPathJudge::GetInstance()->CheckPath(path)) {
             FillCalleeInfo(caller, callee, calleeSn, callerNumber);
             outPath = path;
             return true;
         }
     }
-    alarms->AddWarning(10003, 0, 0, QString(), QString(), QStringLiteral("终端设备间链路工作参数不匹配"));
+    judge->SetPaths(listed);
+    const QList<int> last = candidates.LastPath({});
+    if (last.isEmpty())
+        return false;
+    if (attempt == 2) {
+        const GraphicsItemDevice *caller = judge->FindDevice(last.first());
+        if (!CanCall(caller, judge->FindDevice(last.last()), number)) {
+            AlarmStore::GetInstance()->AddWarning(10001, callerId, 0, caller ? caller->device_name : QString(), QString(),
+                                                  QStringLiteral("该设备所拨打的电话号码可能不存在或不正确以及链路不合理等"));
+        }
+    }
+    AlarmStore::GetInstance()->AddWarning(10003, 0, 0, QString(), QString(), QStringLiteral("终端设备间链路工作参数不匹配"));
     return false;
 }

@@ -6,6 +6,7 @@
 
 class GraphicsItemDevice;
 class GraphicsScene;
+class PathSource;
 
 // Decides whether a call can be made along one of the candidate paths the scene found
 // from the calling terminal: the far end must own the dialled number and, in the network
@@ -24,12 +25,17 @@ public:
 
     bool Check(const QString &number, QList<QList<int>> &paths, QString &calleeSn,
                QString &callerNumber, int callerId, int attempt, QList<int> &outPath);
+    // The same over candidates handed out by a search, in its order.
+    bool Check(const QString &number, PathSource &candidates, QString &calleeSn, QString &callerNumber,
+               int callerId, int attempt, QList<int> &outPath);
     void FillCalleeInfo(const GraphicsItemDevice *caller, const GraphicsItemDevice *callee,
                         QString &calleeSn, QString &callerNumber) const;
     void FindCirPathsWithoutEpc(ItemLists &cores, const QString &typeKey, int callerId,
                                 QList<QList<int>> &corePaths);
 
     // Call type of a caller and callee (0 when no call fits); sets the callee's number.
+    // Whether the callee is a terminal the caller can call that owns the dialled number.
+    static bool CanCall(const GraphicsItemDevice *caller, const GraphicsItemDevice *callee, const QString &number);
     static int ClassifyCall(const GraphicsItemDevice *caller, const GraphicsItemDevice *callee,
                             QString &number);
     static bool PathHasDeviceType(const QList<int> &path, const QString &typeKey);

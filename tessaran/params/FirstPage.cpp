@@ -134,6 +134,12 @@ void FirstPage::InitParamTable()
     ui->paramTable->setFrameShape(QFrame::NoFrame);
 }
 
+bool FirstPage::validatePage()
+{
+    CommitOpenEditor();
+    return true;
+}
+
 int FirstPage::nextId() const
 {
     // The wizard asks for the next page when it lays out its buttons and when the user

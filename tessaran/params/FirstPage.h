@@ -44,6 +44,8 @@ public:
     void InitUi();
     // Empties the parameter table; the alarm page follows.
     int nextId() const override;
+    // Moving on (the next button, or Enter in an editor) keeps the value being edited.
+    bool validatePage() override;
 
     // Stores the value of an open editor, as leaving its row would.
     void CommitOpenEditor();

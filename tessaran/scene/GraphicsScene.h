@@ -5,6 +5,8 @@
 #include "data/DevicePortList.h"
 #include "model/DeviceRecord.h"
 #include "scene/LastQueryRecord.h"
+#include "scene/PathSearch.h"
+#include "scene/PathSource.h"
 #include "data/UserInfo.h"
 
 #include <QGraphicsScene>
@@ -19,6 +21,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 class ConnectionAndParamJudgeThread;
 class DataBaseOperation;
@@ -84,8 +89,8 @@ public:
     bool SearchPath(int deviceId, const QString &typeKey);
     void BeginPathSearch(int deviceId);
     QString ConnectionQuery(const QString &query);
-    // Devices a search visits before it stops with a run-information line.
-    static constexpr int SearchStepLimit = 200000;
+    // Steps a search takes before it stops with a run-information line.
+    static constexpr qint64 SearchStepLimit = PathSearch::StepLimit;
 
     // Self-check run (GraphicsSceneSelfCheck.cpp); all but StartSelfCheck run on the worker.
     void StartSelfCheck();
@@ -144,6 +149,8 @@ public:
     QRecursiveMutex searchLock;
     // The connectivity query handled last.
     LastQueryRecord lastQuery;
+    // Opens the scene's searches; unset, a PathSearch over the scene's lists.
+    std::function<std::unique_ptr<PathSource>(const PathRequest &)> pathSources;
 
 signals:
     void SendStateMessage(QString text);
@@ -183,7 +190,17 @@ private:
         QString startParam;
         QString endSn;
     };
-    void SearchFrom(int deviceId);
+    struct PingCandidate
+    {
+        bool examined = false;
+        QString value;
+    };
+    std::unique_ptr<PathSource> OpenPaths(const PathRequest &request);
+    std::unique_ptr<PathSource> OpenPaths(int startId, const QString &typeKey, PathRequest::Mode mode,
+                                          const PathRequest::Wanted &wanted = {});
+    void ReportSearchLimit(const PathSource &paths, int examined);
+    // The address (or conference user name) a ping path arriving from fromId offers.
+    PingCandidate PingCandidateOf(int fromId, int deviceId, bool conference);
     static ParsedQuery ParseQuery(const QString &text);
     int FindDeviceBySN(const QString &snCode, GraphicsItemDevice **item) const;
     void ClearQueryState();
@@ -201,18 +218,15 @@ private:
 
     // Self-check run (GraphicsSceneSelfCheck.cpp)
     bool CheckTerminalRegister(const QString &terminalKey, const QString &serverKey);
+    // One status line per terminal, judged server and result in a run.
+    void EmitPairState(const QString &text, int terminalId, int serverId, int shownId, bool matched);
+    bool CheckDdServer(int index, const QString &serverKey, int &pathIndex, bool *connected);
     // The stored record of a device, read once per self-check run.
     DeviceRecord StoredRecord(int deviceId);
     void RequestRepaint();
 
-    // State of the running search: cables by device, devices of the searched kind, how often
-    // each device is on the path stack, and the paths found so far.
-    QHash<int, QList<QPair<int, int>>> searchCables;
-    QSet<int> searchTargets;
-    QHash<int, int> searchOnStack;
-    QSet<QList<int>> searchFound;
-    int searchSteps = 0;
-    bool searchStopped = false;
+    // Pairs of terminal, server and result whose status line this run has shown.
+    QSet<QString> reportedPairs;
     bool selfCheckRunning = false;
     QHash<int, DeviceRecord> storedRecords;
 };

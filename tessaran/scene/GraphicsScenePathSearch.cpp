@@ -12,6 +12,7 @@
 #include "params/WarningInformationWidget.h"
 #include "scene/GraphicsItemDevice.h"
 #include "scene/GraphicsItemLine.h"
+#include "scene/PathSearch.h"
 #include "scene/SceneLog.h"
 
 #include <QJsonDocument>
@@ -19,6 +20,55 @@
 #include <QMutexLocker>
 
 namespace {
+
+// The call candidates as the call path judge sees them: the search's paths, then the paths
+// the judge's own searches append to the found-path list, as if appended to one list.
+class CandidatePaths : public PathSource
+{
+public:
+    CandidatePaths(PathSource &search, const QList<QList<int>> &appended)
+        : search(search)
+        , appended(appended)
+    {
+    }
+
+    bool Next(QList<int> &path) override
+    {
+        if (!searchDone && search.Next(path)) {
+            ++count;
+            return true;
+        }
+        searchDone = true;
+        if (nextAppended >= appended.size())
+            return false;
+        path = appended.at(nextAppended++);
+        return true;
+    }
+
+    QList<int> LastPath(const PathRequest::Wanted &filter) override
+    {
+        if (!filter && !appended.isEmpty())
+            return appended.last();
+        return search.LastPath(filter);
+    }
+
+    bool LimitReached() const override
+    {
+        return search.LimitReached();
+    }
+
+    int Count() const
+    {
+        return count;
+    }
+
+private:
+    PathSource &search;
+    const QList<QList<int>> &appended;
+    bool searchDone = false;
+    int nextAppended = 0;
+    int count = 0;
+};
 
 const DeviceTypeRow PingKinds[] = {RowPc, RowPad, RowCamWatch, RowCamWeb, RowNetServer, RowVideoServer};
 
@@ -57,96 +107,58 @@ bool GraphicsScene::SearchPath(int deviceId, const QString &typeKey)
     return !foundPaths.isEmpty();
 }
 
+// Every path, in search order, from deviceId on top of pathStack; appended to foundPaths
+// unless listed already. pathStack loses its top, as after the plain recursive search.
 void GraphicsScene::FindPaths(int deviceId, const QString &typeKey)
 {
     QMutexLocker locker(&searchLock);
-    if (pathStack.isEmpty())
+    if (pathStack.isEmpty() || pathStack.last() != deviceId)
         return;
-    searchCables.clear();
-    for (const ConnectionRecord &cable : qAsConst(connectionRecords)) {
-        const QPair<int, int> ends(cable.start_device_id, cable.end_device_id);
-        searchCables[cable.start_device_id].append(ends);
-        if (cable.end_device_id != cable.start_device_id)
-            searchCables[cable.end_device_id].append(ends);
+    PathRequest request;
+    request.stack = pathStack;
+    request.previous = previousDeviceId;
+    request.typeKey = typeKey;
+    const std::unique_ptr<PathSource> paths = OpenPaths(request);
+    QSet<QList<int>> listed(foundPaths.cbegin(), foundPaths.cend());
+    QList<int> path;
+    int count = 0;
+    while (paths->Next(path)) {
+        ++count;
+        if (!listed.contains(path)) {
+            listed.insert(path);
+            foundPaths.append(path);
+        }
     }
-    QHash<int, QString> types;
-    for (const DeviceRecord &record : qAsConst(deviceRecords))
-        types.insert(record.id, record.device_type);
-    searchTargets.clear();
-    for (auto type = types.constBegin(); type != types.constEnd(); ++type) {
-        if (type.value().contains(typeKey))
-            searchTargets.insert(type.key());
-    }
-    searchOnStack.clear();
-    for (int id : qAsConst(pathStack))
-        ++searchOnStack[id];
-    searchFound.clear();
-    for (const QList<int> &path : qAsConst(foundPaths))
-        searchFound.insert(path);
-    searchSteps = 0;
-    searchStopped = false;
-
-    SearchFrom(deviceId);
-
-    if (searchStopped) {
-        emit SendStateMessage(
-            QStringLiteral("<font color = #0000ff>%1</font>")
-                .arg(tr("路径搜索已检查%1个设备节点,超出上限,搜索提前结束,仅使用已找到的%2条路径")
-                         .arg(QString::number(SearchStepLimit), QString::number(foundPaths.size()))));
-    }
+    pathStack.removeLast();
+    ReportSearchLimit(*paths, count);
 }
 
-void GraphicsScene::SearchFrom(int deviceId)
+std::unique_ptr<PathSource> GraphicsScene::OpenPaths(const PathRequest &request)
 {
-    auto popTop = [this]() {
-        if (pathStack.isEmpty())
-            return;
-        const int top = pathStack.takeLast();
-        if (--searchOnStack[top] <= 0)
-            searchOnStack.remove(top);
-    };
-    if (searchStopped || ++searchSteps > SearchStepLimit) {
-        searchStopped = true;
-        popTop();
+    if (pathSources)
+        return pathSources(request);
+    return std::make_unique<PathSearch>(connectionRecords, deviceRecords, request);
+}
+
+std::unique_ptr<PathSource> GraphicsScene::OpenPaths(int startId, const QString &typeKey, PathRequest::Mode mode,
+                                                     const PathRequest::Wanted &wanted)
+{
+    PathRequest request;
+    request.stack = {startId};
+    request.typeKey = typeKey;
+    request.mode = mode;
+    request.wanted = wanted;
+    return OpenPaths(request);
+}
+
+void GraphicsScene::ReportSearchLimit(const PathSource &paths, int examined)
+{
+    if (!paths.LimitReached())
         return;
-    }
-    QList<int> neighbours;
-    const auto cables = searchCables.constFind(deviceId);
-    if (cables != searchCables.constEnd()) {
-        for (const QPair<int, int> &ends : cables.value()) {
-            if (ends.first == deviceId && ends.second != previousDeviceId)
-                neighbours.append(ends.second);
-            else if (ends.second == deviceId && ends.first != previousDeviceId)
-                neighbours.append(ends.first);
-        }
-    }
-    if (neighbours.isEmpty()) {
-        popTop();
-        return;
-    }
-    for (int i = 0; i < neighbours.size(); ++i) {
-        const int next = neighbours.at(i);
-        if (searchOnStack.contains(next)) {
-            popTop();
-            return;
-        }
-        if (searchTargets.contains(next) && !pathStack.isEmpty()) {
-            QList<int> path = pathStack;
-            path.append(next);
-            if (!searchFound.contains(path)) {
-                searchFound.insert(path);
-                foundPaths.append(path);
-            }
-        }
-        previousDeviceId = deviceId;
-        pathStack.append(next);
-        ++searchOnStack[next];
-        SearchFrom(next);
-        if (searchStopped || i == neighbours.size() - 1) {
-            popTop();
-            return;
-        }
-    }
+    emit SendStateMessage(
+        QStringLiteral("<font color = #0000ff>%1</font>")
+            .arg(tr("路径搜索已检查%1个设备节点,超出上限,搜索提前结束,仅使用已找到的%2条路径")
+                     .arg(QString::number(SearchStepLimit), QString::number(examined))));
 }
 
 // Connectivity queries -----------------------------------------------------------------
@@ -188,10 +200,13 @@ void GraphicsScene::ClearQueryState()
         alarms->ClearWarnings();
 }
 
+// Every target kind of a query starts a search of its own: nothing of the previous one,
+// not even the device it stepped from last, carries over.
 void GraphicsScene::ResetSearch(int startId)
 {
     pathStack = {startId};
     foundPaths.clear();
+    previousDeviceId = 0;
 }
 
 QString GraphicsScene::AlarmName(int deviceId) const
@@ -278,11 +293,19 @@ bool GraphicsScene::CheckCallTel(int callerId, const QString &number, const QStr
 {
     ++callAttempt;
     previousDeviceId = 0;
-    FindPaths(callerId, typeKey);
+    ParamJudge *items = ParamJudge::GetInstance();
+    const GraphicsItemDevice *caller = items->FindDevice(callerId);
+    const std::unique_ptr<PathSource> search =
+        OpenPaths(callerId, typeKey, PathRequest::AllPaths, [items, caller, &number](int, int calleeId) {
+            return CallPathJudge::CanCall(caller, items->FindDevice(calleeId), number);
+        });
+    pathStack.clear();
+    CandidatePaths candidates(*search, foundPaths);
     CallPathJudge *judge = CallPathJudge::GetInstance();
     judge->SetScene(this);
-    const bool ok = judge->Check(number, foundPaths, result.endSn, result.startParam, callerId,
-                                 callAttempt, currentPath);
+    const bool ok = judge->Check(number, candidates, result.endSn, result.startParam, callerId, callAttempt,
+                                 currentPath);
+    ReportSearchLimit(*search, candidates.Count());
     if (ok) {
         lastQuery.firstText = number;
         const QString text = checkMode ? tr(" 设备 %1 与 %2 连接且参数匹配！") : tr("拓扑模式: 设备 %1 与 %2 连通！");
@@ -300,11 +323,38 @@ bool GraphicsScene::CheckCallMob(int callerId, const QString &number, const QStr
     return CheckCallTel(callerId, number, callerSn, typeKey, result);
 }
 
+GraphicsScene::PingCandidate GraphicsScene::PingCandidateOf(int fromId, int deviceId, bool conference)
+{
+    ParamJudge *judge = ParamJudge::GetInstance();
+    const GraphicsItemDevice *end = judge->FindDevice(deviceId);
+    PingCandidate candidate;
+    if (!end)
+        return candidate;
+    if (conference) {
+        candidate.examined = true;
+        candidate.value = PingValue(end, true, QString());
+        return candidate;
+    }
+    if (!judge->FindDevice(fromId))
+        return candidate;
+    candidate.examined = true;
+    QString fromSide;
+    QString endSide;
+    database->GetConnectionPorts(fromId, deviceId, fromSide, endSide);
+    PortMeta port;
+    if (!endSide.isEmpty())
+        ParamJsonTool::GetInstance()->ParsePortMeta(endSide, &port);
+    if (port.PortName.contains(QLatin1String("FE0")))
+        candidate.value = PingValue(end, false, QStringLiteral("FE0"));
+    else if (port.PortName.contains(QLatin1String("FE1")))
+        candidate.value = PingValue(end, false, QStringLiteral("FE1"));
+    return candidate;
+}
+
 bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &bakUp, const QString &startSn,
                               const QString &typeKey, QueryResult &result, GraphicsItemDevice *startItem)
 {
     const bool conference = bakUp.contains(QLatin1String("meet"));
-    FindPaths(startId, conference ? TypeKey(RowPad) : typeKey);
     const QString own = PingValue(startItem, conference, QStringLiteral("FE0"));
     if (own == value) {
         result.endSn = startSn;
@@ -313,33 +363,40 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
         return true;
     }
 
-    ParamJudge *judge = ParamJudge::GetInstance();
+    // The address a path offers depends on the end device's port on the cable it arrives by.
+    QHash<QPair<int, int>, PingCandidate> candidates;
+    auto candidateOf = [&](int fromId, int deviceId) {
+        const QPair<int, int> arrival(fromId, deviceId);
+        auto found = candidates.find(arrival);
+        if (found == candidates.end())
+            found = candidates.insert(arrival, PingCandidateOf(fromId, deviceId, conference));
+        return found.value();
+    };
+    auto arrivalOf = [](const QList<int> &path) {
+        return QPair<int, int>(path.size() < 2 ? -1 : path.at(path.size() - 2), path.last());
+    };
+    PathRequest request;
+    request.stack = {startId};
+    request.typeKey = conference ? TypeKey(RowPad) : typeKey;
+    request.arrival = PathRequest::ByCable;
+    request.wanted = [&](int fromId, int deviceId) {
+        const PingCandidate candidate = candidateOf(fromId, deviceId);
+        return candidate.examined && !candidate.value.isEmpty() && candidate.value == value;
+    };
+    const std::unique_ptr<PathSource> paths = OpenPaths(request);
+    pathStack.clear();
+
     bool mismatch = false;
-    QString candidate;
-    const QList<QList<int>> paths = foundPaths;
-    for (const QList<int> &path : paths) {
-        candidate.clear();
-        const GraphicsItemDevice *end = path.isEmpty() ? nullptr : judge->FindDevice(path.last());
-        if (!end)
+    int examined = 0;
+    QList<int> path;
+    while (paths->Next(path)) {
+        ++examined;
+        const QPair<int, int> arrival = arrivalOf(path);
+        const PingCandidate candidate = candidateOf(arrival.first, arrival.second);
+        if (!candidate.examined)
             continue;
-        if (conference) {
-            candidate = PingValue(end, true, QString());
-        } else {
-            if (path.size() < 2 || !judge->FindDevice(path.at(path.size() - 2)))
-                continue;
-            QString previousSide;
-            QString endSide;
-            database->GetConnectionPorts(path.at(path.size() - 2), end->id, previousSide, endSide);
-            PortMeta port;
-            if (!endSide.isEmpty())
-                ParamJsonTool::GetInstance()->ParsePortMeta(endSide, &port);
-            if (port.PortName.contains(QLatin1String("FE0")))
-                candidate = PingValue(end, false, QStringLiteral("FE0"));
-            else if (port.PortName.contains(QLatin1String("FE1")))
-                candidate = PingValue(end, false, QStringLiteral("FE1"));
-        }
-        lastQuery.firstText = candidate;
-        if (candidate.isEmpty() || candidate != value)
+        lastQuery.firstText = candidate.value;
+        if (candidate.value.isEmpty() || candidate.value != value)
             continue;
         if (checkMode) {
             currentPath = path;
@@ -348,18 +405,26 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
                 continue;
             }
         }
+        const GraphicsItemDevice *end = ParamJudge::GetInstance()->FindDevice(arrival.second);
         result.startParam = own;
         result.endSn = end->device_SNcode;
         const QString text = checkMode ? tr(" 设备 %1 与 %2 连接且参数匹配！") : tr("拓扑模式: 设备 %1 与 %2 连通！");
         emit SendStateMessage(text.arg(startSn.toHtmlEscaped(), end->device_SNcode.toHtmlEscaped()));
+        ReportSearchLimit(*paths, examined);
         return true;
     }
+    const QList<int> lastExamined = paths->LastPath([&](int fromId, int deviceId) { return candidateOf(fromId, deviceId).examined; });
+    if (!lastExamined.isEmpty())
+        lastQuery.firstText = candidateOf(arrivalOf(lastExamined).first, lastExamined.last()).value;
     if (!mismatch) {
+        const QList<int> last = paths->LastPath({});
+        const QString candidate = last.isEmpty() ? QString() : candidateOf(arrivalOf(last).first, last.last()).value;
         const QString text = candidate.isEmpty()
                                  ? QStringLiteral("目标设备：硬件配置 - 网卡接口 - FE0 IP 地址不能为空！(提示：若通讯中未涉及该设备，可忽略该告警)")
                                  : QStringLiteral("网络连接有误或IP地址访问有误！(提示：若通讯成功，则可忽略该告警)");
         alarms->AddWarning(10002, startId, 0, AlarmName(startId), QString(), text);
     }
+    ReportSearchLimit(*paths, examined);
     alarms->AddWarning(10001, 0, 0, QString(), QString(), QStringLiteral("终端设备间链路工作参数不匹配"));
     return false;
 }

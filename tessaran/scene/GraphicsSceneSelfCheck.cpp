@@ -62,6 +62,7 @@ void GraphicsScene::JudgeResult()
 void GraphicsScene::SelfCheck()
 {
     storedRecords.clear();
+    reportedPairs.clear();
     alarms->ClearWarnings();
     WaitParamTreesLoaded();
     {
@@ -120,6 +121,9 @@ bool GraphicsScene::CheckPadRegister()
     return CheckTerminalRegister(TypeKey(RowPad), TypeKey(RowVideoServer));
 }
 
+// The self-check's judgements look only at the servers a terminal's paths reach, in the
+// order the search first reaches them (a server on a later path was reached, and judged,
+// before), so each search hands out only the first path to every server.
 bool GraphicsScene::CheckTerminalRegister(const QString &terminalKey, const QString &serverKey)
 {
     bool result = true;
@@ -128,17 +132,18 @@ bool GraphicsScene::CheckTerminalRegister(const QString &terminalKey, const QStr
             continue;
         QMutexLocker locker(&searchLock);
         foundPaths.clear();
-        if (!SearchPath(terminal->id, serverKey))
-            continue;
-        const QList<QList<int>> paths = foundPaths;
+        const std::unique_ptr<PathSource> paths = OpenPaths(terminal->id, serverKey, PathRequest::FirstArrivals);
         bool matched = false;
-        for (const QList<int> &path : paths) {
-            for (int deviceId : path) {
+        int examined = 0;
+        QList<int> path;
+        while (!matched && paths->Next(path)) {
+            ++examined;
+            for (int deviceId : qAsConst(path)) {
                 const DeviceRecord server = StoredRecord(deviceId);
                 if (!server.device_type.contains(serverKey))
                     continue;
                 if (paramJudge->Judge(terminal->id, deviceId)) {
-                    emit SendStateMessage(Ids(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), terminal->id, deviceId));
+                    EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), terminal->id, deviceId, deviceId, true);
                     if (checkMode && !NetworkPathJudge::GetInstance()->CheckPath(path)) {
                         emit SendStateMessage(tr("自检后链路设备参数匹配失败！"));
                         alarms->AddWarning(10003, 0, 0, QString(), QString(),
@@ -148,15 +153,14 @@ bool GraphicsScene::CheckTerminalRegister(const QString &terminalKey, const QStr
                     matched = true;
                     break;
                 }
-                emit SendStateMessage(Ids(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), terminal->id, path.last()));
+                EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), terminal->id, deviceId, path.last(), false);
                 alarms->AddWarning(10003, terminal->id, deviceId, terminal->device_name, server.device_name,
                                    QStringLiteral("设备") + terminal->device_name + QStringLiteral("与")
                                        + server.device_name + QStringLiteral("注册参数不匹配!"));
                 result = false;
             }
-            if (matched)
-                break;
         }
+        ReportSearchLimit(*paths, examined);
     }
     return result;
 }
@@ -173,24 +177,23 @@ bool GraphicsScene::CheckCameraRegister()
             continue;
         QMutexLocker locker(&searchLock);
         foundPaths.clear();
-        if (!SearchPath(camera->id, serverKey)) {
-            states.Add(camera->id, camera->device_SNcode, false);
-            continue;
-        }
-        if (!checkMode) {
-            states.Add(camera->id, camera->device_SNcode, true);
-            continue;
-        }
-        const QList<QList<int>> paths = foundPaths;
+        const std::unique_ptr<PathSource> paths = OpenPaths(camera->id, serverKey, PathRequest::FirstArrivals);
+        QList<int> path;
+        int examined = 0;
         bool accepted = false;
-        for (const QList<int> &path : paths) {
-            for (int deviceId : path) {
+        while (!accepted && paths->Next(path)) {
+            ++examined;
+            if (!checkMode) {
+                states.Add(camera->id, camera->device_SNcode, true);
+                break;
+            }
+            for (int deviceId : qAsConst(path)) {
                 const DeviceRecord server = StoredRecord(deviceId);
                 if (!server.device_type.contains(serverKey))
                     continue;
                 if (paramJudge->Judge(camera->id, deviceId)) {
-                    emit SendStateMessage(Ids(tr("<font color = #00ff00>系统自检: 设备 %1与 %2存在有效连线且参数匹配！</font>"),
-                                              camera->id, deviceId));
+                    EmitPairState(tr("<font color = #00ff00>系统自检: 设备 %1与 %2存在有效连线且参数匹配！</font>"),
+                                  camera->id, deviceId, deviceId, true);
                     if (!NetworkPathJudge::GetInstance()->CheckPath(path)) {
                         emit SendStateMessage(tr("<font color = #ff0000>自检后链路设备参数匹配失败！</font>"));
                         alarms->AddWarning(10003, 0, 0, QString(), QString(),
@@ -202,17 +205,19 @@ bool GraphicsScene::CheckCameraRegister()
                     break;
                 }
                 states.Add(camera->id, camera->device_SNcode, false);
-                emit SendStateMessage(Ids(tr("<font color = #cccc00>系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！</font>"),
-                                          camera->id, path.last()));
+                EmitPairState(tr("<font color = #cccc00>系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！</font>"),
+                              camera->id, deviceId, path.last(), false);
                 alarms->AddWarning(10003, camera->id, deviceId, camera->device_name, server.device_name,
                                    QStringLiteral("设备") + camera->device_name + QStringLiteral("与")
                                        + server.device_name + QStringLiteral("注册参数不匹配!"));
                 result = false;
             }
-            if (accepted)
-                break;
-            states.Add(camera->id, camera->device_SNcode, true);
+            if (!accepted)
+                states.Add(camera->id, camera->device_SNcode, true);
         }
+        if (examined == 0)
+            states.Add(camera->id, camera->device_SNcode, false);
+        ReportSearchLimit(*paths, examined);
     }
     if (!states.IsEmpty())
         states.WriteTo(cameraStates);
@@ -227,17 +232,11 @@ bool GraphicsScene::CheckDdRegister()
         if (!console->device_type.contains(TypeKey(RowConsole)))
             continue;
         QMutexLocker locker(&searchLock);
-        foundPaths.clear();
         int pathIndex = 0;
         bool connected = false;
-        bool ok = false;
-        if (SearchPath(console->id, TypeKey(RowMdsSub))) {
-            ok = CheckDdMdsSub(i, pathIndex, connected);
-            if (!ok && !connected)
-                ok = CheckDdMds(i, pathIndex);
-        } else {
+        bool ok = CheckDdMdsSub(i, pathIndex, connected);
+        if (!ok && !connected)
             ok = CheckDdMds(i, pathIndex);
-        }
         if (!ok) {
             alarms->AddWarning(10004, console->id, 0, console->device_name, QString(),
                                QStringLiteral("未找到与设备") + console->device_name + QStringLiteral("有效的关联设备"));
@@ -255,64 +254,71 @@ bool GraphicsScene::CheckDdRegister()
 
 bool GraphicsScene::CheckDdMdsSub(int index, int &pathIndex, bool &connected)
 {
-    QMutexLocker locker(&searchLock);
-    const GraphicsItemDevice *console = deviceItems.at(index);
-    const QList<QList<int>> paths = foundPaths;
-    for (int j = 0; j < paths.size(); ++j) {
-        for (int deviceId : paths.at(j)) {
-            const DeviceRecord server = StoredRecord(deviceId);
-            if (!server.device_type.contains(TypeKey(RowMdsSub)))
-                continue;
-            if (paramJudge->Judge(console->id, deviceId)) {
-                pathIndex = j;
-                emit SendStateMessage(Ids(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), console->id, paths.at(j).last()));
-                if (checkMode && !NetworkPathJudge::GetInstance()->CheckPath(paths.at(j))) {
-                    emit SendStateMessage(tr("自检后链路设备参数匹配失败"));
-                    alarms->AddWarning(10004, 0, 0, QString(), QString(),
-                                       QStringLiteral("自检中电话注册成功后链路设备参数匹配失败"));
-                    return false;
-                }
-                return true;
-            }
-            connected = database->IsConnected(console->id, deviceId);
-            emit SendStateMessage(Ids(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), console->id, deviceId));
-            alarms->AddWarning(10001, console->id, deviceId, console->device_name, server.device_name,
-                               QStringLiteral("设备 ") + console->device_name + QStringLiteral(" 与 ") + server.device_name
-                                   + QStringLiteral(" 注册参数不匹配!(提示：如有注册成功的MDS则可忽略告警)"));
-            if (connected)
-                return false;
-        }
-    }
-    return false;
+    return CheckDdServer(index, TypeKey(RowMdsSub), pathIndex, &connected);
 }
 
 bool GraphicsScene::CheckDdMds(int index, int &pathIndex)
 {
+    return CheckDdServer(index, TypeKey(RowMds), pathIndex, nullptr);
+}
+
+// A console against the dispatch servers of one kind on its paths, which are listed in
+// foundPaths as examined: sub dispatch servers when `connected` is given (the refusal is a
+// hint, and the accepting path must pass the network check), main dispatch servers when not.
+bool GraphicsScene::CheckDdServer(int index, const QString &serverKey, int &pathIndex, bool *connected)
+{
     QMutexLocker locker(&searchLock);
     const GraphicsItemDevice *console = deviceItems.at(index);
-    if (!SearchPath(console->id, TypeKey(RowMds)))
-        return false;
-    const QList<QList<int>> paths = foundPaths;
-    for (int j = 0; j < paths.size(); ++j) {
-        for (int deviceId : paths.at(j)) {
+    const bool sub = connected != nullptr;
+    foundPaths.clear();
+    const std::unique_ptr<PathSource> paths = OpenPaths(console->id, serverKey, PathRequest::FirstArrivals);
+    QList<int> path;
+    bool decided = false;
+    bool ok = false;
+    while (!decided && paths->Next(path)) {
+        foundPaths.append(path);
+        for (int deviceId : qAsConst(path)) {
             const DeviceRecord server = StoredRecord(deviceId);
-            if (!server.device_type.contains(TypeKey(RowMds)))
+            if (!server.device_type.contains(serverKey))
                 continue;
             if (paramJudge->Judge(console->id, deviceId)) {
-                pathIndex = j;
-                emit SendStateMessage(Ids(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), console->id, paths.at(j).last()));
-                return true;
+                pathIndex = foundPaths.size() - 1;
+                EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), console->id, deviceId, path.last(), true);
+                ok = !sub || !checkMode || NetworkPathJudge::GetInstance()->CheckPath(path);
+                if (!ok) {
+                    emit SendStateMessage(tr("自检后链路设备参数匹配失败"));
+                    alarms->AddWarning(10004, 0, 0, QString(), QString(),
+                                       QStringLiteral("自检中电话注册成功后链路设备参数匹配失败"));
+                }
+                decided = true;
+                break;
             }
-            const bool connected = database->IsConnected(console->id, deviceId);
-            emit SendStateMessage(Ids(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), console->id, deviceId));
-            alarms->AddWarning(10003, console->id, deviceId, console->device_name, server.device_name,
-                               QStringLiteral("设备 ") + console->device_name + QStringLiteral(" 与 ") + server.device_name
-                                   + QStringLiteral(" 注册参数不匹配!"));
-            if (connected)
-                return false;
+            const bool cabled = database->IsConnected(console->id, deviceId);
+            if (sub)
+                *connected = cabled;
+            EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), console->id, deviceId, deviceId, false);
+            const QString text = sub ? QStringLiteral(" 注册参数不匹配!(提示：如有注册成功的MDS则可忽略告警)")
+                                     : QStringLiteral(" 注册参数不匹配!");
+            alarms->AddWarning(sub ? 10001 : 10003, console->id, deviceId, console->device_name, server.device_name,
+                               QStringLiteral("设备 ") + console->device_name + QStringLiteral(" 与 ")
+                                   + server.device_name + text);
+            if (cabled) {
+                decided = true;
+                break;
+            }
         }
     }
-    return false;
+    ReportSearchLimit(*paths, foundPaths.size());
+    return ok;
+}
+
+void GraphicsScene::EmitPairState(const QString &text, int terminalId, int serverId, int shownId, bool matched)
+{
+    const QString pair = QStringLiteral("%1:%2:%3").arg(terminalId).arg(serverId).arg(matched ? 1 : 0);
+    if (reportedPairs.contains(pair))
+        return;
+    reportedPairs.insert(pair);
+    emit SendStateMessage(Ids(text, terminalId, shownId));
 }
 
 void GraphicsScene::JudgeLines()

@@ -148,6 +148,8 @@ private:
 
     // Looks
     void ChangeTheme(bool atStart);
+    // Centres the view on the devices, so the whole diagram is in sight when it fits.
+    void FrameDevices();
     void ApplyTextColors(const QString &color);
     void RestoreCodeTexts();
 

@@ -28,8 +28,10 @@ void MainWindow::EnableTools(bool enable)
 void MainWindow::SetToolEnabled()
 {
     EnableTools(true);
-    if (!m_selfCheckRunning)
+    if (!m_selfCheckRunning) {
+        FrameDevices();
         return;
+    }
     m_selfCheckRunning = false;
     ShowRunInfo(tr("系统自检已完成,自检结果请关注系统告警!"));
 }

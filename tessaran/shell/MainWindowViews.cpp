@@ -33,10 +33,22 @@ const QString TimeBackground = QStringLiteral("border-image: url(:/png/Resource/
 
 void MainWindow::SetupMatrix()
 {
+    QGraphicsView *view = ui->m_pCenterMasterGraphView;
+    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
     const double scale = qPow(2.0, (ui->m_pZoomSlider->value() - 50) / 100.0);
     QTransform transform;
     transform.scale(scale, scale);
-    ui->m_pCenterMasterGraphView->setTransform(transform);
+    view->setTransform(transform);
+    view->centerOn(centre);
+}
+
+void MainWindow::FrameDevices()
+{
+    QRectF bounds;
+    for (const GraphicsItemDevice *item : qAsConst(m_pScene->deviceItems))
+        bounds |= item->sceneBoundingRect();
+    if (!bounds.isEmpty())
+        ui->m_pCenterMasterGraphView->centerOn(bounds.center());
 }
 
 void MainWindow::ZoomIn(int step)
@@ -71,6 +83,7 @@ void MainWindow::PositionReset()
     m_pScene->ResetPosition();
     ui->m_pCenterMasterGraphView->setTransform(QTransform());
     ui->m_pZoomSlider->setValue(50);
+    FrameDevices();
     EnableTools(true);
     ShowRunInfo(tr("设备位置已重置!"));
 }
@@ -330,8 +343,10 @@ void MainWindow::ChangeTheme(bool atStart)
     m_themeName = name;
     if (!atStart) {
         ShowRunInfo(tr("主题切换成功:[") + Escaped(name) + QStringLiteral("]"));
-        if (m_pScene)
+        if (m_pScene) {
             m_pScene->SetTheme(m_colorIndex, m_themeName);
+            FrameDevices();
+        }
         QDir().mkpath(QFileInfo(ThemeDataFile).absolutePath());
         IntValueFile(ThemeDataFile, false, m_styleIndex);
     }

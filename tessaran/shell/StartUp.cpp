@@ -1,8 +1,8 @@
 #include "shell/StartUp.h"
 
+#include "common/HandOffUser.h"
 #include "common/MessageBoxSeam.h"
 #include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
 #include "shell/ShellLog.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
-#include <QSqlQuery>
 #include <QTextStream>
 
 namespace {
@@ -48,16 +47,6 @@ void WarnClose(const QString &text)
 }
 
 } // namespace
-
-void InstallUnattendedAnswers()
-{
-    if (!qEnvironmentVariableIsSet("BREVIK_UNATTENDED"))
-        return;
-    MessageBoxSeam::SetHandler([](const MessageBoxRequest &request) {
-        QTextStream(stderr) << "message box: " << request.title << " | " << request.text << '\n';
-        return MessageBoxSeam::DefaultAnswer(request);
-    });
-}
 
 QString StartUpTitle()
 {
@@ -162,16 +151,7 @@ bool ParseStartArgument(const QStringList &arguments, QString *userId, QString *
 
 bool CheckHandOffUser(const QString &userId, const QString &userName, const QString &macAddress)
 {
-    if (userId.isEmpty() || macAddress.isEmpty())
-        return false;
-    bool executed = false;
-    QSqlQuery query = DataBaseOperation::GetInstance()->ExecQuery(
-        QStringLiteral("SELECT user_name, user_online, bak_1 FROM tb_common_user WHERE user_id = ? "),
-        {userId}, executed, false);
-    if (!executed || !query.next())
-        return false;
-    return query.value(0).toString() == userName && query.value(1).toInt() == 1
-           && query.value(2).toString().compare(macAddress, Qt::CaseInsensitive) == 0;
+    return IsHandOffUserOnline(DataBaseManager::ThreadConnection(), userId, userName, macAddress);
 }
 
 void ShowStartFailure()

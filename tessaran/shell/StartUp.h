@@ -9,11 +9,6 @@ class QMessageLogContext;
 
 // Start-up steps of Tessaran before the main window exists.
 
-// When the environment variable BREVIK_UNATTENDED is set (unattended runs and process tests),
-// every message box is answered at once with its default button (else its first button) and
-// its title and text are written to the error output.
-void InstallUnattendedAnswers();
-
 // Title of the start-up warning boxes.
 QString StartUpTitle();
 

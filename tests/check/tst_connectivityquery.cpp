@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 using Cables = QList<QPair<int, int>>;
 using Paths = QList<QList<int>>;
 Q_DECLARE_METATYPE(Cables)
@@ -44,16 +46,14 @@ private slots:
     void searchStopsAtTheStepLimit();
 
     void callToConsoleReply();
-    void callToCabRadioFromConsole();
-    void callBetweenCabRadiosWithoutCoreOnPath();
-    void callSecondKindSucceeds();
+    void successfulQueries_data();
+    void successfulQueries();
     void callToUnknownNumberFails();
     void callFailsOnUnregisteredConsole();
     void topologyModeCallKeepsCurrentPath();
     void pingAcrossTheRouter();
-    void pingTargetsAreTriedOnTheirOwn();
-    void pingConference();
-    void pingOwnAddress();
+    void pingTargetKindsSearchAfresh_data();
+    void pingTargetKindsSearchAfresh();
     void refusedQueries_data();
     void refusedQueries();
     void showPathResetsThePreviousPath();
@@ -185,42 +185,76 @@ void tst_ConnectivityQuery::callToConsoleReply()
     QVERIFY(harness.StatusLines().contains(QStringLiteral(" 设备 SN-CIR1 与 SN-DD1 连接且参数匹配！")));
 }
 
-void tst_ConnectivityQuery::callToCabRadioFromConsole()
+// Queries that succeed: the reply's values and what the scene keeps of the query.
+void tst_ConnectivityQuery::successfulQueries_data()
 {
-    CheckHarness harness;
-    QVERIFY(harness.Install(BuildDispatch));
-    const QJsonObject reply =
-        Reply(harness.Query(QStringLiteral("call:mob"), QStringLiteral("SN-DD1"), QStringLiteral("13900000002")));
-    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
-    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-CIR2"));
-    QCOMPARE(reply.value(QStringLiteral("start_param")).toString(), QStringLiteral("2001"));
-    QCOMPARE(harness.Scene()->lastQuery.kind, 2);
+    QTest::addColumn<int>("network");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("startSn");
+    QTest::addColumn<QString>("endParam");
+    QTest::addColumn<QString>("bakUp");
+    QTest::addColumn<QString>("endSn");
+    QTest::addColumn<QString>("startParam");
+    QTest::addColumn<QString>("replyBakUp");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("attempts");
+    // Serial numbers of the current path; not compared when empty.
+    QTest::addColumn<QStringList>("path");
+
+    const int dispatch = 0;
+    const int mobileCore = 1;
+    const int ip = 2;
+    QTest::newRow("console calls a cab radio")
+        << dispatch << "call:mob" << "SN-DD1" << "13900000002" << QString() << "SN-CIR2" << "2001" << QString() << 2 << 1
+        << QStringList();
+    QTest::newRow("cab radios without a core network on the path")
+        << mobileCore << "call:mob" << "SN-CIR2" << "13900000001" << QString() << "SN-CIR1" << "13900000002" << QString()
+        << 2 << 1 << QStringList{"SN-CIR2", "SN-GSM1", "SN-CIR1"};
+    QTest::newRow("second kind of a call")
+        << dispatch << "call:tel" << "SN-DD1" << "13900000001" << QString() << "SN-CIR1" << "2001" << QString() << 1 << 2
+        << QStringList();
+    QTest::newRow("ping of a server after the terminal kinds")
+        << ip << "ping:pc-pc" << "SN-PC1" << "192.168.2.20" << "x" << "SN-V1" << "192.168.1.10" << QString() << 3 << 0
+        << QStringList();
+    QTest::newRow("conference by user name")
+        << ip << "ping:pc-pc" << "SN-PAD1" << "8002" << "meet" << "SN-PAD2" << "8001" << "meet" << 3 << 0 << QStringList();
+    QTest::newRow("ping of the own address")
+        << ip << "ping:pc-pc" << "SN-PC1" << "192.168.1.10" << QString() << "SN-PC1" << "192.168.1.10" << QString() << 3 << 0
+        << QStringList();
 }
 
-void tst_ConnectivityQuery::callBetweenCabRadiosWithoutCoreOnPath()
+void tst_ConnectivityQuery::successfulQueries()
 {
+    QFETCH(int, network);
+    QFETCH(QString, type);
+    QFETCH(QString, startSn);
+    QFETCH(QString, endParam);
+    QFETCH(QString, bakUp);
+    QFETCH(QString, endSn);
+    QFETCH(QString, startParam);
+    QFETCH(QString, replyBakUp);
+    QFETCH(int, kind);
+    QFETCH(int, attempts);
+    QFETCH(QStringList, path);
+    const QList<std::function<void(TestNetwork &)>> networks{BuildDispatch, CheckNetworks::AddMobileCore,
+                                                             CheckNetworks::AddIpNetwork};
     CheckHarness harness;
-    QVERIFY(harness.Install(CheckNetworks::AddMobileCore));
-    const QJsonObject reply =
-        Reply(harness.Query(QStringLiteral("call:mob"), QStringLiteral("SN-CIR2"), QStringLiteral("13900000001")));
+    QVERIFY(harness.Install(networks.at(network)));
+    const QJsonObject reply = Reply(harness.Query(type, startSn, endParam, bakUp));
     QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
-    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-CIR1"));
-    QCOMPARE(reply.value(QStringLiteral("start_param")).toString(), QStringLiteral("13900000002"));
-    const QList<int> expected{harness.DeviceId(QStringLiteral("SN-CIR2")), harness.DeviceId(QStringLiteral("SN-GSM1")),
-                              harness.DeviceId(QStringLiteral("SN-CIR1"))};
-    QCOMPARE(harness.Scene()->currentPath, expected);
-}
-
-void tst_ConnectivityQuery::callSecondKindSucceeds()
-{
-    CheckHarness harness;
-    QVERIFY(harness.Install(BuildDispatch));
-    const QJsonObject reply =
-        Reply(harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-DD1"), QStringLiteral("13900000001")));
-    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
-    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-CIR1"));
-    QCOMPARE(harness.Scene()->callAttempt, 2);
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), endSn);
+    QCOMPARE(reply.value(QStringLiteral("start_param")).toString(), startParam);
+    QCOMPARE(reply.value(QStringLiteral("bak_up")).toString(), replyBakUp);
     QCOMPARE(harness.AlarmTexts(), QStringList());
+    GraphicsScene *scene = harness.Scene();
+    QCOMPARE(scene->lastQuery.kind, kind);
+    QCOMPARE(scene->callAttempt, attempts);
+    if (!path.isEmpty()) {
+        QList<int> ids;
+        for (const QString &sn : qAsConst(path))
+            ids.append(harness.DeviceId(sn));
+        QCOMPARE(scene->currentPath, ids);
+    }
 }
 
 void tst_ConnectivityQuery::callToUnknownNumberFails()
@@ -287,38 +321,50 @@ void tst_ConnectivityQuery::pingAcrossTheRouter()
     QCOMPARE(harness.Scene()->currentPath.size(), 5);
 }
 
-void tst_ConnectivityQuery::pingTargetsAreTriedOnTheirOwn()
+// Every target kind searches afresh: a PC on a switch pings a monitoring server on the same
+// switch, once alone and once with a second switch and server cabled behind the first. The
+// kinds tried before end their searches at different devices, which must not matter.
+void tst_ConnectivityQuery::pingTargetKindsSearchAfresh_data()
 {
-    CheckHarness harness;
-    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
-    const QJsonObject reply = Reply(
-        harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.2.20"), QStringLiteral("x")));
-    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
-    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-V1"));
-    QCOMPARE(reply.value(QStringLiteral("bak_up")).toString(), QString());
-    QCOMPARE(harness.AlarmTexts(), QStringList());
+    QTest::addColumn<bool>("secondSwitch");
+    QTest::newRow("one switch") << false;
+    QTest::newRow("a second switch behind it") << true;
 }
 
-void tst_ConnectivityQuery::pingConference()
+void tst_ConnectivityQuery::pingTargetKindsSearchAfresh()
 {
+    QFETCH(bool, secondSwitch);
     CheckHarness harness;
-    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
-    const QJsonObject reply = Reply(
-        harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PAD1"), QStringLiteral("8002"), QStringLiteral("meet")));
-    QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
-    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-PAD2"));
-    QCOMPARE(reply.value(QStringLiteral("start_param")).toString(), QStringLiteral("8001"));
-    QCOMPARE(reply.value(QStringLiteral("bak_up")).toString(), QStringLiteral("meet"));
-}
-
-void tst_ConnectivityQuery::pingOwnAddress()
-{
-    CheckHarness harness;
-    QVERIFY(harness.Install(CheckNetworks::AddIpNetwork));
+    QVERIFY(harness.IsReady());
+    TestNetwork net;
+    const TestNetwork::Port nic{QStringLiteral("网卡0"), 0, QStringLiteral("FE0"), QStringLiteral("FE")};
+    auto hubPort = [](int n) {
+        return TestNetwork::Port{QStringLiteral("HUB0"), 0, QStringLiteral("FE%1").arg(n), QStringLiteral("FE")};
+    };
+    auto address = [&net](const QString &sn, const QString &ip) {
+        net.Set(sn, QStringLiteral("硬件配置.网卡0.FE0"), QStringLiteral("IP地址"), ip);
+    };
+    net.AddDevice(QStringLiteral("terminal_03_pc"), QStringLiteral("PC1"), QStringLiteral("SN-PC1"));
+    net.AddDevice(QStringLiteral("device_03_hub"), QStringLiteral("HUB1"), QStringLiteral("SN-HUB1"));
+    net.AddDevice(QStringLiteral("server_02_net"), QStringLiteral("NET1"), QStringLiteral("SN-NET1"));
+    address(QStringLiteral("SN-PC1"), QStringLiteral("10.0.0.1"));
+    address(QStringLiteral("SN-NET1"), QStringLiteral("10.0.0.2"));
+    net.AddCable(3, QStringLiteral("SN-PC1"), nic, QStringLiteral("SN-HUB1"), hubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB1"), hubPort(2), QStringLiteral("SN-NET1"), nic);
+    if (secondSwitch) {
+        net.AddDevice(QStringLiteral("device_03_hub"), QStringLiteral("HUB2"), QStringLiteral("SN-HUB2"));
+        net.AddDevice(QStringLiteral("server_02_net"), QStringLiteral("NET2"), QStringLiteral("SN-NET2"));
+        address(QStringLiteral("SN-NET2"), QStringLiteral("10.0.0.3"));
+        net.AddCable(3, QStringLiteral("SN-HUB1"), hubPort(3), QStringLiteral("SN-HUB2"), hubPort(1));
+        net.AddCable(3, QStringLiteral("SN-HUB2"), hubPort(2), QStringLiteral("SN-NET2"), nic);
+    }
+    QVERIFY(harness.Install(net));
+    harness.Scene()->SetCheckMode(false);
     const QJsonObject reply =
-        Reply(harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("192.168.1.10")));
+        Reply(harness.Query(QStringLiteral("ping:pc-pc"), QStringLiteral("SN-PC1"), QStringLiteral("10.0.0.2")));
     QVERIFY(reply.value(QStringLiteral("is_connect")).toBool());
-    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-PC1"));
+    QCOMPARE(reply.value(QStringLiteral("end_SN")).toString(), QStringLiteral("SN-NET1"));
+    QVERIFY(harness.StatusLines().contains(QStringLiteral("拓扑模式: 设备 SN-PC1 与 SN-NET1 连通！")));
 }
 
 void tst_ConnectivityQuery::refusedQueries_data()

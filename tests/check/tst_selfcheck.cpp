@@ -77,6 +77,7 @@ private slots:
     void cameraWithoutServerPathIsNotRegistered();
     void cameraPathFailureLeavesCameraStatesEmpty();
     void consoleRefusedByCabledSubServer();
+    void refusalOnManyPathsIsOneStatusLine();
     void serialNumberIsRefreshedInTheTrees();
     void renamedPadIsNoDuplicateInTheNextRun();
     void emptySceneRegistersEverything();
@@ -329,6 +330,39 @@ void tst_SelfCheck::consoleRefusedByCabledSubServer()
              (QStringList{QStringLiteral("MDSSUB1调度台配置/硬件配置中没有配置对应调度台DD2的号码/用户号码(提示:若与两设备无联系，可忽略该告警！"),
                           QStringLiteral("设备 DD2 与 MDSSUB1 注册参数不匹配!(提示：如有注册成功的MDS则可忽略告警)"),
                           QStringLiteral("未找到与设备DD2有效的关联设备"), Summary}));
+}
+
+// A conference terminal behind a ring of switches reaches its refusing server on two paths:
+// one status line and one alarm for the pair.
+void tst_SelfCheck::refusalOnManyPathsIsOneStatusLine()
+{
+    CheckHarness harness;
+    QVERIFY(harness.IsReady());
+    TestNetwork net;
+    const TestNetwork::Port nic{QStringLiteral("网卡0"), 0, QStringLiteral("FE0"), QStringLiteral("FE")};
+    auto hubPort = [](int n) {
+        return TestNetwork::Port{QStringLiteral("HUB0"), 0, QStringLiteral("FE%1").arg(n), QStringLiteral("FE")};
+    };
+    net.AddDevice(QStringLiteral("terminal_05_pad"), QStringLiteral("PAD1"), QStringLiteral("SN-PAD1"));
+    for (int i = 1; i <= 3; ++i)
+        net.AddDevice(QStringLiteral("device_03_hub"), QStringLiteral("HUB%1").arg(i), QStringLiteral("SN-HUB%1").arg(i));
+    net.AddDevice(QStringLiteral("server_03_video"), QStringLiteral("V1"), QStringLiteral("SN-V1"));
+    net.AddCable(3, QStringLiteral("SN-PAD1"), nic, QStringLiteral("SN-HUB1"), hubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB3"), hubPort(3), QStringLiteral("SN-V1"), nic);
+    net.AddCable(3, QStringLiteral("SN-HUB1"), hubPort(2), QStringLiteral("SN-HUB2"), hubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB2"), hubPort(2), QStringLiteral("SN-HUB3"), hubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB3"), hubPort(2), QStringLiteral("SN-HUB1"), hubPort(3));
+    QVERIFY(harness.Install(net));
+    GraphicsScene *scene = harness.Scene();
+    const int pad = harness.DeviceId(QStringLiteral("SN-PAD1"));
+    const int server = harness.DeviceId(QStringLiteral("SN-V1"));
+    QVERIFY(scene->SearchPath(pad, QStringLiteral("server_03_video")));
+    QCOMPARE(scene->foundPaths.size(), 2);
+    scene->SetCheckMode(false);
+    QVERIFY(harness.RunSelfCheck());
+    const QString refused = QStringLiteral("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！").arg(pad).arg(server);
+    QCOMPARE(harness.StatusLines().count(refused), 1);
+    QCOMPARE(harness.AlarmTexts().count(QStringLiteral("设备PAD1与V1注册参数不匹配!")), 1);
 }
 
 void tst_SelfCheck::serialNumberIsRefreshedInTheTrees()

@@ -107,7 +107,9 @@ private slots:
     void definitionConditionsFillRowsFromTheTop();
     void readOnlyCellsOpenNoEditor();
     void addingDropsAnOpenEditor();
-    void leavingThePageOrLosingTheEditorStoresNothing();
+    void leavingTheEditorKeepsTheValue_data();
+    void leavingTheEditorKeepsTheValue();
+    void losingTheEditorStoresNothing();
     void openingAnotherCellReplacesTheEditor();
     void finishButtonHidesWithoutSaving();
     void hardwareChildrenOfOlderTypes_data();
@@ -786,18 +788,45 @@ void ParamDialogTest::addingDropsAnOpenEditor()
 
 // Going on to the alarm page closes an open editor without storing it; an editor that the
 // table destroyed is never read.
-void ParamDialogTest::leavingThePageOrLosingTheEditorStoresNothing()
+// A typed value is kept however the user leaves its editor: Enter (the wizard's default
+// button), the next button, closing the dialog or clicking another entry of the tree.
+void ParamDialogTest::leavingTheEditorKeepsTheValue_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("next button") << "next";
+    QTest::newRow("close") << "close";
+    QTest::newRow("another tree entry") << "tree";
+}
+
+void ParamDialogTest::leavingTheEditorKeepsTheValue()
+{
+    QFETCH(QString, how);
+    QVERIFY(Open());
+    const QString info = QStringLiteral("x.设备信息");
+    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("保留")));
+    const int row = EditorTestBench::RowOf(Table(), QStringLiteral("名称"));
+    auto *line = qobject_cast<QLineEdit *>(Table()->cellWidget(row, 1));
+    QVERIFY(line);
+    if (how == QLatin1String("enter")) {
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(dialog->currentId(), 1);
+    } else if (how == QLatin1String("next")) {
+        QTest::mouseClick(dialog->button(QWizard::NextButton), Qt::LeftButton);
+        QCOMPARE(dialog->currentId(), 1);
+    } else if (how == QLatin1String("close")) {
+        dialog->close();
+    } else {
+        QVERIFY(EditorTestBench::ClickItem(Tree(), {QStringLiteral("汇总")}));
+    }
+    QCOMPARE(sceneTree->GetParam(info, QStringLiteral("名称")), QStringLiteral("保留"));
+}
+
+// An editor that has left its cell (the table dropped it) holds nothing to keep.
+void ParamDialogTest::losingTheEditorStoresNothing()
 {
     QVERIFY(Open());
     const QString info = QStringLiteral("x.设备信息");
-    QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("离开")));
-    dialog->next();
-    QCOMPARE(dialog->currentId(), 1);
-    dialog->back();
-    QCOMPARE(Table()->rowCount(), 0);
-    QVERIFY(EditorTestBench::ClickItem(Tree(), {QStringLiteral("汇总")}));
-    QCOMPARE(sceneTree->GetParam(info, QStringLiteral("名称")), QStringLiteral("默认名"));
-
     QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("丢失")));
     const int row = EditorTestBench::RowOf(Table(), QStringLiteral("名称"));
     Table()->removeCellWidget(row, 1);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int WaitMs = 240000;
+constexpr int WaitMs = 1200000;
 
 } // namespace
 

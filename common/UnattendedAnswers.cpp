@@ -1,0 +1,21 @@
+#include "common/UnattendedAnswers.h"
+
+#include "common/MessageBoxSeam.h"
+
+#include <QTextStream>
+#include <QtGlobal>
+
+bool IsUnattended()
+{
+    return qEnvironmentVariableIsSet("BREVIK_UNATTENDED");
+}
+
+void InstallUnattendedAnswers()
+{
+    if (!IsUnattended())
+        return;
+    MessageBoxSeam::SetHandler([](const MessageBoxRequest &request) {
+        QTextStream(stderr) << "message box: " << request.title << " | " << request.text << '\n';
+        return MessageBoxSeam::DefaultAnswer(request);
+    });
+}

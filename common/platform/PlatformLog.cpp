@@ -1,0 +1,3 @@
+#include "common/platform/PlatformLog.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "brevik.platform", QtWarningMsg)

@@ -1,0 +1,9 @@
+#ifndef PLATFORMLOG_H
+#define PLATFORMLOG_H
+
+#include <QLoggingCategory>
+
+// Diagnostics of the platform layers ("brevik.platform").
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+
+#endif

@@ -1,0 +1,72 @@
+#include "shell/SessionStart.h"
+
+#include "common/CipherKeyText.h"
+#include "common/LocalMacAddress.h"
+#include "common/MessageBoxSeam.h"
+#include "shell/DbManager.h"
+#include "shell/LoginSeam.h"
+#include "shell/MainWindow.h"
+#include "users/DataBaseOperation.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace {
+
+QString ProgramTitle()
+{
+    return QCoreApplication::translate("SessionStart", "系统主程序");
+}
+
+bool CheckKeyText()
+{
+    QString message;
+    if (CheckCipherKeyText(ReadCipherKeyText(), message))
+        return true;
+    MessageBoxSeam::Warning(nullptr, ProgramTitle(), message, QMessageBox::Close, QMessageBox::Close);
+    return false;
+}
+
+} // namespace
+
+QString SingleInstanceKey()
+{
+    return QStringLiteral("main_brevikplus_id");
+}
+
+void ShowAlreadyRunning()
+{
+    MessageBoxSeam::Warning(nullptr, ProgramTitle(),
+                            QCoreApplication::translate("SessionStart", "警告：系统主程序已经存在实例运行！程序启动失败"),
+                            QMessageBox::Close, QMessageBox::Close);
+}
+
+QString ApplicationStyleSheet()
+{
+    QFile file(QStringLiteral(":/Res/Resource/Qss/styleSheet.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = file.readAll();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return QString::fromLatin1(bytes);
+}
+
+std::unique_ptr<MainWindow> StartSession()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->InitParams();
+    if (!DbManager::GetInstance()->Connect() || !CheckKeyText())
+        return nullptr;
+    const QString localMac = LocalMacAddress();
+    DataBaseOperation::GetInstance()->SetLocalMac(localMac);
+    const LoginRequest request{MainWindow::TitleText(QString()), window->IconPath(), window->LoginStyle()};
+    if (!LoginSeam::Run(&window->CurrentUser(), request))
+        return nullptr;
+    window->CurrentUser().bak_1 = localMac;
+    qApp->setStyleSheet(ApplicationStyleSheet());
+    window->InitAfterLogin();
+    window->show();
+    return window;
+}

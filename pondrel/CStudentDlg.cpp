@@ -1,0 +1,239 @@
+#include "pondrel/CStudentDlg.h"
+
+#include "common/MessageBoxSeam.h"
+#include "pondrel/BasePageDialog.h"
+#include "pondrel/DatabaseOperation.h"
+#include "pondrel/PendingPaper.h"
+#include "pondrel/QuestionStore.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString ClockText()
+{
+    return QStringLiteral("当前时间：") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
+int SettingInRange(const QSettings &settings, const QString &key, int maximum, int fallback)
+{
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok && value >= 1 && value <= maximum ? value : fallback;
+}
+
+} // namespace
+
+CStudentDlg::CStudentDlg(QWidget *parent)
+    : CUserBaseDlg(parent)
+{
+    ReadExamConfig();
+    InitUi();
+}
+
+void CStudentDlg::ReadExamConfig()
+{
+    const QSettings settings(QStringLiteral("Dunmere/Varto/SetExamNum.ini"), QSettings::IniFormat);
+    m_questionCount = SettingInRange(settings, QStringLiteral("ExamNum/EM"), MaxPages, DefaultQuestionCount);
+    m_remainingSeconds = SettingInRange(settings, QStringLiteral("ExamNum/TM"), MaxSeconds, DefaultSeconds);
+}
+
+void CStudentDlg::InitUi()
+{
+    setStyleSheet(QStringLiteral("background:url(./ExamRes/exambackground_20.png);color:white"));
+    m_pStack = new QStackedWidget(this);
+    m_pStack->setObjectName(QStringLiteral("topLevel"));
+    m_pStack->setStyleSheet(QStringLiteral("background:url(./ExamRes/exambackground_21.png);color:black"));
+    m_pStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pPageLabel = new QLabel(QStringLiteral("-第1题-"), this);
+
+    const QuestionStore *store = QuestionStore::GetInstance();
+    m_questionCount = qMin(m_questionCount, store->Size());
+    QuestionStore::PickRandomQuestions(store->Size(), m_questionCount, m_picks);
+    for (int i = 0; i < m_picks.size(); ++i) {
+        m_pPages[i] = new BasePageDialog(i, store->At(m_picks.at(i)));
+        m_pStack->addWidget(m_pPages[i]);
+    }
+
+    m_pClockLabel = new QLabel(ClockText(), this);
+    m_pRemainLabel = new QLabel(QStringLiteral("剩余时间：%1分 00秒").arg(m_remainingSeconds / 60), this);
+    for (QLabel *label : {m_pClockLabel, m_pRemainLabel, m_pPageLabel}) {
+        label->setFont(ViewFont(11));
+        label->setStyleSheet(QStringLiteral("background:transparent;"));
+    }
+
+    m_pTimer = new QTimer(this);
+    m_pTimer->setInterval(1000);
+    connect(m_pTimer, &QTimer::timeout, this, &CStudentDlg::UpdateTime);
+    m_pTimer->start();
+    if (m_pStack->count() > 0)
+        m_pStack->setCurrentIndex(0);
+
+    m_pPrevButton = new QPushButton(QStringLiteral("上一题"), this);
+    m_pNextButton = new QPushButton(QStringLiteral("下一题"), this);
+    m_pSubmitButton = new QPushButton(QStringLiteral("交卷"), this);
+    for (QPushButton *button : {m_pPrevButton, m_pNextButton, m_pSubmitButton}) {
+        button->setFixedSize(120, 40);
+        button->setStyleSheet(QStringLiteral("QPushButton{border:3px solid lightgray;border-radius:5px}"));
+    }
+    connect(m_pPrevButton, &QPushButton::clicked, this, &CStudentDlg::PrevPage);
+    connect(m_pNextButton, &QPushButton::clicked, this, &CStudentDlg::NextPage);
+    connect(m_pSubmitButton, &QPushButton::clicked, this, &CStudentDlg::SaveScoreToDb);
+    m_pSubmitButton->setVisible(m_questionCount == m_pStack->currentIndex() + 1);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(m_pClockLabel);
+    top->addStretch();
+    top->addWidget(m_pRemainLabel);
+    top->addStretch();
+    top->addWidget(m_pPageLabel);
+    top->addStretch();
+    m_pClockLabel->setFixedHeight(50);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_pPrevButton);
+    bottom->addWidget(m_pNextButton);
+    bottom->addWidget(m_pSubmitButton);
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addWidget(m_pStack);
+    column->addLayout(bottom);
+    for (QLayout *layout : {static_cast<QLayout *>(top), static_cast<QLayout *>(bottom), static_cast<QLayout *>(column)})
+        layout->setSizeConstraint(QLayout::SetMaximumSize);
+}
+
+void CStudentDlg::ShowPage(int index)
+{
+    m_pStack->setCurrentIndex(index);
+    m_pPageLabel->setText(QStringLiteral("-第%1/%2题-").arg(index + 1).arg(m_pStack->count()));
+}
+
+void CStudentDlg::PrevPage()
+{
+    const int i = m_pStack->currentIndex();
+    if (i > 0 && i <= m_pStack->count())
+        ShowPage(i - 1);
+    m_pSubmitButton->setVisible(m_questionCount == m_pStack->currentIndex() + 1);
+}
+
+void CStudentDlg::NextPage()
+{
+    const int i = m_pStack->currentIndex();
+    if (i >= 0 && i < m_pStack->count() - 1)
+        ShowPage(i + 1);
+    m_pSubmitButton->setVisible(m_questionCount == m_pStack->currentIndex() + 1);
+}
+
+void CStudentDlg::UpdateTime()
+{
+    m_pClockLabel->setText(ClockText());
+    m_pRemainLabel->setText(RemainingText());
+    --m_remainingSeconds;
+    if (m_remainingSeconds > 0 || m_timeUp)
+        return;
+    // Time is up: the paper is submitted as it stands and can no longer be changed.
+    m_timeUp = true;
+    m_pTimer->stop();
+    m_pStack->setEnabled(false);
+    if (ScoreAndStore())
+        emit sendTimeUpSignal();
+}
+
+PaperResult CStudentDlg::ScorePaper() const
+{
+    int right = 0;
+    QList<QPair<QString, QString>> items;
+    for (int i = 0; i < m_pStack->count(); ++i) {
+        const BasePageDialog *page = m_pPages[i];
+        if (ExamScoring::IsCorrect(page->ChosenAnswer(), page->CorrectAnswer()))
+            ++right;
+        items.append({page->Id(), page->ChosenAnswer()});
+    }
+    PaperResult result;
+    result.scoreText = ExamScoring::ScoreText(right, m_pStack->count());
+    result.timeText = ExamScoring::RecordTimeText(QDateTime::currentDateTime());
+    result.answerText = ExamScoring::AnswerText(items);
+    return result;
+}
+
+bool CStudentDlg::ScoreAndStore()
+{
+    m_lastResult = ScorePaper();
+    DatabaseOperation *db = DatabaseOperation::GetInstance();
+    const QString userId = db->CurrentUserId();
+    PendingPaper::Write(userId, m_lastResult);
+    while (!db->SaveScore(m_lastResult.scoreText, m_lastResult.timeText, m_lastResult.answerText)) {
+        const QMessageBox::StandardButton answer = MessageBoxSeam::Warning(
+            this, QStringLiteral("提示"), QStringLiteral("成绩保存失败，答卷已保留。是否重试？"),
+            QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry,
+            {{QMessageBox::Retry, QStringLiteral("重试")}, {QMessageBox::Cancel, QStringLiteral("取消")}});
+        if (answer != QMessageBox::Retry)
+            return false;
+    }
+    PendingPaper::Remove(userId);
+    return true;
+}
+
+void CStudentDlg::SaveScoreToDb()
+{
+    if (ScoreAndStore())
+        emit sendQuitSignal();
+}
+
+PaperResult CStudentDlg::LastResult() const
+{
+    return m_lastResult;
+}
+
+int CStudentDlg::QuestionCount() const
+{
+    return m_questionCount;
+}
+
+int CStudentDlg::RemainingSeconds() const
+{
+    return m_remainingSeconds;
+}
+
+int CStudentDlg::PageCount() const
+{
+    return m_pStack->count();
+}
+
+BasePageDialog *CStudentDlg::Page(int index) const
+{
+    return index >= 0 && index < m_pStack->count() ? m_pPages[index] : nullptr;
+}
+
+int CStudentDlg::CurrentIndex() const
+{
+    return m_pStack->currentIndex();
+}
+
+bool CStudentDlg::SubmitVisible() const
+{
+    return !m_pSubmitButton->isHidden();
+}
+
+bool CStudentDlg::TimeIsUp() const
+{
+    return m_timeUp;
+}
+
+QString CStudentDlg::RemainingLabelText() const
+{
+    return m_pRemainLabel->text();
+}
+
+QString CStudentDlg::RemainingText() const
+{
+    return QStringLiteral("剩余时间：%1分 %2秒").arg(m_remainingSeconds / 60).arg(m_remainingSeconds % 60);
+}

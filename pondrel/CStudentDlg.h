@@ -1,0 +1,77 @@
+#ifndef CSTUDENTDLG_H
+#define CSTUDENTDLG_H
+
+#include "pondrel/CUserBaseDlg.h"
+#include "pondrel/ExamScoring.h"
+
+#include <QList>
+
+class BasePageDialog;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+// The student's paper: questions drawn from the bank, one page each, a clock and a
+// count-down; submitting scores the paper and stores it for the current user.
+class CStudentDlg : public CUserBaseDlg
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxPages = 200;
+    static constexpr int DefaultQuestionCount = 100;
+    static constexpr int DefaultSeconds = 2700;
+    static constexpr int MaxSeconds = 86400;
+
+    explicit CStudentDlg(QWidget *parent = nullptr);
+
+    // Scores the current answers, keeps them in the user's file and stores them; when the
+    // store fails the student may retry. False when the paper is still not stored.
+    bool ScoreAndStore();
+    PaperResult LastResult() const;
+
+    int QuestionCount() const;
+    int RemainingSeconds() const;
+    int PageCount() const;
+    BasePageDialog *Page(int index) const;
+    int CurrentIndex() const;
+    bool SubmitVisible() const;
+    bool TimeIsUp() const;
+    QString RemainingLabelText() const;
+
+signals:
+    void sendQuitSignal();
+    // The time ran out and the paper was stored.
+    void sendTimeUpSignal();
+
+public slots:
+    void PrevPage();
+    void NextPage();
+    void UpdateTime();
+    void SaveScoreToDb();
+
+private:
+    void ReadExamConfig();
+    void InitUi();
+    void ShowPage(int index);
+    PaperResult ScorePaper() const;
+    QString RemainingText() const;
+
+    QStackedWidget *m_pStack = nullptr;
+    BasePageDialog *m_pPages[MaxPages] = {};
+    int m_questionCount = DefaultQuestionCount;
+    QLabel *m_pClockLabel = nullptr;
+    QLabel *m_pRemainLabel = nullptr;
+    QLabel *m_pPageLabel = nullptr;
+    int m_remainingSeconds = DefaultSeconds;
+    QPushButton *m_pPrevButton = nullptr;
+    QPushButton *m_pNextButton = nullptr;
+    QPushButton *m_pSubmitButton = nullptr;
+    QList<int> m_picks;
+    QTimer *m_pTimer = nullptr;
+    bool m_timeUp = false;
+    PaperResult m_lastResult;
+};
+
+#endif

@@ -1,0 +1,78 @@
+#ifndef DATABASEOPERATION_H
+#define DATABASEOPERATION_H
+
+#include "pondrel/QuestionRecord.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class CRijndael;
+class ExamDbConnection;
+class QSqlQuery;
+
+// Pondrel's data access: users and their types, one score row per user and one question
+// row per question id. Every statement runs on the default connection with bound values;
+// failures show only as the empty results each operation names.
+class DatabaseOperation : public QObject
+{
+    Q_OBJECT
+
+public:
+    static DatabaseOperation *GetInstance();
+
+    // Arms the instance: until it is called every operation but ClearExamLib returns at once.
+    void SetSession(ExamDbConnection *connection, const QString &userId);
+    QString CurrentUserId() const;
+
+    // user_type of the user; 0 when the user is unknown or the select fails.
+    int GetUserType(const QString &userId);
+    // True when the stored id names a user of that name who is online on this workstation.
+    bool IsHandOffUserOnline(const QString &userId, const QString &userName, const QString &macAddress);
+
+    // Stores the current user's score row (replacing an existing one).
+    bool SaveScore(const QString &score, const QString &time, const QString &answers);
+    QString GetRecordResult(const QString &userId);
+    // Users of every type with their score texts (empty without a score row).
+    void GetAllUsers(QStringList &userIds, QStringList &names, QStringList &scores);
+    void GetClassUsers(QStringList &userIds, QStringList &names, QStringList &scores, const QString &classKey);
+
+    // True when the question table has no row, and also when the select fails.
+    bool IsExamLibEmpty();
+    // Updates the row of the record's id, else inserts one.
+    bool SaveQuestion(const QString &time, const QuestionRecord &record);
+    void ClearExamLib();
+    // Replaces every question row by the records in one transaction; on failure the table
+    // stays as it was.
+    bool ReplaceExamLib(const QString &time, const QList<QuestionRecord> &records);
+    // Title and correct answer of a question; both stay as given when the id has no row.
+    void GetQuestion(const QString &questionId, QString &title, QString &answer);
+    // Appends every question row to the question store.
+    void LoadExamLib();
+
+    // False, after telling the user, when the installation has no cipher key text.
+    bool CheckKeyText() const;
+    // The stored-id cipher shared by the three programs.
+    QString CipherText(bool encrypt, const QString &text) const;
+    // The class-key file "./ResultRecord/SecretKeyDate.dat" and its kind.
+    QString ScrambledLineFile(const QString &path, bool read, QString text) const;
+
+private:
+    DatabaseOperation();
+    ~DatabaseOperation() override;
+
+    QString Table(const QString &word) const;
+    bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values) const;
+    bool InsertQuestion(const QString &time, const QuestionRecord &record) const;
+    void CollectUsers(QSqlQuery &query, QStringList &userIds, QStringList &names, QStringList &scores);
+
+    QString m_userId;
+    ExamDbConnection *m_connection = nullptr;
+    QString m_tablePrefix;
+    QString m_keyText;
+    CRijndael *m_cipher = nullptr;
+};
+
+#endif

@@ -1,0 +1,34 @@
+#include "pondrel/ExamDbConnection.h"
+
+#include "common/MessageBoxSeam.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
+#include "pondrel/PondrelLog.h"
+
+bool ExamDbConnection::Open()
+{
+    DbSettings settings;
+    bool opened = false;
+    QString errorText;
+    if (settings.Load()) {
+        opened = DbConnector::Open(settings, QString(), errorText);
+        m_db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+    } else {
+        errorText = settings.ErrorText();
+    }
+    const bool named = settings.IsSqlite() ? !settings.SqliteFileName().isEmpty()
+                                           : !settings.Host().isEmpty() && !settings.DatabaseName().isEmpty();
+    if (opened && named) {
+        qCDebug(lcPondrel) << "connect db ok1";
+        return true;
+    }
+    qCWarning(lcPondrel) << "database connection failed:" << errorText;
+    MessageBoxSeam::Warning(nullptr, QStringLiteral("数据库连接"), QStringLiteral("警告：数据库连接失败"),
+                            QMessageBox::Close);
+    return false;
+}
+
+void ExamDbConnection::Close()
+{
+    m_db.close();
+}

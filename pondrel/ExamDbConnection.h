@@ -1,0 +1,21 @@
+#ifndef EXAMDBCONNECTION_H
+#define EXAMDBCONNECTION_H
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Pondrel's connection to the shared database, opened as the default connection with the
+// settings of "InitParam/dBConfig.ini".
+class ExamDbConnection
+{
+public:
+    // False, after the warning "数据库连接", when the settings cannot be read, the server
+    // or database name is empty, or the database does not open.
+    bool Open();
+    void Close();
+
+private:
+    QSqlDatabase m_db;
+};
+
+#endif

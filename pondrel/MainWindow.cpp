@@ -1,0 +1,203 @@
+#include "pondrel/MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "common/MessageBoxSeam.h"
+#include "common/UnattendedAnswers.h"
+#include "pondrel/CStudentDlg.h"
+#include "pondrel/CTeacherDlg.h"
+#include "pondrel/DatabaseOperation.h"
+#include "pondrel/ExamDbConnection.h"
+#include "pondrel/PendingPaper.h"
+#include "pondrel/QuestionStore.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int StudentType = 2;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    ui->menuBar->hide();
+    ui->mainToolBar->hide();
+    ui->statusBar->hide();
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_pConnection)
+        m_pConnection->Close();
+    delete m_pConnection;
+    delete ui;
+}
+
+void MainWindow::SetUser(const QString &userId, const QString &userName)
+{
+    m_userId = userId;
+    m_userName = userName;
+}
+
+bool MainWindow::ConnectDatabase()
+{
+    m_pConnection = new ExamDbConnection;
+    const bool opened = m_pConnection->Open();
+    DatabaseOperation::GetInstance()->SetSession(m_pConnection, m_userId);
+    return opened;
+}
+
+bool MainWindow::InitByAccountType()
+{
+    InitExamLib();
+    DatabaseOperation *db = DatabaseOperation::GetInstance();
+    m_userType = db->GetUserType(m_userId);
+    const QString shownId = db->CipherText(false, m_userId);
+    if (m_userType == 0) {
+        MessageBoxSeam::Warning(nullptr, QStringLiteral("告警"),
+                                QStringLiteral("账号类型=%1或Id=%2有误！退出！").arg(QString::number(0), shownId),
+                                QMessageBox::Close);
+        return false;
+    }
+    if (m_userType == StudentType) {
+        setWindowTitle(QStringLiteral("考试系统-考试端[ID-%1]").arg(shownId));
+        StoreKeptPaper();
+        return ShowStartDialog();
+    }
+    setWindowTitle(QStringLiteral("考试系统-教师端[ID-%1]").arg(shownId));
+    m_pTeacherDlg = new CTeacherDlg;
+    setCentralWidget(m_pTeacherDlg);
+    m_pTeacherDlg->show();
+    connect(m_pTeacherDlg, &CTeacherDlg::sendQuitSignal, this, &MainWindow::SysQuit);
+    return true;
+}
+
+void MainWindow::StoreKeptPaper()
+{
+    // A paper whose store failed in an earlier run is stored before a new one starts.
+    PaperResult kept;
+    if (!PendingPaper::Read(m_userId, kept))
+        return;
+    if (DatabaseOperation::GetInstance()->SaveScore(kept.scoreText, kept.timeText, kept.answerText))
+        PendingPaper::Remove(m_userId);
+}
+
+bool MainWindow::ShowStartDialog()
+{
+    QDialog dialog(nullptr, Qt::FramelessWindowHint);
+    dialog.setModal(true);
+    dialog.setFixedSize(512, 512);
+    dialog.setStyleSheet(QStringLiteral("background:url(./ExamRes/startBackground.png);"));
+    auto *start = new QPushButton(QStringLiteral("开始考试"), &dialog);
+    start->setFixedSize(200, 60);
+    start->setFont(CStudentDlg::ViewFont(11));
+    start->setStyleSheet(QStringLiteral("QPushButton{border:3px solid lightgray;border-radius:5px;color:white}"));
+    start->setDefault(true);
+    connect(start, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(start);
+    row->addStretch();
+    auto *column = new QVBoxLayout(&dialog);
+    column->addStretch();
+    column->addSpacing(40);
+    column->addLayout(row);
+    column->addStretch();
+    if (IsUnattended())
+        QTimer::singleShot(0, start, &QPushButton::click);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_pStudentDlg = new CStudentDlg;
+    setCentralWidget(m_pStudentDlg);
+    m_pStudentDlg->show();
+    connect(m_pStudentDlg, &CStudentDlg::sendQuitSignal, this, &MainWindow::SysQuit);
+    connect(m_pStudentDlg, &CStudentDlg::sendTimeUpSignal, this, &MainWindow::TimeUpQuit);
+    return true;
+}
+
+QString MainWindow::QuitText() const
+{
+    return m_userType == StudentType ? QStringLiteral("试卷即将提交,确认交卷？")
+                                     : QStringLiteral("即将退出程序，确认退出？");
+}
+
+void MainWindow::EndProgram()
+{
+    m_quitRequested = true;
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::SysQuit()
+{
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Information;
+    request.title = QStringLiteral("提示");
+    request.text = QuitText();
+    request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    request.defaultButton = QMessageBox::Cancel;
+    request.buttonTexts = {{QMessageBox::Ok, QStringLiteral("确定")}, {QMessageBox::Cancel, QStringLiteral("取消")}};
+    if (MessageBoxSeam::Show(request) != QMessageBox::Ok)
+        return;
+    if (m_pStudentDlg) {
+        MessageBoxSeam::Information(nullptr, QStringLiteral("提示"),
+                                    QStringLiteral("交卷成功！本次考试成绩：%1分").arg(m_pStudentDlg->LastResult().scoreText),
+                                    QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, QStringLiteral("确定")}});
+    }
+    EndProgram();
+}
+
+void MainWindow::TimeUpQuit()
+{
+    MessageBoxSeam::Information(
+        nullptr, QStringLiteral("提示"),
+        QStringLiteral("考试时间到，试卷已自动提交！本次考试成绩：%1分").arg(m_pStudentDlg->LastResult().scoreText),
+        QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, QStringLiteral("确定")}});
+    EndProgram();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const QMessageBox::StandardButton answer = MessageBoxSeam::Question(
+        this, QStringLiteral("退出程序"), QuitText(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    // A student's paper is stored before the window goes; a paper that could not be stored
+    // keeps the window open.
+    if (m_pStudentDlg && !m_pStudentDlg->ScoreAndStore()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+int MainWindow::UserType() const
+{
+    return m_userType;
+}
+
+CStudentDlg *MainWindow::StudentView() const
+{
+    return m_pStudentDlg;
+}
+
+CTeacherDlg *MainWindow::TeacherView() const
+{
+    return m_pTeacherDlg;
+}
+
+bool MainWindow::QuitRequested() const
+{
+    return m_quitRequested;
+}

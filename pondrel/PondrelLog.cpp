@@ -1,0 +1,3 @@
+#include "pondrel/PondrelLog.h"
+
+Q_LOGGING_CATEGORY(lcPondrel, "brevik.pondrel", QtWarningMsg)

@@ -1,0 +1,31 @@
+#include "common/LocalMacAddress.h"
+#include "common/UnattendedAnswers.h"
+#include "pondrel/DatabaseOperation.h"
+#include "pondrel/MainWindow.h"
+#include "pondrel/StartUp.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    InstallUnattendedAnswers();
+
+    QString userId;
+    QString userName;
+    if (!ParseStartArgument(QCoreApplication::arguments(), userId, userName))
+        return 0;
+
+    MainWindow window;
+    window.SetUser(userId, userName);
+    if (!window.ConnectDatabase())
+        return 0;
+    if (!DatabaseOperation::GetInstance()->CheckKeyText())
+        return 0;
+    if (!CheckHandOffUser(userId, userName, LocalMacAddress()))
+        return 0;
+    if (!window.InitByAccountType())
+        return 0;
+    window.show();
+    return app.exec();
+}

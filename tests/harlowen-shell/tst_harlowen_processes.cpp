@@ -1,0 +1,188 @@
+#include "common/LocalMacAddress.h"
+#include "tests/harlowen-users/UsersTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpPortsLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace UsersTestSupport;
+using namespace TestDatabase;
+
+namespace {
+
+const QString Password = QStringLiteral("e2e-pw");
+
+// The socket inodes of the UDP sockets bound to 127.0.0.1 and the port.
+QStringList BoundInodes(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    QStringList inodes;
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return inodes;
+    const QString local = QStringLiteral("0100007F:%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    table.readLine();
+    while (!table.atEnd()) {
+        const QStringList fields = QString::fromLatin1(table.readLine()).simplified().split(QLatin1Char(' '));
+        if (fields.size() > 9 && fields.at(1) == local)
+            inodes.append(fields.at(9));
+    }
+    return inodes;
+}
+
+// The processes among the candidates that hold a socket with one of the inodes.
+QList<qint64> Holders(const QStringList &inodes, const QList<qint64> &candidates)
+{
+    QList<qint64> holders;
+    for (qint64 pid : candidates) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = fd.symLinkTarget().section(QLatin1Char('/'), -1);
+            if (inodes.contains(target.section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0))) {
+                holders.append(pid);
+                break;
+            }
+        }
+    }
+    return holders;
+}
+
+} // namespace
+
+// Harlowen, Tessaran and the Brannock stand-in as processes on the workstation's fixed ports.
+class TestHarlowenProcesses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void workstation();
+
+private:
+    void Prepare(QProcess &process) const;
+    bool WaitOutput(QProcess &process, QByteArray &seen, const QByteArray &text, int timeoutMs) const;
+
+    UdpPortsLock m_ports;
+    TestWorkDir m_dir;
+    QString m_storedId;
+};
+
+void TestHarlowenProcesses::initTestCase()
+{
+    QVERIFY(m_ports.Locked());
+    QVERIFY(m_dir.isValid());
+    if (LocalMacAddress().isEmpty())
+        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
+    QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenProcesses")));
+    QVERIFY(InsertRow(User(QStringLiteral("p-student"), Password, 2, QStringLiteral("c1"), QStringLiteral("student"))));
+    m_storedId = Stored(QStringLiteral("p-student"));
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
+}
+
+void TestHarlowenProcesses::Prepare(QProcess &process) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("BREVIK_UNATTENDED"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevik.harlowen.shell.debug=true"));
+    // The instance guards' locks and sockets live in the temporary folder: keep them private.
+    environment.insert(QStringLiteral("TMPDIR"), m_dir.filePath(QStringLiteral("tmp")));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+bool TestHarlowenProcesses::WaitOutput(QProcess &process, QByteArray &seen, const QByteArray &text,
+                                       int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!seen.contains(text)) {
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+            return seen.contains(text);
+        process.waitForReadyRead(50);
+        seen += process.readAll();
+    }
+    return true;
+}
+
+void TestHarlowenProcesses::workstation()
+{
+    QProcess sim;
+    Prepare(sim);
+    sim.start(BRANNOCK_SIM_EXE, {"--scenario", BRANNOCK_SCENARIO_DIR "/ip-network.json", "--listen-ms", "-1",
+                                 "--exit-on", "system:close", "--timeout-ms", "120000"});
+    QByteArray simOutput;
+    QVERIFY2(WaitOutput(sim, simOutput, "listening on 8788", 10000), simOutput.constData());
+
+    // Harlowen logs the student in (the unattended login reads ID and password) and beats.
+    QProcess harlowen;
+    Prepare(harlowen);
+    harlowen.start(HARLOWEN_EXE, QStringList());
+    QVERIFY(harlowen.waitForStarted());
+    harlowen.write(QStringLiteral("p-student\n%1\n").arg(Password).toUtf8());
+    QVERIFY(harlowen.waitForBytesWritten(5000));
+    harlowen.closeWriteChannel();
+    const QByteArray beat = QStringLiteral("[8788] 127.0.0.1 userid:%1;;username:student").arg(m_storedId).toUtf8();
+    QByteArray harlowenOutput;
+    QVERIFY2(WaitOutput(sim, simOutput, beat, 15000), (simOutput + harlowen.readAll()).constData());
+    QCOMPARE(Count(QStringLiteral("tb_common_loginrecord"), QStringLiteral("user_id = ?"), {m_storedId}), 1);
+
+    // A second Harlowen on the workstation gives way.
+    QProcess second;
+    Prepare(second);
+    second.start(HARLOWEN_EXE, QStringList());
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(second.readAll()).contains(QString::fromUtf8("警告：系统主程序已经存在实例运行！程序启动失败")));
+
+    // Tessaran takes the hand-off, gets the user frames and answers each of them.
+    QProcess tessaran;
+    Prepare(tessaran);
+    tessaran.start(TESSARAN_EXE, {QStringLiteral("student-%1--").arg(m_storedId)});
+    QByteArray tessaranOutput;
+    QVERIFY2(WaitOutput(sim, simOutput, "[8788] 127.0.0.1 qtOpenCmd", 30000),
+             (simOutput + tessaran.readAll()).constData());
+    QVERIFY2(WaitOutput(harlowen, harlowenOutput, "frame received: type 1 param1 2 param2 3 value 1", 15000),
+             harlowenOutput.constData());
+
+    // Every fixed port has its one owner.
+    const QList<qint64> pids{harlowen.processId(), tessaran.processId(), sim.processId()};
+    const QList<QPair<quint16, qint64>> owners{{8787, harlowen.processId()}, {8788, sim.processId()},
+                                               {8789, tessaran.processId()}, {8790, harlowen.processId()},
+                                               {8791, tessaran.processId()}};
+    for (const auto &owner : owners) {
+        const QStringList inodes = BoundInodes(owner.first);
+        QCOMPARE(inodes.size(), 1);
+        QCOMPARE(Holders(inodes, pids), QList<qint64>{owner.second});
+    }
+
+    // The session ends: Harlowen logs out and tells the others to close.
+    QVERIFY(::kill(static_cast<pid_t>(harlowen.processId()), SIGTERM) == 0);
+    QVERIFY(harlowen.waitForFinished(15000));
+    harlowenOutput += harlowen.readAll();
+    QCOMPARE(harlowen.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(harlowen.exitCode(), 0);
+    QVERIFY(tessaran.waitForFinished(15000));
+    tessaranOutput += tessaran.readAll();
+    QCOMPARE(tessaran.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tessaran.exitCode(), 0);
+    QVERIFY2(tessaranOutput.contains("Quillmarsh-调试程序接收指令,即将退出"), tessaranOutput.constData());
+    QVERIFY(sim.waitForFinished(15000));
+    QCOMPARE(sim.exitCode(), 0);
+
+    const QStringList logout = Column(QStringLiteral("SELECT logout_time FROM tb_common_loginrecord WHERE user_id = ?"),
+                                      {m_storedId});
+    QCOMPARE(logout.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d:\\d\\d:\\d\\d$")).match(logout.first()).hasMatch());
+    QCOMPARE(Column(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {m_storedId}),
+             QStringList{QStringLiteral("0")});
+}
+
+QTEST_GUILESS_MAIN(TestHarlowenProcesses)
+#include "tst_harlowen_processes.moc"

@@ -1,0 +1,343 @@
+#include "common/CtrlFrameHeader.h"
+#include "common/CtrlFrameType.h"
+#include "common/LocalMacAddress.h"
+#include "shell/CommChannels.h"
+#include "shell/LoginSeam.h"
+#include "shell/MainWindow.h"
+#include "shell/SessionStart.h"
+#include "tests/harlowen-users/UsersTestSupport.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpCatcher.h"
+#include "tests/support/UdpPortsLock.h"
+#include "users/DataBaseOperation.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QtTest>
+
+using namespace UsersTestSupport;
+using namespace TestDatabase;
+
+namespace {
+
+const QString Password = QStringLiteral("pw-1");
+const QString OtherMac = QStringLiteral("00:11:22:33:44:55");
+
+DataBaseOperation *Db()
+{
+    return DataBaseOperation::GetInstance();
+}
+
+QString Column1(const QString &statement, const QString &plainId)
+{
+    const QStringList values = Column(statement, {Stored(plainId)});
+    return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
+}
+
+} // namespace
+
+// Harlowen's start-up, logout and session checks with a real launcher window, the real
+// embedded database and the real UDP ports.
+class TestHarlowenSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startUp_data();
+    void startUp();
+    void logoutWritesOnlyTheOnlineState_data();
+    void logoutWritesOnlyTheOnlineState();
+    void closeMessagesWithoutUser();
+    void macCheck_data();
+    void macCheck();
+    void networkCheckReconnects();
+    void handOffNames_data();
+    void handOffNames();
+
+private:
+    void AddUser(const QString &plainId, int type, const QString &name = QString());
+    // StartSession with a login that logs the user in the way the login dialog does.
+    std::unique_ptr<MainWindow> LogIn(const QString &plainId);
+
+    UdpPortsLock m_ports;
+    TestWorkDir m_dir;
+    QString m_localMac;
+    int m_loginCalls = 0;
+    std::unique_ptr<UdpCatcher> m_brannock;
+    std::unique_ptr<UdpCatcher> m_tessaran;
+};
+
+void TestHarlowenSession::initTestCase()
+{
+    QVERIFY(m_ports.Locked());
+    QVERIFY(m_dir.isValid());
+    QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenSession")));
+    m_localMac = LocalMacAddress();
+    m_brannock = std::make_unique<UdpCatcher>(CommChannels::BrannockPort);
+    m_tessaran = std::make_unique<UdpCatcher>(CommChannels::TessaranPort);
+    QVERIFY(m_brannock->Bound() && m_tessaran->Bound());
+}
+
+void TestHarlowenSession::init()
+{
+    m_loginCalls = 0;
+    m_brannock->Collect(20);
+    m_tessaran->Collect(20);
+}
+
+void TestHarlowenSession::cleanup()
+{
+    LoginSeam::Set(LoginSeam::Function());
+    QVERIFY(Exec(QStringLiteral("DELETE FROM tb_common_user")));
+    QVERIFY(Exec(QStringLiteral("DELETE FROM tb_common_loginrecord")));
+}
+
+void TestHarlowenSession::AddUser(const QString &plainId, int type, const QString &name)
+{
+    QVERIFY(InsertRow(User(plainId, Password, type, QStringLiteral("c1"), name)));
+}
+
+std::unique_ptr<MainWindow> TestHarlowenSession::LogIn(const QString &plainId)
+{
+    LoginSeam::Set([this, plainId](UserInfo_t *user, const LoginRequest &request) {
+        ++m_loginCalls;
+        if (request.title != QLatin1String("_K_Y") || !request.styleSheet.contains(QLatin1String("loginbk.png")))
+            return false;
+        UserInfo_t candidate = User(plainId, Password, 0, QString());
+        if (Db()->UserLogin(&candidate) != LoginSuccess)
+            return false;
+        *user = candidate;
+        return true;
+    });
+    return StartSession();
+}
+
+void TestHarlowenSession::startUp_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("loginCalls");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QString>("boxText");
+
+    QTest::newRow("no database settings") << "no-settings" << 0 << false
+                                          << QString::fromUtf8("警告：连接主机: - 数据库:SimulatorBrevikPlusX 失败,请确认数据库配置");
+    QTest::newRow("no cipher key text") << "no-key" << 0 << false << QString::fromUtf8("KEYTEXT");
+    QTest::newRow("login given up") << "wrong-password" << 1 << false << QString();
+    QTest::newRow("login") << "login" << 1 << true << QString();
+}
+
+void TestHarlowenSession::startUp()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, loginCalls);
+    QFETCH(bool, started);
+    QFETCH(QString, boxText);
+
+    const QString settings = m_dir.filePath(QStringLiteral("InitParam/dBConfig.ini"));
+    QFile::copy(settings, settings + QStringLiteral(".kept"));
+    if (setup == QLatin1String("no-settings"))
+        QVERIFY(QFile::remove(settings));
+    if (setup == QLatin1String("no-key"))
+        QVERIFY(WriteSqliteConfig(m_dir, QStringLiteral("HarlowenSession"), QString()));
+    AddUser(QStringLiteral("s-start"), 2);
+    if (setup == QLatin1String("wrong-password"))
+        QVERIFY(Exec(QStringLiteral("UPDATE tb_common_user SET user_password = 'x'")));
+
+    BoxRecorder boxes;
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("s-start"));
+    QFile::remove(settings);
+    QVERIFY(QFile::rename(settings + QStringLiteral(".kept"), settings));
+    OpenDatabase(m_dir, QStringLiteral("HarlowenSession"));
+
+    QCOMPARE(m_loginCalls, loginCalls);
+    QCOMPARE(bool(window), started);
+    if (boxText.isEmpty())
+        QCOMPARE(boxes.Texts(), QStringList());
+    else
+        QVERIFY2(boxes.Texts().size() == 1 && boxes.Texts().first().contains(boxText),
+                 qPrintable(boxes.Texts().join('|')));
+    if (!boxes.Boxes().isEmpty() && setup == QLatin1String("no-settings"))
+        QCOMPARE(boxes.Boxes().first().autoCloseMs, 3000);
+
+    const int records = Count(QStringLiteral("tb_common_loginrecord"));
+    QCOMPARE(records, started ? 1 : 0);
+    if (!started) {
+        QVERIFY(m_brannock->Collect(1300).isEmpty());
+        return;
+    }
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("_K_Y"));
+    QCOMPARE(window->findChild<QPushButton *>("stateBtn")->text(), QStringLiteral("s-start / s-start"));
+    QCOMPARE(Column1(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), "s-start"),
+             QStringLiteral("1"));
+    QCOMPARE(window->CurrentUser().bak_1, m_localMac);
+    QVERIFY(Column1(QStringLiteral("SELECT logout_time FROM tb_common_loginrecord WHERE user_id = ?"), "s-start")
+                .isEmpty());
+    // The heartbeat starts with the window.
+    QVERIFY(m_brannock->WaitFor("userid:" + Stored("s-start").toUtf8() + ";;username:s-start", 3000));
+    QVERIFY(m_tessaran->WaitFor("COMM", 3000));
+    window->ExitProcess();
+}
+
+void TestHarlowenSession::logoutWritesOnlyTheOnlineState_data()
+{
+    QTest::addColumn<int>("type");
+    for (int type = 0; type <= 4; ++type)
+        QTest::newRow(qPrintable(QStringLiteral("user type %1").arg(type))) << type;
+}
+
+void TestHarlowenSession::logoutWritesOnlyTheOnlineState()
+{
+    QFETCH(int, type);
+    AddUser(QStringLiteral("t-out"), type);
+    BoxRecorder boxes;
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-out"));
+    QVERIFY(window);
+    // Meanwhile the user management changes the password and the name.
+    QVERIFY(Exec(QStringLiteral("UPDATE tb_common_user SET user_password = ?, user_name = ? WHERE user_id = ?"),
+                 {Stored("changed"), QStringLiteral("renamed"), Stored("t-out")}));
+    m_brannock->Collect(20);
+    m_tessaran->Collect(20);
+
+    window->ExitProcess();
+
+    const UserInfo_t row = StoredRow(QStringLiteral("t-out"));
+    QCOMPARE(row.user_password, Stored("changed"));
+    QCOMPARE(row.user_name, QStringLiteral("renamed"));
+    QCOMPARE(row.user_online, false);
+    QCOMPARE(row.bak_1, m_localMac);
+    QVERIFY(!Column1(QStringLiteral("SELECT logout_time FROM tb_common_loginrecord WHERE user_id = ?"), "t-out")
+                 .isEmpty());
+    QCOMPARE(boxes.Texts(), QStringList());
+    QVERIFY(m_brannock->Collect().contains(QByteArray("system:close", 13)));
+    QVERIFY(m_tessaran->Collect().contains(
+        CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1))));
+    QVERIFY(!window->Channels().HeartbeatActive());
+}
+
+void TestHarlowenSession::closeMessagesWithoutUser()
+{
+    AddUser(QStringLiteral("t-twice"), 1);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-twice"));
+    QVERIFY(window);
+    window->ExitProcess();
+    QVERIFY(Exec(QStringLiteral("UPDATE tb_common_loginrecord SET logout_time = 'kept'")));
+    m_brannock->Collect(20);
+    window->ExitProcess();
+    QCOMPARE(Column1(QStringLiteral("SELECT logout_time FROM tb_common_loginrecord WHERE user_id = ?"), "t-twice"),
+             QStringLiteral("kept"));
+    QVERIFY(m_brannock->Collect().contains(QByteArray("system:close", 13)));
+}
+
+void TestHarlowenSession::macCheck_data()
+{
+    QTest::addColumn<QString>("rowChange");
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("same MAC") << "" << false;
+    QTest::newRow("empty MAC") << "UPDATE tb_common_user SET bak_1 = ''" << false;
+    QTest::newRow("other workstation") << "UPDATE tb_common_user SET bak_1 = '00:11:22:33:44:55'" << true;
+    QTest::newRow("user gone") << "DELETE FROM tb_common_user" << false;
+}
+
+void TestHarlowenSession::macCheck()
+{
+    QFETCH(QString, rowChange);
+    QFETCH(bool, ends);
+
+    AddUser(QStringLiteral("t-mac"), 2);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-mac"));
+    QVERIFY(window);
+    if (!rowChange.isEmpty())
+        QVERIFY(Exec(rowChange));
+    const QStringList before = Column(QStringLiteral("SELECT user_online || bak_1 FROM tb_common_user"));
+    m_brannock->Collect(20);
+    BoxRecorder boxes;
+
+    window->CheckMacAddressIsChage();
+
+    QCOMPARE(Column(QStringLiteral("SELECT user_online || bak_1 FROM tb_common_user")), before);
+    QCOMPARE(window->Channels().HeartbeatActive(), !ends);
+    if (!ends) {
+        QCOMPARE(boxes.Texts(), QStringList());
+        window->ExitProcess();
+        return;
+    }
+    QCOMPARE(boxes.Texts(), QStringList{QString::fromUtf8("当前账号已被MAC地址:%1登录！请重新登录或联系教师").arg(OtherMac)});
+    QCOMPARE(boxes.Boxes().first().autoCloseMs, MainWindow::MacNoticeMs);
+    QVERIFY(m_brannock->Collect().contains(QByteArray("system:close", 13)));
+    QVERIFY(!Column1(QStringLiteral("SELECT logout_time FROM tb_common_loginrecord WHERE user_id = ?"), "t-mac")
+                 .isEmpty());
+}
+
+void TestHarlowenSession::networkCheckReconnects()
+{
+    AddUser(QStringLiteral("t-net"), 1);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-net"));
+    QVERIFY(window);
+    BoxRecorder boxes;
+    window->CheckNet();
+    QCOMPARE(boxes.Texts(), QStringList());
+
+    QSqlDatabase::database().close();
+    window->CheckNet();
+    QCOMPARE(boxes.Boxes().size(), 1);
+    QCOMPARE(boxes.Boxes().first().title, QString::fromUtf8("网络连通提示"));
+    QVERIFY(QSqlDatabase::database().isOpen());
+    window->CheckNet();
+    QCOMPARE(boxes.Boxes().size(), 1);
+    window->ExitProcess();
+}
+
+void TestHarlowenSession::handOffNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("started");
+
+    QTest::newRow("ordinary name") << "alice" << true;
+    QTest::newRow("Chinese name") << QString::fromUtf8("张三") << true;
+    QTest::newRow("name with a hyphen") << "anne-marie" << false;
+}
+
+void TestHarlowenSession::handOffNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, started);
+
+    const QString record = m_dir.filePath(QStringLiteral("started.txt"));
+    QFile::remove(record);
+    QVERIFY(m_dir.writeFile(QStringLiteral("record-args.sh"),
+                            QStringLiteral("printf '%s|%s' \"$#\" \"$1\" > '%1'\n").arg(record).toUtf8()));
+    QSettings config(QStringLiteral("InitParam/modConfig.ini"), QSettings::IniFormat);
+    config.setValue(QStringLiteral("Programs/TESSARAN"),
+                    QStringLiteral("/bin/sh \"%1\"").arg(m_dir.filePath(QStringLiteral("record-args.sh"))));
+    config.sync();
+
+    AddUser(QStringLiteral("t-hand"), 2, name);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-hand"));
+    QVERIFY(window);
+    BoxRecorder boxes;
+    window->findChild<QPushButton *>("configBtn")->click();
+    if (started) {
+        QTRY_VERIFY(QFile::exists(record));
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("1|%1-%2--").arg(name, Stored("t-hand")));
+        QCOMPARE(boxes.Texts(), QStringList());
+    } else {
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(record));
+        QCOMPARE(boxes.Texts().size(), 1);
+        QVERIFY(boxes.Texts().first().contains(name));
+    }
+    window->ExitProcess();
+}
+
+QTEST_MAIN(TestHarlowenSession)
+#include "tst_harlowen_session.moc"

@@ -1,0 +1,291 @@
+#include "tests/support/BoxRecorder.h"
+#include "tests/pondrel/PondrelTestSupport.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+
+#include "pondrel/CStudentDlg.h"
+#include "pondrel/CTeacherDlg.h"
+#include "pondrel/DatabaseOperation.h"
+#include "pondrel/MainWindow.h"
+#include "pondrel/PendingPaper.h"
+#include "pondrel/QuestionStore.h"
+#include "pondrel/StartUp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+using namespace PondrelTestSupport;
+
+// Pondrel's start: the hand-off argument and its user, the view by user type, the start
+// dialog, quitting and closing.
+class TestPondrelStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void parseArgument_data();
+    void parseArgument();
+    void handOff_data();
+    void handOff();
+    void viewByType_data();
+    void viewByType();
+    void rejectedStartDialog();
+    void keptPaperStoredAtStart();
+    void closeWindow();
+    // Once the event loop is told to end, no further dialog runs in this process.
+    void quitBox();
+    void failedConnection();
+
+private:
+    // Answers the start dialog once it is up.
+    static void AnswerStartDialog(bool accept);
+    QStringList StoredScores(const QString &userId) const;
+
+    TestWorkDir m_dir;
+    QString m_student;
+};
+
+const QString Mac = QStringLiteral("aa:bb:cc:00:11:22");
+
+void TestPondrelStart::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(PrepareDatabase(m_dir));
+    m_student = AddUser(QStringLiteral("s1"), QStringLiteral("alice"), 2, QStringLiteral("c1"), true, Mac);
+    QVERIFY(!m_student.isEmpty());
+    QVERIFY(DatabaseOperation::GetInstance()->ReplaceExamLib(QStringLiteral("t"), Questions(5)));
+}
+
+void TestPondrelStart::init()
+{
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
+    QuestionStore::GetInstance()->Clear();
+}
+
+QStringList TestPondrelStart::StoredScores(const QString &userId) const
+{
+    return TestDatabase::Column(QStringLiteral("SELECT user_score FROM tb_common_score WHERE user_id = ?"), {userId});
+}
+
+void TestPondrelStart::AnswerStartDialog(bool accept)
+{
+    QTimer::singleShot(0, [accept] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+}
+
+void TestPondrelStart::parseArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("id");
+
+    QTest::newRow("launcher form") << QStringList{"pondrel", "alice-0a1b--"} << true << "alice" << "0a1b";
+    QTest::newRow("last argument counts") << QStringList{"pondrel", "x-y--", "bob-c3d4--"} << true << "bob" << "c3d4";
+    QTest::newRow("three parts") << QStringList{"pondrel", "carol-ee-"} << true << "carol" << "ee";
+    QTest::newRow("empty name") << QStringList{"pondrel", "-ff--"} << true << "" << "ff";
+    QTest::newRow("dash in the name") << QStringList{"pondrel", "li-na-99--"} << true << "li" << "na";
+    QTest::newRow("two parts") << QStringList{"pondrel", "alice-0a1b"} << false << "" << "";
+    QTest::newRow("program path only") << QStringList{"/opt/brevik/bin/pondrel"} << false << "" << "";
+    QTest::newRow("no arguments") << QStringList{} << false << "" << "";
+}
+
+void TestPondrelStart::parseArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, accepted);
+    QFETCH(QString, name);
+    QFETCH(QString, id);
+
+    BoxRecorder boxes;
+    QString userId;
+    QString userName;
+    QCOMPARE(ParseStartArgument(arguments, userId, userName), accepted);
+    QCOMPARE(boxes.Boxes().size(), accepted ? 0 : 1);
+    if (accepted) {
+        QCOMPARE(userName, name);
+        QCOMPARE(userId, id);
+    } else {
+        QCOMPARE(boxes.Boxes().first().title, QStringLiteral("考试系统"));
+        QCOMPARE(boxes.Boxes().first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+    }
+}
+
+void TestPondrelStart::handOff_data()
+{
+    QTest::addColumn<QString>("plainId");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("storedMac");
+    QTest::addColumn<QString>("handedName");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("online here") << "h1" << "bob" << true << Mac << "bob" << true;
+    QTest::newRow("offline") << "h2" << "carol" << false << Mac << "carol" << false;
+    QTest::newRow("online elsewhere") << "h3" << "dave" << true << "11:22:33:44:55:66" << "dave" << false;
+    QTest::newRow("name of another user") << "h4" << "erin" << true << Mac << "alice" << false;
+}
+
+void TestPondrelStart::handOff()
+{
+    QFETCH(QString, plainId);
+    QFETCH(QString, storedName);
+    QFETCH(bool, online);
+    QFETCH(QString, storedMac);
+    QFETCH(QString, handedName);
+    QFETCH(bool, accepted);
+
+    const QString storedId = AddUser(plainId, storedName, 2, QStringLiteral("c1"), online, storedMac);
+    QVERIFY(!storedId.isEmpty());
+    BoxRecorder boxes;
+    QCOMPARE(CheckHandOffUser(storedId, handedName, Mac), accepted);
+    QVERIFY(!CheckHandOffUser(plainId, handedName, Mac));
+    QCOMPARE(boxes.Texts().contains(QStringLiteral("警告：未接收到有效的登录用户，考试系统无法启动！")), true);
+    QCOMPARE(boxes.Boxes().size(), accepted ? 1 : 2);
+}
+
+void TestPondrelStart::viewByType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("teacher") << 1 << "考试系统-教师端[ID-v1]";
+    QTest::newRow("judge") << 3 << "考试系统-教师端[ID-v3]";
+    QTest::newRow("experiment-space user") << 4 << "考试系统-教师端[ID-v4]";
+    QTest::newRow("administrator") << 0 << "MainWindow";
+}
+
+void TestPondrelStart::viewByType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, title);
+
+    const QString plainId = QStringLiteral("v%1").arg(type);
+    const QString storedId = AddUser(plainId, QStringLiteral("user"), type);
+    QVERIFY(!storedId.isEmpty());
+    MainWindow window;
+    window.SetUser(storedId, QStringLiteral("user"));
+    SetSessionUser(storedId);
+    BoxRecorder boxes;
+    QCOMPARE(window.InitByAccountType(), type != 0);
+    QCOMPARE(window.windowTitle(), title);
+    QCOMPARE(window.TeacherView() != nullptr, type != 0);
+    QVERIFY(!window.StudentView());
+    // The bank is filled before the user is judged.
+    QCOMPARE(QuestionStore::GetInstance()->Size(), 5);
+    if (type == 0) {
+        QCOMPARE(boxes.Boxes().size(), 1);
+        QCOMPARE(boxes.Boxes().first().title, QStringLiteral("告警"));
+        QCOMPARE(boxes.Texts().first(), QStringLiteral("账号类型=0或Id=v0有误！退出！"));
+    } else {
+        QCOMPARE(window.centralWidget(), window.TeacherView());
+        QVERIFY(boxes.Boxes().isEmpty());
+    }
+}
+
+void TestPondrelStart::rejectedStartDialog()
+{
+    SetSessionUser(m_student);
+    {
+        MainWindow window;
+        window.SetUser(m_student, QStringLiteral("alice"));
+        AnswerStartDialog(false);
+        QVERIFY(!window.InitByAccountType());
+        QVERIFY(!window.StudentView());
+        QVERIFY(!window.isVisible());
+    }
+    QuestionStore::GetInstance()->Clear();
+    MainWindow window;
+    window.SetUser(m_student, QStringLiteral("alice"));
+    AnswerStartDialog(true);
+    QVERIFY(window.InitByAccountType());
+    QCOMPARE(window.windowTitle(), QStringLiteral("考试系统-考试端[ID-s1]"));
+    QVERIFY(window.StudentView());
+    QCOMPARE(window.centralWidget(), window.StudentView());
+    QCOMPARE(window.StudentView()->PageCount(), 5);
+}
+
+void TestPondrelStart::keptPaperStoredAtStart()
+{
+    SetSessionUser(m_student);
+    QVERIFY(PendingPaper::Write(m_student, PaperResult{QStringLiteral("40"), QStringLiteral("t"), QStringLiteral("T1_A")}));
+    MainWindow window;
+    window.SetUser(m_student, QStringLiteral("alice"));
+    AnswerStartDialog(false);
+    window.InitByAccountType();
+    QCOMPARE(StoredScores(m_student), QStringList{"40"});
+    QVERIFY(!QFile::exists(PendingPaper::FilePath(m_student)));
+}
+
+void TestPondrelStart::quitBox()
+{
+    SetSessionUser(m_student);
+    MainWindow window;
+    window.SetUser(m_student, QStringLiteral("alice"));
+    AnswerStartDialog(true);
+    QVERIFY(window.InitByAccountType());
+    CStudentDlg *paper = window.StudentView();
+    {
+        BoxRecorder boxes;
+        paper->SaveScoreToDb();
+        QCOMPARE(boxes.Texts(), QStringList{QStringLiteral("试卷即将提交,确认交卷？")});
+        QCOMPARE(boxes.Boxes().first().defaultButton, QMessageBox::Cancel);
+        QVERIFY(!window.QuitRequested());
+        // The stored row stays after "取消".
+        QCOMPARE(StoredScores(m_student), QStringList{"0"});
+    }
+    BoxRecorder boxes([](const MessageBoxRequest &) { return QMessageBox::Ok; });
+    paper->SaveScoreToDb();
+    QVERIFY(window.QuitRequested());
+    QCOMPARE(boxes.Texts().last(), QStringLiteral("交卷成功！本次考试成绩：0分"));
+}
+
+void TestPondrelStart::closeWindow()
+{
+    SetSessionUser(m_student);
+    MainWindow window;
+    window.SetUser(m_student, QStringLiteral("alice"));
+    AnswerStartDialog(true);
+    QVERIFY(window.InitByAccountType());
+    {
+        BoxRecorder boxes([](const MessageBoxRequest &) { return QMessageBox::No; });
+        QCloseEvent event;
+        QApplication::sendEvent(&window, &event);
+        QVERIFY(!event.isAccepted());
+        QCOMPARE(boxes.Boxes().first().title, QStringLiteral("退出程序"));
+        QVERIFY(StoredScores(m_student).isEmpty());
+    }
+    BoxRecorder boxes([](const MessageBoxRequest &) { return QMessageBox::Yes; });
+    QCloseEvent event;
+    QApplication::sendEvent(&window, &event);
+    QVERIFY(event.isAccepted());
+    QCOMPARE(StoredScores(m_student), QStringList{"0"});
+}
+
+void TestPondrelStart::failedConnection()
+{
+    // SQL Server without a host counts as failed.
+    QVERIFY(m_dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"),
+                            "[HostName]\nIP=\n[DatabaseName]\nDATABASE=Exam\n[Cipher]\nKEYTEXT=k\n"));
+    MainWindow window;
+    BoxRecorder boxes;
+    QVERIFY(!window.ConnectDatabase());
+    QCOMPARE(boxes.Boxes().size(), 1);
+    QCOMPARE(boxes.Boxes().first().title, QStringLiteral("数据库连接"));
+    QCOMPARE(boxes.Texts().first(), QStringLiteral("警告：数据库连接失败"));
+}
+
+QTEST_MAIN(TestPondrelStart)
+#include "tst_pondrelstart.moc"

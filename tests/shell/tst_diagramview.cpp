@@ -1,0 +1,195 @@
+#include "scene/GraphicsItemDevice.h"
+#include "scene/GraphicsScene.h"
+#include "shell/MainWindow.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpPortsLock.h"
+#include "tools/brannock-sim/BrannockScenario.h"
+#include "tools/brannock-sim/ProjectWriter.h"
+#include "tools/brannock-sim/ScenarioProject.h"
+
+#include <QAction>
+#include <QGraphicsView>
+#include <QHash>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSqlDatabase>
+#include <QtTest>
+
+using namespace ShellTestSupport;
+
+namespace {
+
+const QString Mac = QStringLiteral("AA:BB:CC:00:11:44");
+
+QStringList MetaDataTexts(const QStringList &messages)
+{
+    QStringList texts;
+    for (const QString &message : messages) {
+        const QJsonObject metaData = QJsonDocument::fromJson(message.toUtf8()).object().value("metaData").toObject();
+        texts.append(QString::fromUtf8(QJsonDocument(metaData).toJson(QJsonDocument::Compact)));
+    }
+    return texts;
+}
+
+// The colour most pixels of an icon have, transparent ones left out.
+QRgb MainColour(const QImage &icon)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb pixel = icon.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                ++counts[pixel & 0xffffff];
+        }
+    }
+    QRgb best = 0;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > counts.value(best))
+            best = it.key();
+    }
+    return best;
+}
+
+int PixelsNear(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAbs(qRed(pixel) - qRed(colour)) + qAbs(qGreen(pixel) - qGreen(colour))
+                    + qAbs(qBlue(pixel) - qBlue(colour)) < 24)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The topology view of the main window with the demo network: the devices are in sight after
+// a synchronisation, a reset and a change of look, and zooming keeps the centre of the view.
+class TestDiagramView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void devicesInViewAfterSync();
+    void zoomKeepsTheCentre();
+    void resetAndLookBringTheDevicesBack();
+    void screenshotShowsTheDevices();
+
+private:
+    QGraphicsView *View() const { return m_window->findChild<QGraphicsView *>("m_pCenterMasterGraphView"); }
+    GraphicsScene *Scene() const { return static_cast<GraphicsScene *>(View()->scene()); }
+    QPointF ViewCentre() const { return View()->mapToScene(View()->viewport()->rect().center()); }
+    QStringList DevicesOutOfView() const;
+
+    UdpPortsLock m_ports;
+    TestWorkDir m_dir;
+    std::unique_ptr<BoxRecorder> m_boxes;
+    MainWindow *m_window = nullptr;
+};
+
+void TestDiagramView::initTestCase()
+{
+    QVERIFY(m_ports.Locked());
+    QVERIFY(m_dir.isValid());
+    QVERIFY(PrepareDatabase(m_dir));
+    m_boxes = std::make_unique<BoxRecorder>();
+    const QString student = AddUser("s-view", QString::fromUtf8("学生丙"), 2, true, Mac);
+    QVERIFY(!student.isEmpty());
+    BrannockScenario scenario;
+    QVERIFY2(scenario.Load(QStringLiteral(BRANNOCK_SCENARIO_DIR "/station-demo.json")), qPrintable(scenario.ErrorText()));
+    ProjectWriter project(QLatin1String(QSqlDatabase::defaultConnection));
+    QVERIFY2(project.Write(student, "1", ScenarioProject(scenario)), qPrintable(project.ErrorText()));
+
+    m_window = new MainWindow(student);
+    m_window->resize(1600, 900);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QSignalSpy synced(Scene(), &GraphicsScene::SwitchControl);
+    Scene()->CenterMaster(MetaDataTexts(scenario.DeviceMessages()), MetaDataTexts(scenario.LineMessages()));
+    QVERIFY(synced.wait(30000));
+    QCOMPARE(Scene()->deviceItems.size(), 17);
+    QCoreApplication::processEvents();
+}
+
+void TestDiagramView::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+QStringList TestDiagramView::DevicesOutOfView() const
+{
+    QStringList outside;
+    const QRect viewport = View()->viewport()->rect();
+    for (const GraphicsItemDevice *item : qAsConst(Scene()->deviceItems)) {
+        if (!viewport.contains(View()->mapFromScene(item->sceneBoundingRect().center())))
+            outside.append(item->device_SNcode);
+    }
+    return outside;
+}
+
+void TestDiagramView::devicesInViewAfterSync()
+{
+    QCOMPARE(DevicesOutOfView(), QStringList());
+}
+
+void TestDiagramView::zoomKeepsTheCentre()
+{
+    auto *slider = m_window->findChild<QSlider *>("m_pZoomSlider");
+    // Larger than the view, the diagram turns around the centre of the view.
+    for (int value : {80, 99, 65}) {
+        const QPointF before = ViewCentre();
+        slider->setValue(value);
+        const QPointF after = ViewCentre();
+        QVERIFY2((after - before).manhattanLength() < 3.0,
+                 qPrintable(QStringLiteral("zoom %1 moved the centre by %2").arg(value).arg((after - before).manhattanLength())));
+    }
+    // Smaller than the view, it is whole in sight.
+    slider->setValue(20);
+    QCOMPARE(DevicesOutOfView(), QStringList());
+    slider->setValue(50);
+}
+
+void TestDiagramView::resetAndLookBringTheDevicesBack()
+{
+    auto *slider = m_window->findChild<QSlider *>("m_pZoomSlider");
+    slider->setValue(99);
+    View()->centerOn(Scene()->sceneRect().topLeft());
+    QVERIFY(!DevicesOutOfView().isEmpty());
+    m_window->findChild<QAction *>("m_pPositionResetAction")->trigger();
+    QCOMPARE(slider->value(), 50);
+    QCOMPARE(DevicesOutOfView(), QStringList());
+
+    View()->centerOn(Scene()->sceneRect().topLeft());
+    QVERIFY(!DevicesOutOfView().isEmpty());
+    m_window->findChild<QAction *>("m_pThemeChangeAction")->trigger();
+    QCOMPARE(DevicesOutOfView(), QStringList());
+}
+
+// A cheap guard against an empty canvas: the window's picture (kept as a test artifact) holds
+// the colours of the device icons.
+void TestDiagramView::screenshotShowsTheDevices()
+{
+    const QImage shot = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(shot.save(QStringLiteral(TEST_ARTIFACT_DIR "/tessaran-topology.png")));
+    for (const QString &type : {QStringLiteral("terminal_03_pc"), QStringLiteral("device_03_hub"),
+                                QStringLiteral("terminal_01_cir")}) {
+        const QImage icon(QStringLiteral("Resource/deviceIcon/%1.png").arg(type));
+        QVERIFY(!icon.isNull());
+        const QRgb colour = MainColour(icon.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(PixelsNear(shot, colour) > 20, qPrintable(type));
+    }
+}
+
+QTEST_MAIN(TestDiagramView)
+#include "tst_diagramview.moc"
