@@ -446,35 +446,38 @@ void DataBaseOperation::GetClassUsers(QList<UserInfo_t> &users, const QString &c
 
 void DataBaseOperation::SaveLoginRecord(const QString &time, const QString &userId)
 {
-    const QString table = Table(QStringLiteral("loginrecord"));
-    QSqlQuery query = NewQuery();
-    int next = 1;
-    if (Run(query, QStringLiteral("SELECT MAX(login_num) FROM %1 WHERE user_id = ?").arg(table),
-            {Txt(userId)})
-        && query.next() && !query.value(0).isNull())
-        next = qMax(0, query.value(0).toInt()) + 1;
-    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, user_id) VALUES (?, ?, ?)").arg(table),
+    int highest = 0;
+    const int next = HighestLoginNumber(userId, highest) ? highest + 1 : 1;
+    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, user_id) VALUES (?, ?, ?)")
+                .arg(Table(QStringLiteral("loginrecord"))),
             {next, Txt(time), Txt(userId)});
 }
 
 void DataBaseOperation::SaveLogoutRecord(const QString &time, const QString &userId)
 {
     const QString table = Table(QStringLiteral("loginrecord"));
-    QSqlQuery query = NewQuery();
-    if (Run(query, QStringLiteral("SELECT MAX(login_num) FROM %1 WHERE user_id = ?").arg(table),
-            {Txt(userId)})
-        && query.next() && !query.value(0).isNull()) {
-        // A negative stored number counts as 0, as for the next login's number.
-        const int highest = qMax(0, query.value(0).toInt());
-        RunOnce(QStringLiteral("UPDATE %1 SET logout_time = ? WHERE user_id = ? AND login_num = ?")
-                    .arg(table),
+    int highest = 0;
+    if (HighestLoginNumber(userId, highest)) {
+        RunOnce(QStringLiteral("UPDATE %1 SET logout_time = ? WHERE user_id = ? AND login_num = ?").arg(table),
                 {Txt(time), Txt(userId), highest});
         return;
     }
-    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, logout_time, user_id) "
-                           "VALUES (1, ?, ?, ?)")
+    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, logout_time, user_id) VALUES (1, ?, ?, ?)")
                 .arg(table),
             {Txt(time), Txt(time), Txt(userId)});
+}
+
+bool DataBaseOperation::HighestLoginNumber(const QString &userId, int &highest)
+{
+    QSqlQuery query = NewQuery();
+    if (!Run(query, QStringLiteral("SELECT MAX(login_num) FROM %1 WHERE user_id = ?")
+                        .arg(Table(QStringLiteral("loginrecord"))),
+             {Txt(userId)})
+        || !query.next() || query.value(0).isNull())
+        return false;
+    // A negative stored number counts as 0.
+    highest = qMax(0, query.value(0).toInt());
+    return true;
 }
 
 long double DataBaseOperation::GetElapsedSeconds()

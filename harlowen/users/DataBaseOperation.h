@@ -132,6 +132,8 @@ private:
     DataBaseOperation();
 
     QString Table(const QString &name) const;
+    // The highest login number stored for the user; false when the user has no usable rows.
+    bool HighestLoginNumber(const QString &userId, int &highest);
 
     mutable QMutex m_stateLock;
     QString m_tablePrefix;

@@ -91,6 +91,7 @@ void TestHarlowenTranslation::everySourceTextHasAnEntry()
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
     lupdate.start(QStringLiteral("/usr/lib/qt5/bin/lupdate"),
                   {QStringLiteral("-silent"), QStringLiteral(HARLOWEN_SOURCE_DIR "/shell"),
+                   QStringLiteral(HARLOWEN_SOURCE_DIR "/users"),
                    QStringLiteral(HARLOWEN_SOURCE_DIR "/main.cpp"), QStringLiteral("-ts"), fresh});
     if (!lupdate.waitForStarted())
         QSKIP("lupdate is not installed");

@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>DataBaseOperation</name>
+    <message>
+        <location filename="../../users/DataBaseOperation.cpp" line="291"/>
+        <source>ID存在提示</source>
+        <translation>ID exists</translation>
+    </message>
+    <message>
+        <location filename="../../users/DataBaseOperation.cpp" line="296"/>
+        <source>当前用户Id:%1;用户名:%2已存在，请更换ID！</source>
+        <translation>User ID %1 (name %2) already exists, please choose another ID!</translation>
+    </message>
+</context>
+<context>
     <name>DbManager</name>
     <message>
         <location filename="../DbManager.cpp" line="46"/>
@@ -12,6 +25,460 @@
         <location filename="../DbManager.cpp" line="47"/>
         <source>警告：连接主机:%1 - 数据库:%2 失败,请确认数据库配置</source>
         <translation>Warning: connecting to host %1 - database %2 failed, please check the database settings</translation>
+    </message>
+</context>
+<context>
+    <name>DbProcessThread</name>
+    <message>
+        <location filename="../../users/DbProcessThread.cpp" line="100"/>
+        <source>学号%1（%2）：%3</source>
+        <translation>ID %1 (%2): %3</translation>
+    </message>
+    <message>
+        <location filename="../../users/DbProcessThread.cpp" line="143"/>
+        <source>第%1至%2个用户未能保存：数据库提交失败！</source>
+        <translation>Users %1 to %2 were not saved: the database commit failed!</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLogin</name>
+    <message>
+        <location filename="../../users/DialogLogin.ui" line="9"/>
+        <source>登录界面</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.ui" line="38"/>
+        <source>用户ID:</source>
+        <translation>User ID:</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.ui" line="52"/>
+        <source>密码:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.ui" line="60"/>
+        <location filename="../../users/DialogLogin.cpp" line="49"/>
+        <source>刷新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.ui" line="71"/>
+        <location filename="../../users/DialogLogin.cpp" line="50"/>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.ui" line="82"/>
+        <location filename="../../users/DialogLogin.cpp" line="51"/>
+        <source>登录</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="49"/>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="50"/>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="51"/>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="52"/>
+        <source>User ID</source>
+        <translation>User ID</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="52"/>
+        <source>用户ID</source>
+        <translation>User ID</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="53"/>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="53"/>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="112"/>
+        <source>ID is not exist</source>
+        <translation>ID is not exist</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="112"/>
+        <source>用户ID不存在</source>
+        <translation>The user ID does not exist</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="114"/>
+        <source>Password is Error</source>
+        <translation>Password is Error</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="114"/>
+        <source>密码错</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="116"/>
+        <source>Link database Error</source>
+        <translation>Link database Error</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="116"/>
+        <source>连接数据库有误</source>
+        <translation>Database connection error</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="118"/>
+        <source>Click Update, Login again!</source>
+        <translation>Click Update, Login again!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="118"/>
+        <source>当前用户已登录，请输入用户名和密码,点击刷新按钮!</source>
+        <translation>The user is already logged in: enter the user ID and password and click Update!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="120"/>
+        <source>Exist other Error!</source>
+        <translation>Exist other Error!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="120"/>
+        <source>其他错误!</source>
+        <translation>Other error!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="122"/>
+        <source>Teacher Terminal Exist Error!</source>
+        <translation>Teacher Terminal Exist Error!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="122"/>
+        <source>教师端登录信息错误!</source>
+        <translation>Teacher terminal login error!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="124"/>
+        <source>教师机不在线，请联系老师开机！</source>
+        <translation>The teacher's machine is offline, please ask the teacher to start it!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="126"/>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="137"/>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="144"/>
+        <location filename="../../users/DialogLogin.cpp" line="156"/>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="144"/>
+        <source>警告:用户ID不合法,请联系教师提供正确账号信息!</source>
+        <translation>Warning: invalid user ID, please ask your teacher for the correct account!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="154"/>
+        <location filename="../../users/DialogLogin.cpp" line="193"/>
+        <location filename="../../users/DialogLogin.cpp" line="208"/>
+        <location filename="../../users/DialogLogin.cpp" line="216"/>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="154"/>
+        <source>UserID or password is Empty!</source>
+        <translation>UserID or password is Empty!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="156"/>
+        <source>警告:用户名或密码为空!</source>
+        <translation>Warning: user ID or password is empty!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="183"/>
+        <location filename="../../users/DialogLogin.cpp" line="218"/>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="193"/>
+        <source>Already online!Please enter new ID,Click Button &quot;Update&quot;!</source>
+        <translation>Already online!Please enter new ID,Click Button &quot;Update&quot;!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="195"/>
+        <source>在线提示更新</source>
+        <translation>Update online state</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="195"/>
+        <source>用户已在线时,请输入需要刷新的用户ID和密码,更新登录状态!</source>
+        <translation>If the user is already online, enter the user ID and password to update the login state!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="208"/>
+        <source>User Id or password Error!</source>
+        <translation>User Id or password Error!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="210"/>
+        <source>告警</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="210"/>
+        <source>您输入的用户ID或密码不正确！</source>
+        <translation>The user ID or password you entered is wrong!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="216"/>
+        <source>State is Ok, Please login in again!</source>
+        <translation>State is Ok, Please login in again!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DialogLogin.cpp" line="218"/>
+        <source>用户登录状态更新成功,请重新登录！</source>
+        <translation>The login state was updated, please log in again!</translation>
+    </message>
+</context>
+<context>
+    <name>DlgPersonMge</name>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="41"/>
+        <source>个人中心</source>
+        <translation>Personal centre</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="49"/>
+        <source>清空实验数据</source>
+        <translation>Clear experiment data</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="50"/>
+        <source>仅清空本地数据</source>
+        <translation>Clear local data only</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="51"/>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="64"/>
+        <location filename="../../users/DlgPersonMge.cpp" line="71"/>
+        <source>清空数据告警</source>
+        <translation>Data clearing warning</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="64"/>
+        <source>部分数据未能清除，请检查数据库连接和本地文件！</source>
+        <translation>Some data could not be cleared, please check the database connection and the local files!</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="71"/>
+        <source>&lt;font color=#FF0000&gt;确认删除实验数据？慎重！将删除个人所有实验数据&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Delete the experiment data? Careful! All your experiment data will be deleted&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="72"/>
+        <source>&lt;font color=#FF0000&gt;确认删除实验数据？慎重！请重启安装和调试程序&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Delete the experiment data? Careful! Restart the installation and debugging programs afterwards&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="79"/>
+        <source>&lt;font color=#FF0000&gt;确认删除本地备份数据,重新加载数据库&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Delete the local backup data and reload from the database?&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgPersonMge.cpp" line="80"/>
+        <source>删除本地数据告警</source>
+        <translation>Local data deletion warning</translation>
+    </message>
+</context>
+<context>
+    <name>DlgUserManage</name>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="9"/>
+        <source>用户管理</source>
+        <translation>User management</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="23"/>
+        <source>导入用户</source>
+        <translation>Import users</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="36"/>
+        <source>添加用户</source>
+        <translation>Add user</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="49"/>
+        <source>修改用户</source>
+        <translation>Edit user</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="62"/>
+        <source>删除用户</source>
+        <translation>Delete user</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="75"/>
+        <source>选中下线</source>
+        <translation>Set offline</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="98"/>
+        <location filename="../../users/DlgUserManage.cpp" line="404"/>
+        <source>更多功能&gt;&gt;</source>
+        <translation>More&gt;&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="111"/>
+        <source>保存用户</source>
+        <translation>Save users</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="124"/>
+        <source>刷新信息</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="137"/>
+        <source>清空用户</source>
+        <translation>Clear users</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="150"/>
+        <source>清空实验</source>
+        <translation>Clear experiments</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="163"/>
+        <source>全部下线</source>
+        <translation>All offline</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="176"/>
+        <source>搜索关键词</source>
+        <translation>Search keyword</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.ui" line="186"/>
+        <source>退出界面</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="111"/>
+        <source>云加载中...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="147"/>
+        <source>用户管理流程完成</source>
+        <translation>User management ready</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="220"/>
+        <source>提示信息</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="229"/>
+        <source>……另有%1个用户未处理</source>
+        <translation>… and %1 more users left unchanged</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="240"/>
+        <source>下线告警</source>
+        <translation>Offline warning</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="240"/>
+        <source>&lt;font color=#FF0000&gt;确认全部用户下线？&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Set all users offline?&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="253"/>
+        <location filename="../../users/DlgUserManage.cpp" line="264"/>
+        <source>清空数据告警</source>
+        <translation>Data clearing warning</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="253"/>
+        <source>&lt;font color=#FF0000&gt;确认清空实验数据？慎重！将清除所有用户的实验数据！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Clear the experiment data? Careful! The experiment data of all users will be cleared!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="254"/>
+        <source>&lt;font color=#FF0000&gt;确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Delete the experiment data of all users? Careful! Deleted data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="264"/>
+        <source>&lt;font color=#FF0000&gt;确认清空所有数据？慎重！将删除所有用户及其实验数据！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Clear all data? Careful! All users and their experiment data will be deleted!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="265"/>
+        <source>&lt;font color=#FF0000&gt;确认清空所有用户及其数据？慎重！删除数据将无法恢复！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Clear all users and their data? Careful! Deleted data cannot be restored!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="275"/>
+        <source>删除告警</source>
+        <translation>Deletion warning</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="275"/>
+        <source>&lt;font color=#FF0000&gt;确认删除用户数据？慎重！将删除该用户及其实验数据！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! The user and the user's experiment data will be deleted!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="276"/>
+        <source>&lt;font color=#FF0000&gt;确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! Deleted experiment data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="286"/>
+        <location filename="../../users/DlgUserManage.cpp" line="307"/>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="330"/>
+        <source>&lt;font color=#FF0000&gt;Id为空，可能为实验空间用户，不能修改!&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;The ID is empty (maybe an experiment-space user) and cannot be edited!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="361"/>
+        <source>&lt;font color=#FF0000&gt;请选择正确的行信息进行修改&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Please select a valid row to edit&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="404"/>
+        <source>隐藏按钮&lt;&lt;</source>
+        <translation>Fewer&lt;&lt;</translation>
     </message>
 </context>
 <context>
@@ -41,7 +508,7 @@
     <message>
         <location filename="../MainWindow.cpp" line="295"/>
         <source>用户名“%1”含有“-”，无法交给其他程序，请联系教师修改用户名！</source>
-        <translation>The user name "%1" contains "-" and cannot be handed to the other programs. Please ask your teacher to change the user name!</translation>
+        <translation>The user name &quot;%1&quot; contains &quot;-&quot; and cannot be handed to the other programs. Please ask your teacher to change the user name!</translation>
     </message>
     <message>
         <location filename="../MainWindow.cpp" line="330"/>
@@ -182,6 +649,195 @@ Login, user management, program launcher and heartbeat.</translation>
         <location filename="../SessionStart.cpp" line="40"/>
         <source>警告：系统主程序已经存在实例运行！程序启动失败</source>
         <translation>Warning: the main program is already running! The program cannot start</translation>
+    </message>
+</context>
+<context>
+    <name>UserAdmin</name>
+    <message>
+        <location filename="../../users/UserAdmin.cpp" line="123"/>
+        <source>权限不足：不能操作该用户！</source>
+        <translation>Not allowed: you cannot manage this user!</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserAdmin.cpp" line="125"/>
+        <source>用户不存在！</source>
+        <translation>The user does not exist!</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserAdmin.cpp" line="127"/>
+        <source>学号为空，请输入学号！</source>
+        <translation>The ID is empty, please enter an ID!</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserAdmin.cpp" line="129"/>
+        <source>用户名不能包含“-”，请更换用户名！</source>
+        <translation>The user name must not contain &quot;-&quot;, please choose another name!</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserAdmin.cpp" line="131"/>
+        <source>学号已存在，请更换学号！</source>
+        <translation>The ID already exists, please choose another ID!</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserAdmin.cpp" line="135"/>
+        <source>数据库操作失败，请检查数据库连接！</source>
+        <translation>The database operation failed, please check the database connection!</translation>
+    </message>
+</context>
+<context>
+    <name>UserEditDlg</name>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="9"/>
+        <source>用户编辑</source>
+        <translation>Edit user</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="23"/>
+        <source>用户名：</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="43"/>
+        <source>学号：</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="63"/>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="86"/>
+        <source>确认密码：</source>
+        <translation>Confirm password:</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="109"/>
+        <source>班级：</source>
+        <translation>Class:</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="129"/>
+        <source>用户类型：</source>
+        <translation>User type:</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="150"/>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.ui" line="160"/>
+        <source>确认</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.cpp" line="65"/>
+        <source>信息为空</source>
+        <translation>Missing information</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.cpp" line="65"/>
+        <source>用户名、学号或密码为空,请输入</source>
+        <translation>User name, ID or password is empty, please enter them</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.cpp" line="69"/>
+        <source>密码错误</source>
+        <translation>Password error</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.cpp" line="69"/>
+        <source>两次密码输入不一致，请重新输入</source>
+        <translation>The two passwords differ, please enter them again</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.cpp" line="73"/>
+        <location filename="../../users/UserEditDlg.cpp" line="111"/>
+        <location filename="../../users/UserEditDlg.cpp" line="121"/>
+        <source>信息核实</source>
+        <translation>Check the information</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserEditDlg.cpp" line="121"/>
+        <source>学号%1不允许修改</source>
+        <translation>The ID %1 cannot be changed</translation>
+    </message>
+</context>
+<context>
+    <name>UserSheetRow</name>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <source>学号</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <source>用户类型</source>
+        <translation>User type</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <source>是否在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <source>所属班级(团体/ID)</source>
+        <translation>Class (group/ID)</translation>
+    </message>
+</context>
+<context>
+    <name>UserTypeText</name>
+    <message>
+        <location filename="../../users/UserTypeText.cpp" line="9"/>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserTypeText.cpp" line="11"/>
+        <source>教师</source>
+        <translation>Teacher</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserTypeText.cpp" line="13"/>
+        <source>学生</source>
+        <translation>Student</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserTypeText.cpp" line="15"/>
+        <source>评委</source>
+        <translation>Judge</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserTypeText.cpp" line="17"/>
+        <source>实验空间用户</source>
+        <translation>Experiment-space user</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserTypeText.cpp" line="34"/>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserTypeText.cpp" line="34"/>
+        <source>离线</source>
+        <translation>Offline</translation>
     </message>
 </context>
 </TS>
