@@ -1,6 +1,8 @@
 #include "users/DbProcessThread.h"
 
+#include "common/platform/ExcelEngine.h"
 #include "users/DataBaseOperation.h"
+#include "users/UserSheetRow.h"
 #include "users/UsersLog.h"
 
 #include <QSqlDatabase>
@@ -24,12 +26,13 @@ DbProcessThread::DbProcessThread(int op, const QString &classKey, const UserInfo
 {
 }
 
-DbProcessThread::DbProcessThread(const QList<UserInfo_t> &users, int op, const UserInfo_t &actor,
+DbProcessThread::DbProcessThread(const QString &workbookPath, const QString &classKey, const UserInfo_t &actor,
                                  QObject *parent)
     : QThread(parent)
-    , m_op(op)
-    , m_users(users)
+    , m_op(Import)
+    , m_classKey(classKey)
     , m_admin(actor)
+    , m_workbookPath(workbookPath)
 {
 }
 
@@ -59,6 +62,11 @@ QStringList DbProcessThread::Refusals() const
     return m_refusals;
 }
 
+QString DbProcessThread::ErrorText() const
+{
+    return m_error;
+}
+
 void DbProcessThread::run()
 {
     const long double start = DataBaseOperation::GetElapsedSeconds();
@@ -83,7 +91,8 @@ void DbProcessThread::run()
         Db()->KillTableLocks();
         break;
     case Import:
-        ImportUsers();
+        if (ReadWorkbook())
+            ImportUsers();
         break;
     default:
         break;
@@ -124,6 +133,30 @@ void DbProcessThread::ApplySubMode()
         }
         m_users = kept;
     }
+}
+
+bool DbProcessThread::ReadWorkbook()
+{
+    m_users.clear();
+    ExcelEngine engine(m_workbookPath);
+    QStringList rows;
+    const bool read = engine.Open(1, false) && engine.ReadAllRows(rows);
+    if (!read)
+        m_error = engine.ErrorText();
+    const int firstRow = engine.GetStartRow() + 1;
+    engine.Close();
+    if (!read)
+        return false;
+    for (int i = 0; i < rows.size(); ++i) {
+        UserInfo_t user;
+        QString problem;
+        if (UserSheetRow::FromRowText(rows.at(i), m_classKey, user, problem))
+            m_users << user;
+        else if (!problem.isEmpty())
+            m_refusals << tr("第%1行：%2，未导入").arg(firstRow + i).arg(problem);
+    }
+    emit Progress(0, m_users.size());
+    return true;
 }
 
 void DbProcessThread::ImportUsers()

@@ -22,8 +22,10 @@ public:
 
     // Ops 1 to 4; classKey is the class op 2 loads.
     DbProcessThread(int op, const QString &classKey, const UserInfo_t &actor, QObject *parent = nullptr);
-    // Op 5: stores the users of the list (the job keeps its own copy).
-    DbProcessThread(const QList<UserInfo_t> &users, int op, const UserInfo_t &actor, QObject *parent = nullptr);
+    // Op 5: reads the users of the workbook's first sheet (rows as UserSheetRow gives them,
+    // classKey as their class) and stores them.
+    DbProcessThread(const QString &workbookPath, const QString &classKey, const UserInfo_t &actor,
+                    QObject *parent = nullptr);
 
     // What ops 1 and 2 do with the loaded users: 1 set every one offline, 2 clear every one's
     // data (deleteFlag non-zero: delete the users too). Set before start().
@@ -35,6 +37,8 @@ public:
     // One line per user the job left alone: refused by the rights, duplicate id, a failed
     // statement.
     QStringList Refusals() const;
+    // Op 5: why the workbook could not be read (empty when it was).
+    QString ErrorText() const;
 
 signals:
     // Import progress, every few hundred users and at the end.
@@ -45,6 +49,7 @@ protected:
 
 private:
     void ApplySubMode();
+    bool ReadWorkbook();
     void ImportUsers();
     void Refuse(const UserInfo_t &user, UserAdmin::Result result);
 
@@ -55,6 +60,8 @@ private:
     QList<UserInfo_t> m_users;
     QStringList m_classList;
     QStringList m_refusals;
+    QString m_workbookPath;
+    QString m_error;
     UserAdmin m_admin;
 };
 

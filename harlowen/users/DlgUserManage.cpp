@@ -1,8 +1,10 @@
 #include "users/DlgUserManage.h"
 
 #include "common/MessageBoxSeam.h"
+#include "common/platform/ExcelEngine.h"
 #include "users/DataBaseOperation.h"
 #include "users/DbProcessThread.h"
+#include "users/FileDialogSeam.h"
 #include "users/UserEditDlg.h"
 #include "users/UserSheetRow.h"
 #include "users/UserTypeText.h"
@@ -12,6 +14,7 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QIcon>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTableWidgetItem>
 
@@ -283,7 +286,7 @@ void DlgUserManage::on_btnDelUser_clicked()
         const UserAdmin::Result result =
             userId.isEmpty() ? m_admin.DeleteByName(name, m_classKey) : m_admin.Delete(userId);
         if (result != UserAdmin::Result::Done && result != UserAdmin::Result::NotFound) {
-            refusals << tr("%1：%2").arg(name, UserAdmin::ResultText(result));
+            refusals << QStringLiteral("%1：%2").arg(name, UserAdmin::ResultText(result));
             continue;
         }
         table->removeRow(row);
@@ -304,7 +307,7 @@ void DlgUserManage::on_btnOffline_clicked()
         if (result == UserAdmin::Result::Done)
             m_pUi->userTableWidget->item(row, UserSheetRow::Online)->setText(UserTypeText::Online(false));
         else if (result != UserAdmin::Result::NotFound)
-            refusals << tr("%1：%2").arg(CellText(m_pUi->userTableWidget, row, UserSheetRow::Name),
+            refusals << QStringLiteral("%1：%2").arg(CellText(m_pUi->userTableWidget, row, UserSheetRow::Name),
                                         UserAdmin::ResultText(result));
         if (result == UserAdmin::Result::Done && userId == m_currentUser.user_id)
             emit CloseSoftwareSignal();
@@ -414,4 +417,76 @@ void DlgUserManage::ShowMoreButtons(bool show)
 void DlgUserManage::on_exitBtn_clicked()
 {
     accept();
+}
+
+void DlgUserManage::on_btnImportUser_clicked()
+{
+    const QString path = FileDialogSeam::GetOpenFileName(nullptr, tr("标题"), QStringLiteral("."),
+                                                         QStringLiteral("*.xls;;*.xlsx"));
+    if (path.isEmpty())
+        return;
+    StartImportThread(path);
+}
+
+void DlgUserManage::StartImportThread(const QString &path)
+{
+    auto *job = new DbProcessThread(path, ReadClassKey(), m_currentUser, this);
+    m_pImportProgress = new QProgressDialog(tr("正在导入用户..."), QString(), 0, 0, this);
+    m_pImportProgress->setWindowTitle(tr("导入用户"));
+    m_pImportProgress->setWindowModality(Qt::WindowModal);
+    m_pImportProgress->setMinimumDuration(0);
+    connect(job, &DbProcessThread::Progress, m_pImportProgress, [this](int done, int total) {
+        m_pImportProgress->setMaximum(total);
+        m_pImportProgress->setValue(done);
+    });
+    connect(job, &QThread::finished, this, &DlgUserManage::AddImportUserThreadFinish);
+    m_pUi->btnImportUser->setEnabled(false);
+    job->start(QThread::InheritPriority);
+}
+
+void DlgUserManage::AddImportUserThreadFinish()
+{
+    auto *job = qobject_cast<DbProcessThread *>(sender());
+    if (!job)
+        return;
+    delete m_pImportProgress;
+    m_pImportProgress = nullptr;
+    m_pUi->btnImportUser->setEnabled(true);
+    const QString error = job->ErrorText();
+    const QStringList refusals = job->Refusals();
+    job->deleteLater();
+    if (!error.isEmpty()) {
+        Warn(tr("用户文件无法读取，未导入任何用户：%1").arg(error));
+        return;
+    }
+    ShowRefusals(refusals);
+    RefreshTable();
+}
+
+void DlgUserManage::on_btnSaveUser_clicked()
+{
+    const QString path =
+        FileDialogSeam::GetSaveFileName(this, tr("保存文档"), QString(), tr("*.xls;;*.xlsx;;"));
+    if (path.isEmpty())
+        return;
+    // The sheet gets the table as shown, without the password masks.
+    const QTableWidget *table = m_pUi->userTableWidget;
+    QTableWidget sheet(table->rowCount(), table->columnCount());
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (const QTableWidgetItem *header = table->horizontalHeaderItem(column))
+            sheet.setHorizontalHeaderItem(column, new QTableWidgetItem(header->text()));
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (column != UserSheetRow::Password && table->item(row, column))
+                sheet.setItem(row, column, new QTableWidgetItem(table->item(row, column)->text()));
+        }
+    }
+    ExcelEngine engine(path);
+    const bool written = engine.Open(1, false) && engine.WriteTable(&sheet);
+    engine.Close();
+    if (!written)
+        Warn(tr("用户文件保存失败：%1").arg(engine.ErrorText()));
+    else if (!engine.NoticeText().isEmpty())
+        Warn(engine.NoticeText());
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 class DbProcessThread;
+class QProgressDialog;
 class QTableWidget;
 
 namespace Ui {
@@ -36,6 +37,8 @@ signals:
     void CloseSoftwareSignal();
 
 private slots:
+    void on_btnImportUser_clicked();
+    void on_btnSaveUser_clicked();
     void on_btnAddUser_clicked();
     void on_btnModifyUser_clicked();
     void on_btnDelUser_clicked();
@@ -50,6 +53,7 @@ private slots:
     void on_btnKeyWord_clicked();
     void InitTableInfoThreadFinish();
     void AllOfflineThreadFinish();
+    void AddImportUserThreadFinish();
     void RefreshUserData(const UserInfo_t &user);
 
 private:
@@ -65,6 +69,8 @@ private:
     bool Confirmed(const QString &title, const QString &first, const QString &second);
     void OpenEditor(int mode, const UserInfo_t &record);
     void EditRow(int row, bool insertMissing);
+    // Reads the workbook and stores its users on a job, with a progress dialog.
+    void StartImportThread(const QString &path);
     // Lists what a job or action left alone.
     static void ShowRefusals(const QStringList &refusals);
     static void Warn(const QString &text);
@@ -77,6 +83,7 @@ private:
     int m_pendingDeleteFlag = -1;
     QList<UserInfo_t> m_users;
     QString m_classKey;
+    QProgressDialog *m_pImportProgress = nullptr;
     Ui::DlgUserManage *m_pUi;
 };
 

@@ -1,6 +1,7 @@
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
+#include "common/platform/ExcelEngine.h"
 #include "users/DataBaseOperation.h"
 #include "users/DbProcessThread.h"
 
@@ -141,22 +142,32 @@ void DbProcessThreadTest::clearing()
 
 void DbProcessThreadTest::importStoresInOrderAndReportsRefusals()
 {
-    QList<UserInfo_t> users;
-    for (int i = 0; i < 1200; ++i)
-        users << User(QStringLiteral("n%1").arg(i), QStringLiteral("pw"), UserTypeStudent, QStringLiteral("C1"));
-    users.insert(3, User(QStringLiteral("s1"), QStringLiteral("pw"), UserTypeStudent, QStringLiteral("C1"), "Again"));
-    users.insert(5, User(QStringLiteral("boss"), QStringLiteral("pw"), UserTypeAdministrator, QStringLiteral("C1")));
-    users.insert(7, User(QStringLiteral("d1"), QStringLiteral("pw"), UserTypeStudent, QStringLiteral("C1"), "A-B"));
-    DbProcessThread job(users, DbProcessThread::Import, m_teacher);
+    const QString path = m_dir.filePath(QStringLiteral("many.xlsx"));
+    {
+        ExcelEngine engine(path);
+        QVERIFY(engine.Open(1, false));
+        QVERIFY(engine.SetCell(1, 2, QString::fromUtf8("用户名")));
+        const auto row = [&](int r, const QString &name, const QString &id, const QString &type) {
+            return engine.SetCell(r, 1, r - 1) && engine.SetCell(r, 2, name) && engine.SetCell(r, 3, id) && engine.SetCell(r, 4, QStringLiteral("pw"))
+                && engine.SetCell(r, 5, type) && engine.SetCell(r, 7, QStringLiteral("any"));
+        };
+        QVERIFY(row(2, QStringLiteral("Again"), QStringLiteral("s1"), QString::fromUtf8("学生")));
+        QVERIFY(row(3, QStringLiteral("boss"), QStringLiteral("boss"), QString::fromUtf8("管理员")));
+        for (int i = 0; i < 1200; ++i)
+            QVERIFY(row(4 + i, QStringLiteral("n%1").arg(i), QStringLiteral("n%1").arg(i), QString::fromUtf8("学生")));
+        QVERIFY(engine.Save() && engine.Close());
+    }
+    DbProcessThread job(path, QStringLiteral("C1"), m_teacher);
     QSignalSpy progress(&job, &DbProcessThread::Progress);
     QVERIFY(Finish(job));
-    QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_name LIKE 'n%'")), 1200);
+    QCOMPARE(job.ErrorText(), QString());
+    QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_name LIKE 'n%' AND user_class = 'C1'")), 1200);
     QCOMPARE(job.Refusals(),
              QStringList({QString::fromUtf8("当前用户Id:s1;用户名:Again已存在，请更换ID！"),
-                          QString::fromUtf8("学号boss（boss）：权限不足：不能操作该用户！"),
-                          QString::fromUtf8("学号d1（A-B）：用户名不能包含“-”，请更换用户名！")}));
-    QVERIFY(progress.count() >= 3 || progress.wait(5000));
-    QCOMPARE(progress.last().at(0).toInt(), users.size());
+                          QString::fromUtf8("学号boss（boss）：权限不足：不能操作该用户！")}));
+    QVERIFY(progress.count() >= 4 || progress.wait(5000));
+    QCOMPARE(progress.first().at(0).toInt(), 0);
+    QCOMPARE(progress.last().at(0).toInt(), 1202);
     QCOMPARE(StoredRow(QStringLiteral("s1")).user_name, QStringLiteral("s1"));
 }
 

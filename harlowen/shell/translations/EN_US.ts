@@ -30,12 +30,17 @@
 <context>
     <name>DbProcessThread</name>
     <message>
-        <location filename="../../users/DbProcessThread.cpp" line="100"/>
+        <location filename="../../users/DbProcessThread.cpp" line="109"/>
         <source>学号%1（%2）：%3</source>
         <translation>ID %1 (%2): %3</translation>
     </message>
     <message>
-        <location filename="../../users/DbProcessThread.cpp" line="143"/>
+        <location filename="../../users/DbProcessThread.cpp" line="156"/>
+        <source>第%1行：%2，未导入</source>
+        <translation>Row %1: %2, not imported</translation>
+    </message>
+    <message>
+        <location filename="../../users/DbProcessThread.cpp" line="176"/>
         <source>第%1至%2个用户未能保存：数据库提交失败！</source>
         <translation>Users %1 to %2 were not saved: the database commit failed!</translation>
     </message>
@@ -173,7 +178,7 @@
     <message>
         <location filename="../../users/DialogLogin.cpp" line="124"/>
         <source>教师机不在线，请联系老师开机！</source>
-        <translation>The teacher's machine is offline, please ask the teacher to start it!</translation>
+        <translation>The teacher&apos;s machine is offline, please ask the teacher to start it!</translation>
     </message>
     <message>
         <location filename="../../users/DialogLogin.cpp" line="126"/>
@@ -324,6 +329,7 @@
     </message>
     <message>
         <location filename="../../users/DlgUserManage.ui" line="23"/>
+        <location filename="../../users/DlgUserManage.cpp" line="435"/>
         <source>导入用户</source>
         <translation>Import users</translation>
     </message>
@@ -349,7 +355,7 @@
     </message>
     <message>
         <location filename="../../users/DlgUserManage.ui" line="98"/>
-        <location filename="../../users/DlgUserManage.cpp" line="404"/>
+        <location filename="../../users/DlgUserManage.cpp" line="407"/>
         <source>更多功能&gt;&gt;</source>
         <translation>More&gt;&gt;</translation>
     </message>
@@ -389,94 +395,118 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="111"/>
+        <location filename="../../users/DlgUserManage.cpp" line="114"/>
         <source>云加载中...</source>
         <translation>Loading...</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="147"/>
+        <location filename="../../users/DlgUserManage.cpp" line="150"/>
         <source>用户管理流程完成</source>
         <translation>User management ready</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="220"/>
+        <location filename="../../users/DlgUserManage.cpp" line="223"/>
         <source>提示信息</source>
         <translation>Notice</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="229"/>
+        <location filename="../../users/DlgUserManage.cpp" line="232"/>
         <source>……另有%1个用户未处理</source>
         <translation>… and %1 more users left unchanged</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="240"/>
+        <location filename="../../users/DlgUserManage.cpp" line="243"/>
         <source>下线告警</source>
         <translation>Offline warning</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="240"/>
+        <location filename="../../users/DlgUserManage.cpp" line="243"/>
         <source>&lt;font color=#FF0000&gt;确认全部用户下线？&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Set all users offline?&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="253"/>
-        <location filename="../../users/DlgUserManage.cpp" line="264"/>
+        <location filename="../../users/DlgUserManage.cpp" line="256"/>
+        <location filename="../../users/DlgUserManage.cpp" line="267"/>
         <source>清空数据告警</source>
         <translation>Data clearing warning</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="253"/>
+        <location filename="../../users/DlgUserManage.cpp" line="256"/>
         <source>&lt;font color=#FF0000&gt;确认清空实验数据？慎重！将清除所有用户的实验数据！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Clear the experiment data? Careful! The experiment data of all users will be cleared!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="254"/>
+        <location filename="../../users/DlgUserManage.cpp" line="257"/>
         <source>&lt;font color=#FF0000&gt;确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Delete the experiment data of all users? Careful! Deleted data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="264"/>
+        <location filename="../../users/DlgUserManage.cpp" line="267"/>
         <source>&lt;font color=#FF0000&gt;确认清空所有数据？慎重！将删除所有用户及其实验数据！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Clear all data? Careful! All users and their experiment data will be deleted!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="265"/>
+        <location filename="../../users/DlgUserManage.cpp" line="268"/>
         <source>&lt;font color=#FF0000&gt;确认清空所有用户及其数据？慎重！删除数据将无法恢复！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Clear all users and their data? Careful! Deleted data cannot be restored!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="275"/>
+        <location filename="../../users/DlgUserManage.cpp" line="278"/>
         <source>删除告警</source>
         <translation>Deletion warning</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="275"/>
+        <location filename="../../users/DlgUserManage.cpp" line="278"/>
         <source>&lt;font color=#FF0000&gt;确认删除用户数据？慎重！将删除该用户及其实验数据！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! The user and the user's experiment data will be deleted!&lt;/font&gt;</translation>
+        <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! The user and the user&apos;s experiment data will be deleted!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="276"/>
+        <location filename="../../users/DlgUserManage.cpp" line="279"/>
         <source>&lt;font color=#FF0000&gt;确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! Deleted experiment data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="286"/>
-        <location filename="../../users/DlgUserManage.cpp" line="307"/>
-        <source>%1：%2</source>
-        <translation>%1: %2</translation>
+        <location filename="../../users/DlgUserManage.cpp" line="424"/>
+        <source>标题</source>
+        <translation>Title</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="330"/>
+        <location filename="../../users/DlgUserManage.cpp" line="434"/>
+        <source>正在导入用户...</source>
+        <translation>Importing users...</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="459"/>
+        <source>用户文件无法读取，未导入任何用户：%1</source>
+        <translation>The user workbook cannot be read, no user was imported: %1</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="469"/>
+        <source>保存文档</source>
+        <translation>Save document</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="469"/>
+        <source>*.xls;;*.xlsx;;</source>
+        <translation>*.xls;;*.xlsx;;</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="489"/>
+        <source>用户文件保存失败：%1</source>
+        <translation>The user workbook could not be saved: %1</translation>
+    </message>
+    <message>
+        <location filename="../../users/DlgUserManage.cpp" line="333"/>
         <source>&lt;font color=#FF0000&gt;Id为空，可能为实验空间用户，不能修改!&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;The ID is empty (maybe an experiment-space user) and cannot be edited!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="361"/>
+        <location filename="../../users/DlgUserManage.cpp" line="364"/>
         <source>&lt;font color=#FF0000&gt;请选择正确的行信息进行修改&lt;/font&gt;</source>
         <translation>&lt;font color=#FF0000&gt;Please select a valid row to edit&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../../users/DlgUserManage.cpp" line="404"/>
+        <location filename="../../users/DlgUserManage.cpp" line="407"/>
         <source>隐藏按钮&lt;&lt;</source>
         <translation>Fewer&lt;&lt;</translation>
     </message>
@@ -767,39 +797,49 @@ Login, user management, program launcher and heartbeat.</translation>
 <context>
     <name>UserSheetRow</name>
     <message>
-        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <location filename="../../users/UserSheetRow.cpp" line="11"/>
         <source>序号</source>
         <translation>No.</translation>
     </message>
     <message>
-        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <location filename="../../users/UserSheetRow.cpp" line="11"/>
         <source>用户名</source>
         <translation>User name</translation>
     </message>
     <message>
-        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <location filename="../../users/UserSheetRow.cpp" line="11"/>
         <source>学号</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <location filename="../../users/UserSheetRow.cpp" line="11"/>
         <source>密码</source>
         <translation>Password</translation>
     </message>
     <message>
-        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <location filename="../../users/UserSheetRow.cpp" line="11"/>
         <source>用户类型</source>
         <translation>User type</translation>
     </message>
     <message>
-        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <location filename="../../users/UserSheetRow.cpp" line="11"/>
         <source>是否在线</source>
         <translation>Online</translation>
     </message>
     <message>
-        <location filename="../../users/UserSheetRow.cpp" line="8"/>
+        <location filename="../../users/UserSheetRow.cpp" line="11"/>
         <source>所属班级(团体/ID)</source>
         <translation>Class (group/ID)</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="57"/>
+        <source>密码为空</source>
+        <translation>empty password</translation>
+    </message>
+    <message>
+        <location filename="../../users/UserSheetRow.cpp" line="61"/>
+        <source>用户名不能包含“-”</source>
+        <translation>the user name must not contain &quot;-&quot;</translation>
     </message>
 </context>
 <context>
