@@ -10,6 +10,11 @@
 #include "tools/brannock-sim/ScenarioProject.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QGraphicsView>
 #include <QHash>
 #include <QImage>
@@ -84,6 +89,7 @@ private slots:
     void zoomKeepsTheCentre();
     void resetAndLookBringTheDevicesBack();
     void screenshotShowsTheDevices();
+    void englishToolBarAndStatusFit();
 
 private:
     QGraphicsView *View() const { return m_window->findChild<QGraphicsView *>("m_pCenterMasterGraphView"); }
@@ -189,6 +195,35 @@ void TestDiagramView::screenshotShowsTheDevices()
         const QRgb colour = MainColour(icon.convertToFormat(QImage::Format_ARGB32));
         QVERIFY2(PixelsNear(shot, colour) > 20, qPrintable(type));
     }
+}
+
+// In English the tool bar's actions fit a 1600-pixel window (no overflow button) and the
+// status bar's clock is whole.
+void TestDiagramView::englishToolBarAndStatusFit()
+{
+    for (const char *code : {"EN_US", "ZH_CN"})
+        QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code), QStringLiteral("Resource/%1.qm").arg(code));
+    m_window->findChild<QAction *>("ShowEnglish")->trigger();
+    QTRY_COMPARE(m_window->findChild<QAction *>("m_pSysStartAction")->text(), QStringLiteral("Start"));
+    QTest::qWait(1200);
+    QCoreApplication::processEvents();
+    const QImage shot = m_window->grab().toImage();
+    shot.save(QStringLiteral(TEST_ARTIFACT_DIR "/tessaran-english.png"));
+
+    auto *toolBar = m_window->findChild<QToolBar *>("mainToolBar");
+    QVERIFY(toolBar);
+    auto *extension = toolBar->findChild<QToolButton *>("qt_toolbar_ext_button");
+    QVERIFY(!extension || !extension->isVisible());
+
+    auto *statusBar = m_window->findChild<QStatusBar *>("statusBar");
+    QLabel *clock = nullptr;
+    for (QLabel *label : statusBar->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QLatin1Char('[')) && label->text().endsWith(QLatin1Char(']')))
+            clock = label;
+    }
+    QVERIFY(clock);
+    QVERIFY2(clock->width() >= clock->sizeHint().width(), qPrintable(clock->text()));
+    QVERIFY(clock->geometry().right() < statusBar->width());
 }
 
 QTEST_MAIN(TestDiagramView)

@@ -805,7 +805,7 @@ void TestMainWindow::languageSwitch()
     // Texts set by the code survive the switch.
     Scene()->pathShown = true;
     Action("m_pStopBlinkAction")->trigger();
-    QCOMPARE(Action("m_pStopBlinkAction")->text(), QString("Stop blinking"));
+    QCOMPARE(Action("m_pStopBlinkAction")->text(), QString("Stop blink"));
     Action("ShowChinese")->trigger();
     QTRY_COMPARE(Action("m_pSysStartAction")->text(), QString::fromUtf8("系统开启"));
     QCOMPARE(Action("m_pStopBlinkAction")->text(), QString::fromUtf8("停止动态"));

@@ -29,6 +29,186 @@
     </message>
 </context>
 <context>
+    <name>DataBaseManager</name>
+    <message>
+        <source>打开数据库失败！</source>
+        <translation>Cannot open the database!</translation>
+    </message>
+</context>
+<context>
+    <name>DataBaseOperation</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>DataOperate</name>
+    <message>
+        <source>用户标识无效,本地缓存不可用</source>
+        <translation>Invalid user id, the local cache is not available</translation>
+    </message>
+    <message>
+        <source>本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成</source>
+        <translation>The local cache file [%1] is damaged; it was set aside as [%2] and the local cache will be rebuilt</translation>
+    </message>
+    <message>
+        <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
+        <translation>The local cache file [%1] is damaged and cannot be set aside; this run will not overwrite it</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceDetails</name>
+    <message>
+        <source>Form</source>
+        <translation>Device details</translation>
+    </message>
+    <message>
+        <source>设备图片</source>
+        <translation>Device picture</translation>
+    </message>
+    <message>
+        <source>设备介绍</source>
+        <translation> device introduction</translation>
+    </message>
+    <message>
+        <source>/Resource/deviceIntroduce/</source>
+        <translation>/Resource/deviceIntroduce/</translation>
+    </message>
+</context>
+<context>
+    <name>FirstPage</name>
+    <message>
+        <source>参数设置</source>
+        <translation>Parameter settings</translation>
+    </message>
+    <message>
+        <source>当前参数</source>
+        <translation>Current parameters</translation>
+    </message>
+    <message>
+        <source>状态描述</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>保存数据</source>
+        <translation>Save data</translation>
+    </message>
+    <message>
+        <source>下一页&gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>&lt;上一页</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>关 闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>已保存的参数数据无法读取,原数据保持不变,修改参数后将被覆盖!</source>
+        <translation>The saved parameter data cannot be read; it stays unchanged and will be overwritten once you change a parameter!</translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation>table</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>参数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>数据信息更新完成</source>
+        <translation>Data updated</translation>
+    </message>
+    <message>
+        <source>数据信息更新失败，请检查数据库连接！</source>
+        <translation>Updating the data failed, please check the database connection!</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsScene</name>
+    <message>
+        <source>同步任务正在进行,请稍后...</source>
+        <translation>A synchronisation is running, please wait...</translation>
+    </message>
+    <message>
+        <source>系统自检正在进行,请稍后...</source>
+        <translation>A self-check is running, please wait...</translation>
+    </message>
+    <message>
+        <source>集中网管启动,同步设备/连线任务,请稍后...
+</source>
+        <translation>Centralised management started: synchronising devices and cables, please wait...
+</translation>
+    </message>
+    <message>
+        <source>集中网管失败: %1,未做任何修改!</source>
+        <translation>Centralised management failed: %1; nothing was changed!</translation>
+    </message>
+    <message>
+        <source>完成集中网管!同步设备数: %1，连接: %2,耗时:%3s/%4s</source>
+        <translation>Centralised management finished! Devices synchronised: %1, cables: %2, time: %3s/%4s</translation>
+    </message>
+    <message>
+        <source>路径搜索已检查%1个设备节点,超出上限,搜索提前结束,仅使用已找到的%2条路径</source>
+        <translation>The path search examined %1 device nodes and reached its limit; it ended early and uses only the %2 paths found</translation>
+    </message>
+    <message>
+        <source> 设备 %1 与 %2 连接且参数匹配！</source>
+        <translation> Device %1 and %2 are connected and their parameters match!</translation>
+    </message>
+    <message>
+        <source>拓扑模式: 设备 %1 与 %2 连通！</source>
+        <translation>Topology mode: device %1 and %2 are connected!</translation>
+    </message>
+    <message>
+        <source>终端注册成功！</source>
+        <translation>Terminals registered!</translation>
+    </message>
+    <message>
+        <source>存在终端注册失败！</source>
+        <translation>Some terminals failed to register!</translation>
+    </message>
+    <message>
+        <source>存在终端设备注册失败！</source>
+        <translation>Some terminal devices failed to register!</translation>
+    </message>
+    <message>
+        <source>系统自检: 设备 %1与 %2存在有效连线且参数匹配！</source>
+        <translation>Self-check: device %1 and %2 have a valid cable and matching parameters!</translation>
+    </message>
+    <message>
+        <source>自检后链路设备参数匹配失败！</source>
+        <translation>After the self-check, the parameters of the devices on a link do not match!</translation>
+    </message>
+    <message>
+        <source>系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！</source>
+        <translation>Self-check: device %1 and %2 have a valid cable but their parameters do not match!</translation>
+    </message>
+    <message>
+        <source>&lt;font color = #00ff00&gt;系统自检: 设备 %1与 %2存在有效连线且参数匹配！&lt;/font&gt;</source>
+        <translation>&lt;font color = #00ff00&gt;Self-check: device %1 and %2 have a valid cable and matching parameters!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color = #ff0000&gt;自检后链路设备参数匹配失败！&lt;/font&gt;</source>
+        <translation>&lt;font color = #ff0000&gt;After the self-check, the parameters of the devices on a link do not match!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color = #cccc00&gt;系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！&lt;/font&gt;</source>
+        <translation>&lt;font color = #cccc00&gt;Self-check: device %1 and %2 have a valid cable but their parameters do not match!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>自检后链路设备参数匹配失败</source>
+        <translation>After the self-check, the parameters of the devices on a link do not match</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -204,7 +384,7 @@
     </message>
     <message>
         <source>网管界面</source>
-        <translation>Network view</translation>
+        <translation>Network</translation>
     </message>
     <message>
         <source>系统开启</source>
@@ -216,7 +396,7 @@
     </message>
     <message>
         <source>设备预览</source>
-        <translation>Device preview</translation>
+        <translation>Devices</translation>
     </message>
     <message>
         <source>系统告警</source>
@@ -228,7 +408,7 @@
     </message>
     <message>
         <source>动态路由</source>
-        <translation>Route blinking</translation>
+        <translation>Blink route</translation>
     </message>
     <message>
         <source>路由仿真[单次]</source>
@@ -244,11 +424,11 @@
     </message>
     <message>
         <source>全网模式</source>
-        <translation>Network mode</translation>
+        <translation>Full network</translation>
     </message>
     <message>
         <source>拓扑模式</source>
-        <translation>Topology mode</translation>
+        <translation>Topology</translation>
     </message>
     <message>
         <source>帮助信息</source>
@@ -256,7 +436,7 @@
     </message>
     <message>
         <source>路由仿真</source>
-        <translation>Route show</translation>
+        <translation>Animate</translation>
     </message>
     <message>
         <source>停止动态路由</source>
@@ -268,7 +448,7 @@
     </message>
     <message>
         <source>主题切换</source>
-        <translation>Change look</translation>
+        <translation>Look</translation>
     </message>
     <message>
         <source>状态栏</source>
@@ -276,7 +456,7 @@
     </message>
     <message>
         <source>配置显隐</source>
-        <translation>Show/hide settings</translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>全屏切换</source>
@@ -296,7 +476,7 @@
     </message>
     <message>
         <source>设备缩小</source>
-        <translation>Shrink devices</translation>
+        <translation>Shrink</translation>
     </message>
     <message>
         <source>实验报告</source>
@@ -304,7 +484,7 @@
     </message>
     <message>
         <source>工程镜像</source>
-        <translation>Mirror project</translation>
+        <translation>Mirror</translation>
     </message>
     <message>
         <source>数据存档</source>
@@ -312,11 +492,11 @@
     </message>
     <message>
         <source>导出报告</source>
-        <translation>Export report</translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>导出成绩</source>
-        <translation>Export scores</translation>
+        <translation>Scores</translation>
     </message>
     <message>
         <source>中文</source>
@@ -340,7 +520,7 @@
     </message>
     <message>
         <source>上传数据</source>
-        <translation>Upload data</translation>
+        <translation>Upload</translation>
     </message>
     <message>
         <source>温馨提示</source>
@@ -398,7 +578,7 @@
     </message>
     <message>
         <source>停止动态</source>
-        <translation>Stop blinking</translation>
+        <translation>Stop blink</translation>
     </message>
     <message>
         <source>系统发送信息[长度:%1]: </source>
@@ -546,6 +726,90 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>参数配置</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>放大图元</source>
+        <translation>Enlarge</translation>
+    </message>
+    <message>
+        <source>缩小图元</source>
+        <translation>Shrink</translation>
+    </message>
+    <message>
+        <source>设备介绍</source>
+        <translation>Device introduction</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreEngine</name>
+    <message>
+        <source>&lt;font color=#ff0000&gt;参考账号%1的工程%2中没有可比对的设备&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Project %2 of the reference account %1 holds no device to compare&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;用户%1没有可比对的安装设备&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;User %1 has no installed device to compare&lt;/font&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SecondPage</name>
+    <message>
+        <source>更新警告</source>
+        <translation>Update alarms</translation>
+    </message>
+    <message>
+        <source>&lt;上一页</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>下一页&gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>关 闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation>table</translation>
+    </message>
+    <message>
+        <source>告警编号</source>
+        <translation>Alarm code</translation>
+    </message>
+    <message>
+        <source>告警级别</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>上报时间</source>
+        <translation>Reported</translation>
+    </message>
+    <message>
+        <source>告警源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>可能原因</source>
+        <translation>Possible cause</translation>
+    </message>
+</context>
+<context>
+    <name>ShowParamDialog</name>
+    <message>
+        <source>%1-配置数据</source>
+        <translation>%1 - configuration</translation>
+    </message>
+</context>
+<context>
     <name>StartUp</name>
     <message>
         <source>VelmoraQuillmarsh-系统调试</source>
@@ -582,6 +846,108 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TreeView</name>
+    <message>
+        <source>update</source>
+        <translation>update</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>添加了%1.%2</source>
+        <translation>Added %1.%2</translation>
+    </message>
+    <message>
+        <source>正在尝试删除%1%2</source>
+        <translation>Deleting %1%2</translation>
+    </message>
+</context>
+<context>
+    <name>WarningInformationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Alarm list</translation>
+    </message>
+    <message>
+        <source>警告标识</source>
+        <translation>Alarm code</translation>
+    </message>
+    <message>
+        <source>警告源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>可能原因</source>
+        <translation>Possible cause</translation>
+    </message>
+    <message>
+        <source>告警级别</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>上报时间</source>
+        <translation>Reported</translation>
+    </message>
+    <message>
+        <source>更新信息</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>告警信息</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>一般提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>普通告警</source>
+        <translation>Minor alarm</translation>
+    </message>
+    <message>
+        <source>重要告警</source>
+        <translation>Major alarm</translation>
+    </message>
+    <message>
+        <source>严重告警</source>
+        <translation>Critical alarm</translation>
+    </message>
+    <message>
+        <source>A：%1 B:%2</source>
+        <translation>A: %1 B: %2</translation>
+    </message>
+    <message>
+        <source>当前时间：</source>
+        <translation>Current time: </translation>
+    </message>
+    <message>
+        <source>当前序号:%1</source>
+        <translation>Number: %1</translation>
+    </message>
+    <message>
+        <source>告警标识:%1</source>
+        <translation>Alarm code: %1</translation>
+    </message>
+    <message>
+        <source>设备A: 设备号：%1 名称：%2 SN码：%3</source>
+        <translation>Device A: number %1, name %2, serial number %3</translation>
+    </message>
+    <message>
+        <source>设备B: 设备号：%1 名称：%2 SN码：%3</source>
+        <translation>Device B: number %1, name %2, serial number %3</translation>
+    </message>
+    <message>
+        <source>告警内容:%1</source>
+        <translation>Alarm text: %1</translation>
     </message>
 </context>
 </TS>

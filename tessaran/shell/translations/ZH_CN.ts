@@ -25,6 +25,185 @@
     </message>
 </context>
 <context>
+    <name>DataBaseManager</name>
+    <message>
+        <source>打开数据库失败！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataBaseOperation</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataOperate</name>
+    <message>
+        <source>用户标识无效,本地缓存不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceDetails</name>
+    <message>
+        <source>Form</source>
+        <translation>设备详情</translation>
+    </message>
+    <message>
+        <source>设备图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备介绍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>/Resource/deviceIntroduce/</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirstPage</name>
+    <message>
+        <source>参数设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态描述</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下一页&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;上一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关 闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存的参数数据无法读取,原数据保持不变,修改参数后将被覆盖!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据信息更新完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据信息更新失败，请检查数据库连接！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsScene</name>
+    <message>
+        <source>同步任务正在进行,请稍后...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统自检正在进行,请稍后...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集中网管启动,同步设备/连线任务,请稍后...
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集中网管失败: %1,未做任何修改!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成集中网管!同步设备数: %1，连接: %2,耗时:%3s/%4s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>路径搜索已检查%1个设备节点,超出上限,搜索提前结束,仅使用已找到的%2条路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 设备 %1 与 %2 连接且参数匹配！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拓扑模式: 设备 %1 与 %2 连通！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>终端注册成功！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存在终端注册失败！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存在终端设备注册失败！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统自检: 设备 %1与 %2存在有效连线且参数匹配！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自检后链路设备参数匹配失败！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = #00ff00&gt;系统自检: 设备 %1与 %2存在有效连线且参数匹配！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = #ff0000&gt;自检后链路设备参数匹配失败！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color = #cccc00&gt;系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自检后链路设备参数匹配失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -539,6 +718,90 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>参数配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>放大图元</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缩小图元</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备介绍</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScoreEngine</name>
+    <message>
+        <source>&lt;font color=#ff0000&gt;参考账号%1的工程%2中没有可比对的设备&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;用户%1没有可比对的安装设备&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SecondPage</name>
+    <message>
+        <source>更新警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;上一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下一页&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关 闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上报时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可能原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShowParamDialog</name>
+    <message>
+        <source>%1-配置数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StartUp</name>
     <message>
         <source>VelmoraQuillmarsh-系统调试</source>
@@ -574,6 +837,108 @@
     </message>
     <message>
         <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TreeView</name>
+    <message>
+        <source>update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加了%1.%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在尝试删除%1%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WarningInformationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>告警信息</translation>
+    </message>
+    <message>
+        <source>警告标识</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可能原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上报时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一般提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通告警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重要告警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>严重告警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A：%1 B:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前序号:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警标识:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备A: 设备号：%1 名称：%2 SN码：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备B: 设备号：%1 名称：%2 SN码：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警内容:%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
