@@ -7,50 +7,14 @@
 #include "model/AlarmStore.h"
 #include "scene/GraphicsItemDevice.h"
 #include "scene/GraphicsScene.h"
+#include "scene/ListedPaths.h"
 
 #include <QMutexLocker>
+#include <QSet>
 
 using namespace CheckSupport;
 
 namespace {
-
-// A list of candidates read like a search: index by index, its length read again at every
-// step, as the judge's own searches may lengthen the scene's list.
-class ListedPaths : public PathSource
-{
-public:
-    explicit ListedPaths(const QList<QList<int>> &paths)
-        : paths(paths)
-    {
-    }
-
-    bool Next(QList<int> &path) override
-    {
-        if (next >= paths.size())
-            return false;
-        path = paths.at(next++);
-        return true;
-    }
-
-    QList<int> LastPath(const PathRequest::Wanted &filter) override
-    {
-        for (int i = paths.size() - 1; i >= 0; --i) {
-            const QList<int> &path = paths.at(i);
-            if (!filter || (path.size() >= 2 && filter(path.at(path.size() - 2), path.last())))
-                return path;
-        }
-        return {};
-    }
-
-    bool LimitReached() const override
-    {
-        return false;
-    }
-
-private:
-    const QList<QList<int>> &paths;
-    int next = 0;
-};
 
 QString OwnNumber(const GraphicsItemDevice *item)
 {
@@ -162,6 +126,46 @@ void CallPathJudge::FindCirPathsWithoutEpc(ItemLists &cores, const QString &type
     corePaths = scene->foundPaths;
 }
 
+// The core networks FindCirPathsWithoutEpc would list, for judging: the same devices, each
+// once in the order the caller's paths first reach them and once more in the order they are
+// last reached, so that judging them in turn passes and fails as over every path, and the
+// last one to pass is the one the last passing path ends at.
+void CallPathJudge::FindCirCoresAsSearched(ItemLists &cores, const QString &typeKey, int callerId)
+{
+    if (!scene)
+        return;
+    QMutexLocker locker(&scene->searchLock);
+    PathRequest request;
+    request.stack = {callerId};
+    request.typeKey = typeKey;
+    request.mode = PathRequest::FirstArrivals;
+    QList<GraphicsItemDevice *> ends;
+    auto addEnd = [&ends, &typeKey](const QList<int> &path) {
+        GraphicsItemDevice *end = ParamJudge::GetInstance()->FindDevice(path.last());
+        if (end && end->device_type.contains(typeKey))
+            ends.append(end);
+    };
+    const std::unique_ptr<PathSource> arrivals = scene->OpenPaths(request);
+    QList<int> path;
+    while (arrivals->Next(path))
+        addEnd(path);
+    request.mode = PathRequest::AllPaths;
+    const std::unique_ptr<PathSource> paths = scene->OpenPaths(request);
+    QSet<int> reached;
+    QList<QList<int>> lastPaths;
+    for (;;) {
+        path = paths->LastPath([&reached](int, int deviceId) { return !reached.contains(deviceId); });
+        if (path.isEmpty())
+            break;
+        reached.insert(path.last());
+        lastPaths.prepend(path);
+    }
+    for (const QList<int> &last : qAsConst(lastPaths))
+        addEnd(last);
+    corePathsFound = corePathsFound || !reached.isEmpty();
+    cores.append(ends);
+}
+
 bool CallPathJudge::RegistrationPasses(int index, const QList<int> &path, const GraphicsItemDevice *caller,
                                        const GraphicsItemDevice *callee, const ItemLists &cores,
                                        const ItemLists &mains, const ItemLists &subs)
@@ -171,6 +175,19 @@ bool CallPathJudge::RegistrationPasses(int index, const QList<int> &path, const 
     case 1:
         if (PathHasDeviceType(path, TypeKey(RowEpc)))
             return judge->CheckCirPath(index, true, caller, callee, cores, {});
+        if (searching) {
+            ItemLists pathCores;
+            FindCirCoresAsSearched(pathCores, TypeKey(RowEpc), caller->id);
+            GraphicsScene *callScene = scene;
+            const int callerId = caller->id;
+            return judge->CheckCirPathSearched(index, false, caller, callee, pathCores, [callScene, callerId](int coreId) {
+                PathRequest request;
+                request.stack = {callerId};
+                request.typeKey = TypeKey(RowEpc);
+                request.wanted = [coreId](int, int deviceId) { return deviceId == coreId; };
+                return callScene->OpenPaths(request);
+            });
+        }
         {
             ItemLists pathCores;
             QList<QList<int>> corePaths;
@@ -198,7 +215,7 @@ bool CallPathJudge::Check(const QString &number, QList<QList<int>> &paths, QStri
                           QString &callerNumber, int callerId, int attempt, QList<int> &outPath)
 {
     ListedPaths candidates(paths);
-    return Check(number, candidates, calleeSn, callerNumber, callerId, attempt, outPath);
+    return CheckCandidates(number, candidates, false, calleeSn, callerNumber, callerId, attempt, outPath);
 }
 
 // Candidates are examined as they come. Those whose callee cannot take the call only
@@ -206,7 +223,15 @@ bool CallPathJudge::Check(const QString &number, QList<QList<int>> &paths, QStri
 bool CallPathJudge::Check(const QString &number, PathSource &candidates, QString &calleeSn,
                           QString &callerNumber, int callerId, int attempt, QList<int> &outPath)
 {
+    return CheckCandidates(number, candidates, true, calleeSn, callerNumber, callerId, attempt, outPath);
+}
+
+bool CallPathJudge::CheckCandidates(const QString &number, PathSource &candidates, bool searched, QString &calleeSn,
+                                    QString &callerNumber, int callerId, int attempt, QList<int> &outPath)
+{
     callType = 0;
+    searching = searched && scene;
+    corePathsFound = false;
     ParamJudge *judge = ParamJudge::GetInstance();
     QList<QList<int>> listed;
     ItemLists cores;
@@ -247,8 +272,9 @@ bool CallPathJudge::Check(const QString &number, PathSource &candidates, QString
     if (last.isEmpty())
         return false;
     if (attempt == 2) {
+        // The core networks' paths come after every candidate and take no call.
         const GraphicsItemDevice *caller = judge->FindDevice(last.first());
-        if (!CanCall(caller, judge->FindDevice(last.last()), number)) {
+        if (corePathsFound || !CanCall(caller, judge->FindDevice(last.last()), number)) {
             AlarmStore::GetInstance()->AddWarning(10001, callerId, 0, caller ? caller->device_name : QString(), QString(),
                                                   QStringLiteral("该设备所拨打的电话号码可能不存在或不正确以及链路不合理等"));
         }

@@ -45,12 +45,18 @@ public:
 private:
     CallPathJudge() = default;
 
+    bool CheckCandidates(const QString &number, PathSource &candidates, bool searched, QString &calleeSn,
+                         QString &callerNumber, int callerId, int attempt, QList<int> &outPath);
+    void FindCirCoresAsSearched(ItemLists &cores, const QString &typeKey, int callerId);
     bool RegistrationPasses(int index, const QList<int> &path, const GraphicsItemDevice *caller,
                             const GraphicsItemDevice *callee, const ItemLists &cores,
                             const ItemLists &mains, const ItemLists &subs);
 
     bool mode = false;
     int callType = 0;
+    // The check runs over a search's candidates (not a list), and found core networks' paths.
+    bool searching = false;
+    bool corePathsFound = false;
     GraphicsScene *scene = nullptr;
 };
 

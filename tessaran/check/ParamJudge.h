@@ -11,8 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class GraphicsItemDevice;
 class AlarmStore;
+class PathSource;
 
 // Judges whether two connected devices are configured to work together and
 // raises an alarm for every inconsistency it finds.
@@ -78,6 +82,11 @@ public:
     bool CheckCirPath(int i, bool coreOnPath, const GraphicsItemDevice *caller,
                       const GraphicsItemDevice *callee, const ItemLists &coreLists,
                       const QList<QList<int>> &corePaths);
+    // The caller's paths to one core network, in search order.
+    using CorePaths = std::function<std::unique_ptr<PathSource>(int coreId)>;
+    bool CheckCirPathSearched(int i, bool coreOnPath, const GraphicsItemDevice *caller,
+                              const GraphicsItemDevice *callee, const ItemLists &coreLists,
+                              const CorePaths &corePathsTo);
     bool CheckLteEpcOnPath(const QList<int> &path);
     bool CheckLteGsmOnPath(const QList<int> &path);
     bool FilterPathByType(const QString &typeKey, const QList<int> &path, QList<int> &ids) const;

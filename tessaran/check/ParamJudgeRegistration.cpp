@@ -6,6 +6,7 @@
 #include "data/DeviceTypeTable.h"
 #include "model/AlarmStore.h"
 #include "scene/GraphicsItemDevice.h"
+#include "scene/ListedPaths.h"
 
 #include <QMutexLocker>
 
@@ -239,6 +240,14 @@ bool ParamJudge::CheckCirPath(int i, bool coreOnPath, const GraphicsItemDevice *
                               const GraphicsItemDevice *callee, const ItemLists &coreLists,
                               const QList<QList<int>> &corePaths)
 {
+    return CheckCirPathSearched(i, coreOnPath, caller, callee, coreLists,
+                        [&corePaths](int) { return std::make_unique<ListedPaths>(corePaths); });
+}
+
+bool ParamJudge::CheckCirPathSearched(int i, bool coreOnPath, const GraphicsItemDevice *caller,
+                                      const GraphicsItemDevice *callee, const ItemLists &coreLists,
+                                      const CorePaths &corePathsTo)
+{
     Side a{caller};
     Side b{callee};
     const ItemLists examined = coreOnPath ? ItemLists{ListAt(coreLists, i)} : coreLists;
@@ -279,7 +288,11 @@ bool ParamJudge::CheckCirPath(int i, bool coreOnPath, const GraphicsItemDevice *
                      QStringLiteral("设备 %1: %2 和 %3：%4注册到EPC等网络设备失败或链路不存在相关设备-5"));
         return false;
     }
-    for (const QList<int> &path : corePaths) {
+    if (a.server->id != b.server->id)
+        return false;
+    const std::unique_ptr<PathSource> corePaths = corePathsTo(a.server->id);
+    QList<int> path;
+    while (corePaths->Next(path)) {
         if (path.isEmpty())
             continue;
         const DeviceRecord end = DataBaseOperation::GetInstance()->GetDeviceWithParam(path.last());

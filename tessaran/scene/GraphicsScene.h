@@ -151,6 +151,7 @@ public:
     LastQueryRecord lastQuery;
     // Opens the scene's searches; unset, a PathSearch over the scene's lists.
     std::function<std::unique_ptr<PathSource>(const PathRequest &)> pathSources;
+    std::unique_ptr<PathSource> OpenPaths(const PathRequest &request);
 
 signals:
     void SendStateMessage(QString text);
@@ -195,7 +196,6 @@ private:
         bool examined = false;
         QString value;
     };
-    std::unique_ptr<PathSource> OpenPaths(const PathRequest &request);
     std::unique_ptr<PathSource> OpenPaths(int startId, const QString &typeKey, PathRequest::Mode mode,
                                           const PathRequest::Wanted &wanted = {});
     void ReportSearchLimit(const PathSource &paths, int examined);

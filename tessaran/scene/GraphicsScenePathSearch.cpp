@@ -21,34 +21,24 @@
 
 namespace {
 
-// The call candidates as the call path judge sees them: the search's paths, then the paths
-// the judge's own searches append to the found-path list, as if appended to one list.
-class CandidatePaths : public PathSource
+// A search's paths, counted as they are handed out.
+class CountedPaths : public PathSource
 {
 public:
-    CandidatePaths(PathSource &search, const QList<QList<int>> &appended)
+    explicit CountedPaths(PathSource &search)
         : search(search)
-        , appended(appended)
     {
     }
 
     bool Next(QList<int> &path) override
     {
-        if (!searchDone && search.Next(path)) {
-            ++count;
-            return true;
-        }
-        searchDone = true;
-        if (nextAppended >= appended.size())
-            return false;
-        path = appended.at(nextAppended++);
-        return true;
+        const bool found = search.Next(path);
+        count += found ? 1 : 0;
+        return found;
     }
 
     QList<int> LastPath(const PathRequest::Wanted &filter) override
     {
-        if (!filter && !appended.isEmpty())
-            return appended.last();
         return search.LastPath(filter);
     }
 
@@ -64,9 +54,6 @@ public:
 
 private:
     PathSource &search;
-    const QList<QList<int>> &appended;
-    bool searchDone = false;
-    int nextAppended = 0;
     int count = 0;
 };
 
@@ -300,7 +287,7 @@ bool GraphicsScene::CheckCallTel(int callerId, const QString &number, const QStr
             return CallPathJudge::CanCall(caller, items->FindDevice(calleeId), number);
         });
     pathStack.clear();
-    CandidatePaths candidates(*search, foundPaths);
+    CountedPaths candidates(*search);
     CallPathJudge *judge = CallPathJudge::GetInstance();
     judge->SetScene(this);
     const bool ok = judge->Check(number, candidates, result.endSn, result.startParam, callerId, callAttempt,

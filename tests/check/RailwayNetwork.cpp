@@ -1,4 +1,4 @@
-#include "bench/selfcheck/RailwayNetwork.h"
+#include "tests/check/RailwayNetwork.h"
 
 #include "tests/check/TestNetwork.h"
 
