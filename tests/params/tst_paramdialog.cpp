@@ -66,6 +66,18 @@ QString DatabaseFile()
     return QSqlDatabase::database().databaseName();
 }
 
+// Parameter JSON cut off in the middle.
+const QString UnreadableJson = QStringLiteral("[{\"基站A\":[{},{\"设备信息\":[{\"SN码\"");
+
+bool StoreParamData(const QString &paramData, const QString &sn)
+{
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ?"));
+    query.addBindValue(paramData);
+    query.addBindValue(sn);
+    return query.exec();
+}
+
 int Count(const QString &text, const QString &part)
 {
     return text.count(part);
@@ -628,18 +640,13 @@ void ParamDialogTest::storedJsonWithoutTreeIsRead()
 // leaves the stored text alone, and only a change of the user's replaces it.
 void ParamDialogTest::unreadableStoredJsonIsNotOverwritten()
 {
-    const QString broken = QStringLiteral("[{\"基站A\":[{},{\"设备信息\":[{\"SN码\"");
-    QSqlQuery query(QSqlDatabase::database());
-    query.prepare(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ?"));
-    query.addBindValue(broken);
-    query.addBindValue(Sn);
-    QVERIFY(query.exec());
+    QVERIFY(StoreParamData(UnreadableJson, Sn));
 
-    QVERIFY(Open(broken));
+    QVERIFY(Open(UnreadableJson));
     QVERIFY(EditorTestBench::StatusText(Page()).contains(QStringLiteral("已保存的参数数据无法读取")));
     dialog->close();
     QVERIFY(EditorTestBench::WaitForSaves(Page()));
-    QCOMPARE(EditorTestBench::StoredParamData(Sn), broken);
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), UnreadableJson);
 
     dialog->show();
     QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("新名称")));
@@ -652,12 +659,7 @@ void ParamDialogTest::unreadableStoredJsonIsNotOverwritten()
 // the local cache file, with the device's cached text as it was.
 void ParamDialogTest::closingWithUnreadableJsonStillWritesTheCache()
 {
-    const QString broken = QStringLiteral("[{\"基站A\":[{},{\"设备信息\":[{\"SN码\"");
-    QSqlQuery query(QSqlDatabase::database());
-    query.prepare(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ?"));
-    query.addBindValue(broken);
-    query.addBindValue(Sn);
-    QVERIFY(query.exec());
+    QVERIFY(StoreParamData(UnreadableJson, Sn));
     DeviceRecord cached;
     cached.id = 1;
     cached.device_type = Type;
@@ -665,12 +667,12 @@ void ParamDialogTest::closingWithUnreadableJsonStillWritesTheCache()
     cached.device_SNcode = Sn;
     DataOperate *cache = DataOperate::GetInstance();
     cache->AddOrUpdateLocalDevice(cached);
-    cache->SaveLocalDeviceParam(broken, Sn);
+    cache->SaveLocalDeviceParam(UnreadableJson, Sn);
     const QString cacheFile = cache->LocalCacheFilePath();
     QVERIFY(!cacheFile.isEmpty());
     QFile::remove(cacheFile);
 
-    QVERIFY(Open(broken));
+    QVERIFY(Open(UnreadableJson));
     QVERIFY(EditorTestBench::WaitForSaves(Page()));
     QVERIFY(!QFile::exists(cacheFile));
     dialog->close();
@@ -685,8 +687,8 @@ void ParamDialogTest::closingWithUnreadableJsonStillWritesTheCache()
                 cachedText = device.paramdata;
         }
     }
-    QCOMPARE(cachedText, broken);
-    QCOMPARE(EditorTestBench::StoredParamData(Sn), broken);
+    QCOMPARE(cachedText, UnreadableJson);
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), UnreadableJson);
 }
 
 void ParamDialogTest::emptyDeviceGetsMenusAndSerialNumber()
