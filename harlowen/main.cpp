@@ -1,4 +1,5 @@
 #include "common/SingleInstance.h"
+#include "common/UnattendedAnswers.h"
 #include "shell/LoginSeam.h"
 #include "shell/MainWindow.h"
 #include "shell/SessionStart.h"
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     LoginSeam::Set(DialogLoginRun);
-    if (UnattendedRun()) {
+    if (IsUnattended()) {
         InstallUnattendedAnswers();
         LoginSeam::Set(StdinLogin);
     }

@@ -72,6 +72,13 @@ bool MainWindow::InitByAccountType()
     if (m_userType == StudentType) {
         setWindowTitle(QStringLiteral("考试系统-考试端[ID-%1]").arg(shownId));
         StoreKeptPaper();
+        // A paper without questions would store 0 over the student's last score.
+        if (QuestionStore::GetInstance()->Size() == 0) {
+            MessageBoxSeam::Warning(nullptr, QStringLiteral("考试系统"),
+                                    QStringLiteral("题库为空，无法开始考试！请联系教师重新加载题库。"),
+                                    QMessageBox::Close);
+            return false;
+        }
         return ShowStartDialog();
     }
     setWindowTitle(QStringLiteral("考试系统-教师端[ID-%1]").arg(shownId));

@@ -1,23 +1,9 @@
 #include "shell/UnattendedRun.h"
 
-#include "common/MessageBoxSeam.h"
 #include "users/DataBaseOperation.h"
 
 #include <QFile>
 #include <QTextStream>
-
-bool UnattendedRun()
-{
-    return qEnvironmentVariableIsSet("BREVIK_UNATTENDED");
-}
-
-void InstallUnattendedAnswers()
-{
-    MessageBoxSeam::SetHandler([](const MessageBoxRequest &request) {
-        QTextStream(stderr) << "message box: " << request.title << " | " << request.text << '\n';
-        return MessageBoxSeam::DefaultAnswer(request);
-    });
-}
 
 bool StdinLogin(UserInfo_t *user, const LoginRequest &)
 {

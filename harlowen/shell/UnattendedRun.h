@@ -3,13 +3,8 @@
 
 #include "shell/LoginSeam.h"
 
-// Unattended runs (the environment variable BREVIK_UNATTENDED set: process tests, scripted
-// demonstrations) answer every message box with its default button and take the login from
-// standard input.
-bool UnattendedRun();
-// Every message box gets its default button (else its first); its title and text go to the
-// error output.
-void InstallUnattendedAnswers();
+// Unattended runs (common/UnattendedAnswers.h: process tests, scripted demonstrations) answer
+// every message box with its default button and take the login from standard input.
 // Reads the user ID and the password, one line each, from standard input and logs in as the
 // login dialog does (the same verification, the user marked online with this workstation's
 // MAC). False, with the result code on the error output, when the login is refused.

@@ -4,8 +4,10 @@
 
 #include "common/LocalMacAddress.h"
 #include "pondrel/QuestionStore.h"
+#include "shell/ProgramLauncher.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -13,10 +15,13 @@ using namespace PondrelTestSupport;
 
 namespace {
 
-// The hand-off argument as Harlowen's launcher builds it: name, stored id, two empty fields.
+// The hand-off argument as Harlowen's launcher builds it for a user: name, stored id and two
+// empty fields.
 QString HandOff(const QString &name, const QString &storedId)
 {
-    return QStringLiteral("%1-%2-%3-%4").arg(name, storedId, QString(), QString());
+    ProgramLauncher *launcher = ProgramLauncher::GetInstance();
+    launcher->SetStartArgs(storedId, name, QString(), QString());
+    return launcher->StartArgs();
 }
 
 } // namespace
@@ -30,6 +35,7 @@ class TestPondrelProcess : public QObject
 private slots:
     void initTestCase();
     void studentPaperSubmittedByClock();
+    void startedByLauncher();
     void refusals_data();
     void refusals();
 
@@ -81,8 +87,10 @@ QString TestPondrelProcess::Run(const QStringList &arguments, int &exitCode) con
 
 void TestPondrelProcess::studentPaperSubmittedByClock()
 {
+    const QString handOff = HandOff(QStringLiteral("zhang"), m_student);
+    QCOMPARE(handOff, QStringLiteral("zhang-%1--").arg(m_student));
     int exitCode = -1;
-    const QString errors = Run({HandOff(QStringLiteral("zhang"), m_student)}, exitCode);
+    const QString errors = Run({handOff}, exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY2(errors.contains(QStringLiteral("考试时间到，试卷已自动提交！本次考试成绩：75分")), qPrintable(errors));
     const QStringList rows = TestDatabase::Column(
@@ -92,6 +100,24 @@ void TestPondrelProcess::studentPaperSubmittedByClock()
              qPrintable(rows.first()));
     // The bank came from the question file and is now in the table.
     QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_examlib")), 4);
+}
+
+// Harlowen's exam button: the launcher starts Pondrel on its own with the hand-off argument.
+void TestPondrelProcess::startedByLauncher()
+{
+    // The chosen answers come with the file only, so the bank is read from it again.
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_examlib")));
+    {
+        QSettings mod(QStringLiteral("InitParam/modConfig.ini"), QSettings::IniFormat);
+        mod.setValue(QStringLiteral("Programs/PONDREL"), QStringLiteral(PONDREL_EXE));
+    }
+    qputenv("BREVIK_UNATTENDED", "1");
+    HandOff(QStringLiteral("zhang"), m_student);
+    QVERIFY(ProgramLauncher::GetInstance()->StartExam());
+    QTRY_COMPARE_WITH_TIMEOUT(TestDatabase::Column(QStringLiteral("SELECT user_score FROM tb_common_score WHERE user_id = ?"),
+                                                   {m_student}),
+                              QStringList{"75"}, 60000);
 }
 
 void TestPondrelProcess::refusals_data()

@@ -37,6 +37,7 @@ private slots:
     void viewByType();
     void rejectedStartDialog();
     void keptPaperStoredAtStart();
+    void studentWithoutQuestions();
     void closeWindow();
     // Once the event loop is told to end, no further dialog runs in this process.
     void quitBox();
@@ -227,6 +228,23 @@ void TestPondrelStart::keptPaperStoredAtStart()
     window.InitByAccountType();
     QCOMPARE(StoredScores(m_student), QStringList{"40"});
     QVERIFY(!QFile::exists(PendingPaper::FilePath(m_student)));
+}
+
+void TestPondrelStart::studentWithoutQuestions()
+{
+    SetSessionUser(m_student);
+    QVERIFY(DatabaseOperation::GetInstance()->SaveScore(QStringLiteral("90"), QStringLiteral("t"), QStringLiteral("T1_A")));
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_examlib")));
+    QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), "{\"Question\": ["));
+    MainWindow window;
+    window.SetUser(m_student, QStringLiteral("alice"));
+    BoxRecorder boxes;
+    QVERIFY(!window.InitByAccountType());
+    QVERIFY(!window.StudentView());
+    QCOMPARE(boxes.Texts(), QStringList{QStringLiteral("题库为空，无法开始考试！请联系教师重新加载题库。")});
+    // The last score stays.
+    QCOMPARE(StoredScores(m_student), QStringList{"90"});
+    QVERIFY(DatabaseOperation::GetInstance()->ReplaceExamLib(QStringLiteral("t"), Questions(5)));
 }
 
 void TestPondrelStart::quitBox()

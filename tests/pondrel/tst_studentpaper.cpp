@@ -32,6 +32,7 @@ private slots:
     void pageOptions();
     void submitStores();
     void emptyBank();
+    void clockTrailsByOneSecond();
     void timerSubmitsAtZero();
     void failedSaveRetried();
     void failedSaveKept();
@@ -212,6 +213,18 @@ void TestStudentPaper::emptyBank()
     QVERIFY(paper.SubmitVisible());
     paper.SaveScoreToDb();
     QCOMPARE(StoredRow(), QStringList{"0|"});
+}
+
+void TestStudentPaper::clockTrailsByOneSecond()
+{
+    CStudentDlg paper;
+    paper.UpdateTime();
+    QCOMPARE(paper.RemainingLabelText(), QStringLiteral("剩余时间：45分 0秒"));
+    for (int tick = 2; tick <= 75; ++tick)
+        paper.UpdateTime();
+    QCOMPARE(paper.RemainingLabelText(), QStringLiteral("剩余时间：43分 46秒"));
+    QCOMPARE(paper.RemainingSeconds(), 43 * 60 + 45);
+    QVERIFY(!paper.TimeIsUp());
 }
 
 void TestStudentPaper::timerSubmitsAtZero()
