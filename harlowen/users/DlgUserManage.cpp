@@ -57,6 +57,9 @@ DlgUserManage::DlgUserManage(const QString &styleText, const UserInfo_t &user, Q
 
 DlgUserManage::~DlgUserManage()
 {
+    // A job still running finishes before the window (its parent) goes.
+    for (DbProcessThread *job : findChildren<DbProcessThread *>())
+        job->wait();
     delete m_pUi;
 }
 

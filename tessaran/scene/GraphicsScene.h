@@ -156,6 +156,8 @@ public:
 signals:
     void SendStateMessage(QString text);
     void SwitchControl();
+    // A connectivity query succeeded along the path of device ids.
+    void ConnectivityTestPassed(const QList<int> &path);
 
 public slots:
     void InitDeviceFinished();
@@ -190,6 +192,8 @@ private:
     {
         QString startParam;
         QString endSn;
+        // Device ids of the path that answered the query.
+        QList<int> path;
     };
     struct PingCandidate
     {

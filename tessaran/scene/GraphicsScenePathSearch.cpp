@@ -233,6 +233,7 @@ QString GraphicsScene::ConnectionQuery(const QString &query)
         }
         ShowPath(true);
         pathShown = true;
+        emit ConnectivityTestPassed(result.path);
     }
     return reply;
 }
@@ -294,6 +295,7 @@ bool GraphicsScene::CheckCallTel(int callerId, const QString &number, const QStr
                                  currentPath);
     ReportSearchLimit(*search, candidates.Count());
     if (ok) {
+        result.path = currentPath;
         lastQuery.firstText = number;
         const QString text = checkMode ? tr(" 设备 %1 与 %2 连接且参数匹配！") : tr("拓扑模式: 设备 %1 与 %2 连通！");
         emit SendStateMessage(text.arg(callerSn.toHtmlEscaped(), result.endSn.toHtmlEscaped()));
@@ -346,6 +348,7 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
     if (own == value) {
         result.endSn = startSn;
         result.startParam = own;
+        result.path = {startId};
         lastQuery.firstText = own;
         return true;
     }
@@ -395,6 +398,7 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
         const GraphicsItemDevice *end = ParamJudge::GetInstance()->FindDevice(arrival.second);
         result.startParam = own;
         result.endSn = end->device_SNcode;
+        result.path = path;
         const QString text = checkMode ? tr(" 设备 %1 与 %2 连接且参数匹配！") : tr("拓扑模式: 设备 %1 与 %2 连通！");
         emit SendStateMessage(text.arg(startSn.toHtmlEscaped(), end->device_SNcode.toHtmlEscaped()));
         ReportSearchLimit(*paths, examined);

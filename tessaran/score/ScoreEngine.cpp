@@ -248,6 +248,12 @@ void ScoreEngine::SetScene(GraphicsScene *scene)
     this->scene = scene;
 }
 
+void ScoreEngine::SetUser(const UserInfo_t &scoredUser)
+{
+    QMutexLocker locker(&engineLock);
+    user = scoredUser;
+}
+
 void ScoreEngine::SetLoginUser(const UserInfo_t &loginUser)
 {
     QMutexLocker locker(&engineLock);

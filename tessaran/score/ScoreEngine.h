@@ -11,6 +11,7 @@
 #include "score/WorkItem.h"
 #include "score/WorkResult.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -87,6 +88,8 @@ public:
 
     // Where the path devices of connectivity tests are looked up.
     void SetScene(GraphicsScene *scene);
+    // The scored user before any Init.
+    void SetUser(const UserInfo_t &scoredUser);
     // The user of this Tessaran: connectivity tests are stored under this user.
     void SetLoginUser(const UserInfo_t &loginUser);
 
@@ -135,6 +138,8 @@ private:
     QMap<ScoreEntry, ScoreEntry> matches;
     QStringList typeKeys;
     QMap<QString, RuleGroup> rules;
+    // Lookups already answered, by group, "\n" and rule key.
+    mutable QHash<QString, ScoreRuleItem> ruleCache;
     QString refUserId;
     QString refProjectId;
     bool refLoaded = false;

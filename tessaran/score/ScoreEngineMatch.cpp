@@ -27,6 +27,14 @@ void CopySums(const ParamNode *from, ParamNode *to)
     to->totalWeight = from->totalWeight;
 }
 
+// How well a candidate fits a reference entry beyond its score: same place, same serial number.
+int Affinity(const ScoreEntry &reference, const ScoreEntry &candidate)
+{
+    if (!candidate.IsInstalled())
+        return -1;
+    return (candidate.sceneKey == reference.sceneKey ? 2 : 0) + (candidate.sNumber == reference.sNumber ? 1 : 0);
+}
+
 // True when both links join the same two devices.
 bool SameEnds(const ScoreLink &a, const ScoreLink &b)
 {
@@ -65,7 +73,11 @@ void ScoreEngine::MatchALL()
 
 float ScoreEngine::ParamRatio(const ParamNode *root) const
 {
-    if (!root || root->totalWeight <= 0.0f || root->totalWeight > MaxTotalWeight)
+    // A reference device without a weighted parameter has nothing to reproduce, like one
+    // without cables.
+    if (root && root->totalWeight == 0.0f)
+        return 1.0f;
+    if (!root || root->totalWeight < 0.0f || root->totalWeight > MaxTotalWeight)
         return 0.0f;
     return qBound(0.0f, root->matchedScore / root->totalWeight, 1.0f);
 }
@@ -97,7 +109,9 @@ void ScoreEngine::SearchCandidate(const ScoreEntry &reference, QList<ScoreEntry>
         current.score->linkRatio = linkRatio;
         candidate.score->linkRatio = linkRatio;
         const float score = current.ComputeScore();
-        if (best <= score) {
+        // Equal scores go to the candidate that stands where the reference device stands (and
+        // carries its serial number); otherwise to the later one.
+        if (best < score || (best == score && Affinity(current, candidate) >= Affinity(current, match))) {
             CopySums(current.Root(), candidate.Root());
             taken.removeAll(match.sNumber);
             matches.insert(current, candidate);

@@ -50,6 +50,7 @@ void ScoreEngine::LoadRules()
 {
     QMutexLocker locker(&engineLock);
     rules.clear();
+    ruleCache.clear();
     categoryWeights.clear();
     ruleProblem.clear();
     ScoreShares::Reset();
@@ -134,18 +135,24 @@ ScoreRuleItem ScoreEngine::GetRule(const QString &group, const QString &menuPath
 {
     QMutexLocker locker(&engineLock);
     const QString key = menuPath + QLatin1Char('/') + paramName;
+    const QString cacheKey = group + QLatin1Char('\n') + key;
+    const auto cached = ruleCache.constFind(cacheKey);
+    if (cached != ruleCache.constEnd())
+        return cached.value();
+    ScoreRuleItem rule = ScoreRuleItem::Default();
     auto groupIt = rules.constFind(group);
     if (groupIt == rules.constEnd())
         groupIt = FindByPattern(rules, group);
-    if (groupIt == rules.constEnd())
-        return ScoreRuleItem::Default();
-    const RuleGroup &items = groupIt.value();
-    auto ruleIt = items.constFind(key);
-    if (ruleIt == items.constEnd())
-        ruleIt = FindByPattern(items, key);
-    if (ruleIt == items.constEnd())
-        return ScoreRuleItem::Default();
-    return ruleIt.value();
+    if (groupIt != rules.constEnd()) {
+        const RuleGroup &items = groupIt.value();
+        auto ruleIt = items.constFind(key);
+        if (ruleIt == items.constEnd())
+            ruleIt = FindByPattern(items, key);
+        if (ruleIt != items.constEnd())
+            rule = ruleIt.value();
+    }
+    ruleCache.insert(cacheKey, rule);
+    return rule;
 }
 
 QString ScoreEngine::RuleFileProblem() const

@@ -8,6 +8,8 @@
 #include "common/MessageBoxSeam.h"
 #include "data/DataBaseOperation.h"
 #include "scene/GraphicsScene.h"
+#include "score/ReportThread.h"
+#include "shell/ProcessThread.h"
 #include "shell/Clock.h"
 #include "shell/IntValueFile.h"
 #include "shell/MainWindowShared.h"
@@ -63,6 +65,10 @@ MainWindow::~MainWindow()
     if (m_pRouteAnimation)
         delete m_pRouteAnimation.data();
     m_checkNet.wait();
+    if (m_pProcessThread)
+        m_pProcessThread->wait();
+    if (m_pReportThread)
+        m_pReportThread->wait();
 }
 
 // Start-up ----------------------------------------------------------------------------
@@ -78,12 +84,17 @@ void MainWindow::IninAllInfo()
     StyleViewScrollBars();
     InitStatusBar();
     StartTimeCounters();
-    ui->m_exportScoreAction->setVisible(m_userInfo.user_type != 2);
+    ui->m_exportScoreAction->setVisible(false);
+    if (m_userInfo.user_type != 2) {
+        UpdateAllInfo();
+        ui->m_exportScoreAction->setVisible(true);
+    }
     const QSettings settings(ModConfig, QSettings::IniFormat);
     if (!settings.value(QStringLiteral("ReportShow/Flag"), false).toBool()) {
         ui->m_pReportAction->setEnabled(false);
         ui->m_pReportAction->setVisible(false);
     }
+    InitScoreEngine();
     InitLocalData();
     connect(m_pDataOperate, &DataOperate::SendUDP, this, &MainWindow::SendUDPInfo);
     connect(m_pDataOperate, &DataOperate::ClearCache, m_pScene, &GraphicsScene::ClearAllDevice);
@@ -197,6 +208,7 @@ void MainWindow::InitActions()
     connect(ui->zoomInIcon, &QToolButton::clicked, this, QOverload<>::of(&MainWindow::ZoomIn));
     connect(ui->m_pZoomOutIcon, &QToolButton::clicked, this, QOverload<>::of(&MainWindow::ZoomOut));
     connect(ui->m_pPositionResetAction, &QAction::triggered, this, &MainWindow::PositionReset);
+    connect(ui->m_ClearData, &QAction::triggered, this, &MainWindow::ClearLocal);
     connect(ui->m_pInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pStateInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pWarningInformationAction, &QAction::triggered, this, &MainWindow::ShowWarningInformation);

@@ -18,6 +18,9 @@
 
 class CUdpSocket;
 class DataOperate;
+class ProcessThread;
+class ReportThread;
+class ScoreEngine;
 class GraphicsScene;
 class QLabel;
 class QSequentialAnimationGroup;
@@ -67,6 +70,15 @@ public slots:
     void OnInstallReceiveSignal(QByteArray data, int count, QString sender);
     void SendUDPInfo(const QString &text);
 
+    // Users page: class and user lists, score table, reports (MainWindowScore.cpp)
+    void UpdateAllInfo();
+    void UserClassInfoThreadFinish();
+    QString GetTableHTML(QList<UserInfo_t> &users);
+    void ReportPage();
+    void ReportThreadFinished();
+    void UpdateAllScoreInfo();
+    void on_btnRefresh_clicked();
+
     void SetToolEnabled();
     void CenterMaster();
     void SysInspect();
@@ -111,6 +123,9 @@ public slots:
 
     void on_m_pThemeChangeAction_triggered();
     void on_horizontalSlider_valueChanged(int value);
+    // Data menu (MainWindowData.cpp)
+    void on_m_dataOperateAction_triggered();
+    void ClearLocal();
     void ChangeLanguage(const QString &code);
     void ChineseChange();
     void EnglishChange();
@@ -134,6 +149,12 @@ private:
     void InitLocalData();
     // Last step of the start-up: the network watch starts, the tools are released.
     void StartUpFinished();
+
+    // Users page (MainWindowScore.cpp)
+    void InitScoreEngine();
+    void FillScoreTable(QList<UserInfo_t> &users);
+    void StartReport();
+    void SetUsersPageVisible(bool teacher);
 
     // Messages
     void HandleInstallInfo(const QString &text);
@@ -197,6 +218,10 @@ private:
     QTimer *m_pCheckTimer = nullptr;
     bool m_initDone = false;
     DataOperate *m_pDataOperate = nullptr;
+    ScoreEngine *m_pScoreEngine = nullptr;
+    std::unique_ptr<ProcessThread> m_pProcessThread;
+    std::unique_ptr<ReportThread> m_pReportThread;
+    QStringList m_listedUserIds;
 };
 
 #endif

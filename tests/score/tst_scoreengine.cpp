@@ -100,6 +100,7 @@ private slots:
     void portMeta();
     void findDevice();
     void nothingToCompareScoresZero();
+    void equalCandidatesGoToTheSamePlace();
 
 private:
     void AddTwoRoomReference();
@@ -388,6 +389,34 @@ void ScoreEngineTest::nothingToCompareScoresZero()
     QCOMPARE(lines.count(), 2);
     QVERIFY(lines.at(0).at(0).toString().contains(QStringLiteral("没有可比对的设备")));
     QVERIFY(lines.at(1).at(0).toString().contains(QStringLiteral("没有可比对的安装设备")));
+}
+
+void ScoreEngineTest::equalCandidatesGoToTheSamePlace()
+{
+    QVERIFY(WriteRules(*dir, MatchRules, R"({"参数": 2, "设备": 1, "连线": 1})", "[]"));
+    const QList<Param> same = PcParams(QStringLiteral("10.0.0.1"), QStringLiteral("255.255.255.0"));
+    for (const QString &room : {QStringLiteral("A"), QStringLiteral("B")}) {
+        AddDevice(Ref, Project, Pc, QStringLiteral("P") + room, QStringLiteral("电脑"), same);
+        AddDevice(Student, Project, Pc, QStringLiteral("S") + room, QStringLiteral("电脑"), same);
+        // A device whose parameters carry no weight has nothing to reproduce.
+        AddDevice(Ref, Project, Router, QStringLiteral("R") + room, QStringLiteral("路由器"));
+        AddDevice(Student, Project, Router, QStringLiteral("T") + room, QStringLiteral("路由器"));
+        QVERIFY(AddScene(Ref, Project, QStringLiteral("1号楼"), room, QString(),
+                         {{Pc, QStringLiteral("电脑"), QStringLiteral("P") + room, QString()},
+                          {Router, QStringLiteral("路由器"), QStringLiteral("R") + room, QString()}}));
+        QVERIFY(AddScene(Student, Project, QStringLiteral("1号楼"), room, QString(),
+                         {{Pc, QStringLiteral("电脑"), QStringLiteral("S") + room, QString()},
+                          {Router, QStringLiteral("路由器"), QStringLiteral("T") + room, QString()}}));
+    }
+    ScoreEngine engine;
+    engine.Init(Ref, Scored(Student));
+    engine.MatchALL();
+    const QMap<ScoreEntry, ScoreEntry> matches = engine.Matches();
+    QCOMPARE(MatchOf(matches, QStringLiteral("PA")).sNumber, QStringLiteral("SA"));
+    QCOMPARE(MatchOf(matches, QStringLiteral("PB")).sNumber, QStringLiteral("SB"));
+    QCOMPARE(MatchOf(matches, QStringLiteral("RA")).sNumber, QStringLiteral("TA"));
+    QCOMPARE(MatchOf(matches, QStringLiteral("RB")).score->paramRatio, 1.0f);
+    QCOMPARE(MatchOf(matches, QStringLiteral("RB")).score->sceneMatch, 1.0f);
 }
 
 QTEST_GUILESS_MAIN(ScoreEngineTest)

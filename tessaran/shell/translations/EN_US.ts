@@ -56,6 +56,148 @@
         <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
         <translation>The local cache file [%1] is damaged and cannot be set aside; this run will not overwrite it</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>数据存档</source>
+        <translation>Project archives</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>文件大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>更新时间</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>创建时间</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>%p%</source>
+        <translation>%p%</translation>
+    </message>
+    <message>
+        <source>刷新存档</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>新增存档</source>
+        <translation>New archive</translation>
+    </message>
+    <message>
+        <source>删除存档</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>载入存档</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>导出存档(选中)</source>
+        <translation>Export (selected)</translation>
+    </message>
+    <message>
+        <source>导入存档</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>存档管理</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>输入存档名</source>
+        <translation>Archive name</translation>
+    </message>
+    <message>
+        <source>输入存档名:</source>
+        <translation>Archive name:</translation>
+    </message>
+    <message>
+        <source>覆盖</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>不覆盖</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>覆盖确认</source>
+        <translation>Replace archive</translation>
+    </message>
+    <message>
+        <source>确认将覆盖 [%1] 存档</source>
+        <translation>Replace the archive [%1]?</translation>
+    </message>
+    <message>
+        <source>存档[%1]无法写入,请检查存档目录%2是否可写</source>
+        <translation>The archive [%1] cannot be written; please check that the archive folder %2 is writable</translation>
+    </message>
+    <message>
+        <source>加载存档</source>
+        <translation>Load archive</translation>
+    </message>
+    <message>
+        <source>加载存档[%1]失败,存档不合法,请勿随意修改存档内容</source>
+        <translation>Loading the archive [%1] failed: it is not a valid archive; please do not edit archives by hand</translation>
+    </message>
+    <message>
+        <source>该存档格式损坏,请勿随意手动修改存档内容</source>
+        <translation>The archive is damaged; please do not edit archives by hand</translation>
+    </message>
+    <message>
+        <source>加载存档[%1]失败,工程保持不变:%2</source>
+        <translation>Loading the archive [%1] failed, the project is unchanged: %2</translation>
+    </message>
+    <message>
+        <source>删除信息</source>
+        <translation>Delete archives</translation>
+    </message>
+    <message>
+        <source>请选中需要删除的存档</source>
+        <translation>Please select the archives to delete</translation>
+    </message>
+    <message>
+        <source>已成功删除存档
+</source>
+        <translation>Archives deleted:
+</translation>
+    </message>
+    <message>
+        <source>导出信息</source>
+        <translation>Export archives</translation>
+    </message>
+    <message>
+        <source>未发现选中行,将导出所有存档</source>
+        <translation>No row is selected; all archives will be exported</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>Open Directory</translation>
+    </message>
+    <message>
+        <source>以下存档未导出(目标已有同名文件或无法写入): %1</source>
+        <translation>These archives were not exported (a file of that name exists or the folder is not writable): %1</translation>
+    </message>
+    <message>
+        <source>选择存档</source>
+        <translation>Choose archives</translation>
+    </message>
+    <message>
+        <source>存档 (*.qzt)</source>
+        <translation>Archives (*.qzt)</translation>
+    </message>
+    <message>
+        <source>存档[%1]不合法,导入在此停止</source>
+        <translation>The archive [%1] is not valid; the import stops here</translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetails</name>
@@ -724,6 +866,54 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;评分规则文件%1无法读取，按默认规则评分&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The score rule file %1 cannot be read; the default rules are used&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#0000ff&gt;用户信息正在更新，请稍后再试...&lt;/font&gt;</source>
+        <translation>&lt;font color=#0000ff&gt;The user information is being updated, please try again later...&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>开始更新所有信息，请稍后...</source>
+        <translation>Updating all information, please wait...</translation>
+    </message>
+    <message>
+        <source>&lt;font color= #ff0000&gt;信息有误,请确认输入的初始单位秘钥信息正确...&lt;/font&gt;</source>
+        <translation>&lt;font color= #ff0000&gt;The information is wrong, please make sure the initial unit key is correct...&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>所有班级</source>
+        <translation>All classes</translation>
+    </message>
+    <message>
+        <source>用户信息非法,请确认用户信息是否存在并选中?生成报告失败!</source>
+        <translation>Invalid user information, please make sure the user exists and is selected. The report was not generated!</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;参考账号或用户账号无效，无法生成实验报告&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The reference account or the user account is invalid; no experiment report can be generated&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>选中用户%1,工程号%2,生成实验报告中...</source>
+        <translation>Selected user %1, project %2, generating the experiment report...</translation>
+    </message>
+    <message>
+        <source>正在生成实验报告，请耐心等待...</source>
+        <translation>Generating the experiment report, please wait...</translation>
+    </message>
+    <message>
+        <source>实验报告生成完毕!</source>
+        <translation>The experiment report is ready!</translation>
+    </message>
+    <message>
+        <source>实验报告生成完毕：参考得分%1 !</source>
+        <translation>The experiment report is ready: reference score %1 !</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;下载数据失败:用户标识无效&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Download failed: invalid user id&lt;/font&gt;</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -742,6 +932,13 @@
     <message>
         <source>设备介绍</source>
         <translation>Device introduction</translation>
+    </message>
+</context>
+<context>
+    <name>ReportThread</name>
+    <message>
+        <source>&lt;td&gt;匹配度: %1 %</source>
+        <translation>&lt;td&gt;Match: %1 %</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,8 @@
+#include "score/HtmlText.h"
+
+QString HtmlText(const QString &value)
+{
+    QString escaped = value.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    return escaped;
+}

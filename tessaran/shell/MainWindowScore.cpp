@@ -1,0 +1,243 @@
+// The users page: class and user lists, the score table, reports and re-scoring.
+
+#include "shell/MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "data/DataBaseOperation.h"
+#include "scene/GraphicsScene.h"
+#include "score/ReportThread.h"
+#include "score/ScoreEngine.h"
+#include "shell/MainWindowShared.h"
+#include "shell/ProcessThread.h"
+#include "shell/ScoreTable.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QThread>
+#include <QUrl>
+
+using namespace MainWindowShared;
+
+namespace {
+
+const QString ClassKeyFile = QStringLiteral("./ResultRecord/SecretKeyDate.dat");
+
+bool AllClasses()
+{
+    const QSettings settings(ModConfig, QSettings::IniFormat);
+    return settings.value(QStringLiteral("ReportMod/Flag"), false).toBool();
+}
+
+QString ReadClassKey()
+{
+    QString text;
+    return DataBaseOperation::GetInstance()->ScrambledLineFile(ClassKeyFile, 1, text);
+}
+
+} // namespace
+
+void MainWindow::InitScoreEngine()
+{
+    m_pScoreEngine = ScoreEngine::GetInstance();
+    m_pScoreEngine->SetUser(m_userInfo);
+    m_pScoreEngine->SetLoginUser(m_userInfo);
+    m_pScoreEngine->SetScene(m_pScene);
+    connect(m_pScoreEngine, &ScoreEngine::RunInfo, this, &MainWindow::ShowRunInfo);
+    connect(m_pScene, &GraphicsScene::ConnectivityTestPassed, this,
+            [this](const QList<int> &path) { m_pScoreEngine->ComparePath(path, true); });
+    const QString problem = m_pScoreEngine->RuleFileProblem();
+    if (!problem.isEmpty()) {
+        ShowRunInfo(tr("<font color=#ff0000>评分规则文件%1无法读取，按默认规则评分</font>").arg(Escaped(problem)));
+    }
+}
+
+void MainWindow::UpdateAllInfo()
+{
+    if (m_pProcessThread && m_pProcessThread->isRunning()) {
+        ShowRunInfo(tr("<font color=#0000ff>用户信息正在更新，请稍后再试...</font>"));
+        return;
+    }
+    ShowRunInfo(tr("开始更新所有信息，请稍后..."));
+    int mode = ProcessThread::AllUsers;
+    QString classKey;
+    if (AllClasses()) {
+        ui->label_8->show();
+        ui->classCombox->show();
+        classKey = ui->classCombox->currentText();
+    } else {
+        classKey = ReadClassKey();
+        ui->label_8->hide();
+        ui->classCombox->hide();
+        if (classKey.isEmpty()) {
+            ShowRunInfo(tr("<font color= #ff0000>信息有误,请确认输入的初始单位秘钥信息正确...</font>"));
+            EnableTools(true);
+            ui->m_pReportAction->setEnabled(true);
+            return;
+        }
+        mode = ProcessThread::ClassUsers;
+    }
+    ui->m_pReportAction->setEnabled(false);
+    m_pProcessThread = std::make_unique<ProcessThread>(1, mode, classKey);
+    connect(m_pProcessThread.get(), &QThread::finished, this, &MainWindow::UserClassInfoThreadFinish);
+    m_pProcessThread->start();
+}
+
+void MainWindow::UserClassInfoThreadFinish()
+{
+    // Only the latest job's results count; an older job's end changes nothing.
+    if (!m_pProcessThread || sender() != m_pProcessThread.get())
+        return;
+    QList<UserInfo_t> users = m_pProcessThread->UserList();
+    FillScoreTable(users);
+    ui->classCombox->clear();
+    ui->classCombox->addItem(tr("所有班级"));
+    ui->classCombox->addItems(m_pProcessThread->ClassList());
+    m_totalSeconds = m_pProcessThread->TotalSeconds();
+    m_initDone = true;
+    EnableTools(true);
+    ui->m_pReportAction->setEnabled(true);
+}
+
+void MainWindow::FillScoreTable(QList<UserInfo_t> &users)
+{
+    m_listedUserIds = ScoreTable::Fill(ui->userTableWidget, ui->m_Stand, ui->stdUserIdCombox,
+                                       ui->stdProjectIdCombox, users, ScoreTable::DefaultStandardUser());
+}
+
+QString MainWindow::GetTableHTML(QList<UserInfo_t> &users)
+{
+    return ScoreTable::TableHtml(users);
+}
+
+void MainWindow::SetUsersPageVisible(bool teacher)
+{
+    const QList<QWidget *> teacherWidgets = {ui->userTableWidget, ui->btnRefresh, ui->keywordLineEdit,
+                                             ui->btnSearch, ui->m_Stand, ui->label_6};
+    const QList<QWidget *> hiddenWidgets = {ui->classCombox, ui->label_8, ui->label_7, ui->label_5,
+                                            ui->stdUserIdCombox, ui->stdProjectIdCombox};
+    for (QWidget *widget : teacherWidgets)
+        widget->setVisible(teacher);
+    for (QWidget *widget : hiddenWidgets)
+        widget->hide();
+    if (teacher && AllClasses()) {
+        ui->label_8->show();
+        ui->classCombox->show();
+    }
+}
+
+void MainWindow::StartReport()
+{
+    ui->userTableWidget->setEnabled(false);
+    ui->btnRefresh->setEnabled(false);
+    const QString defaultStandard = ScoreTable::DefaultStandardUser();
+    if (ui->m_Stand->currentText().isEmpty()) {
+        ui->m_Stand->addItem(defaultStandard);
+        ui->m_Stand->setCurrentText(defaultStandard);
+    }
+    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    const QString reference = database->CipherText(true, ui->m_Stand->currentText());
+    const bool teacher = m_userInfo.user_type == 1;
+    SetUsersPageVisible(teacher);
+    UserInfo_t scored = m_userInfo;
+    QString selectedId;
+    if (teacher && !ui->userTableWidget->selectedItems().isEmpty()) {
+        const int row = ui->userTableWidget->selectedItems().first()->row();
+        const QTableWidgetItem *idItem =
+            row >= 0 && row < ui->userTableWidget->rowCount() ? ui->userTableWidget->item(row, 1) : nullptr;
+        if (!idItem) {
+            ShowRunInfo(tr("用户信息非法,请确认用户信息是否存在并选中?生成报告失败!"));
+            ui->userTableWidget->setEnabled(true);
+            ui->btnRefresh->setEnabled(true);
+            return;
+        }
+        selectedId = idItem->text();
+        scored = UserInfo_t();
+        scored.user_id = database->CipherText(true, selectedId);
+        scored.user_projectid = ScoreTable::ReferenceProject;
+    }
+    if (reference.isEmpty() || scored.user_id.isEmpty()) {
+        ShowRunInfo(tr("<font color=#ff0000>参考账号或用户账号无效，无法生成实验报告</font>"));
+        ui->userTableWidget->setEnabled(true);
+        ui->btnRefresh->setEnabled(true);
+        return;
+    }
+    m_pScoreEngine->Init(reference, scored);
+    if (!selectedId.isEmpty()) {
+        // The class key stays out of the run information.
+        ShowRunInfo(tr("选中用户%1,工程号%2,生成实验报告中...")
+                        .arg(Escaped(selectedId), Escaped(ScoreTable::ReferenceProject)));
+    }
+    EnableTools(false);
+    if (m_pReportThread)
+        m_pReportThread->wait();
+    m_pReportThread = std::make_unique<ReportThread>(reference, ScoreTable::ReferenceProject);
+    m_pReportThread->SetTitles(QStringLiteral("1、安装设备信息"), QStringLiteral("2、安装连线信息"),
+                               QStringLiteral("3、参考设备信息"), QStringLiteral("4、参考连线信息"),
+                               QStringLiteral("二、安装信息"), QStringLiteral("三、标准信息"));
+    m_pReportThread->SetEngine(m_pScoreEngine, teacher);
+    connect(m_pReportThread.get(), &QThread::finished, this, &MainWindow::ReportThreadFinished);
+    m_pReportThread->start();
+    ShowRunInfo(tr("正在生成实验报告，请耐心等待..."));
+}
+
+void MainWindow::ReportPage()
+{
+    ui->m_pMainStackedWidget->setCurrentIndex(5);
+    StartReport();
+}
+
+void MainWindow::ReportThreadFinished()
+{
+    if (!m_pReportThread || sender() != m_pReportThread.get())
+        return;
+    ui->userTableWidget->setEnabled(true);
+    ui->btnRefresh->setEnabled(true);
+    const float score = m_pScoreEngine->GetTotalScore() * 100.0f;
+    const QString scoredId = m_pReportThread->ScoredUserId();
+    if (!scoredId.isEmpty())
+        DataBaseOperation::GetInstance()->UpdateScore(score, scoredId);
+    const QString page = QFileInfo(ReportThread::ReportFile).absoluteFilePath();
+    ui->m_pWebReport->load(QUrl::fromLocalFile(page));
+    if (m_userInfo.user_type == 1)
+        ShowRunInfo(tr("实验报告生成完毕!"));
+    else
+        ShowRunInfo(tr("实验报告生成完毕：参考得分%1 !").arg(static_cast<int>(score)));
+    EnableTools(true);
+}
+
+void MainWindow::UpdateAllScoreInfo()
+{
+    if (m_userInfo.user_type == 2)
+        return;
+    const QList<QTableWidgetItem *> items = ui->userTableWidget->selectedItems();
+    if (items.size() < 2)
+        return;
+    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    const QString reference = database->CipherText(true, ui->m_Stand->currentText());
+    for (const QTableWidgetItem *item : items) {
+        const int row = item->row();
+        if (row < 0 || row >= ui->userTableWidget->rowCount() || !ui->userTableWidget->item(row, 1))
+            continue;
+        const QString id = ui->userTableWidget->item(row, 1)->text();
+        ShowRunInfo(QStringLiteral("正在计算[%1]的成绩,请等待...").arg(Escaped(id)));
+        UserInfo_t scored;
+        scored.user_id = database->CipherText(true, id);
+        scored.user_projectid = m_userInfo.user_projectid;
+        if (scored.user_id.isEmpty() || reference.isEmpty())
+            continue;
+        qDebug() << "stdUserID " << scored.user_id;
+        m_pScoreEngine->Init(reference, scored);
+        m_pScoreEngine->MatchALL();
+        database->UpdateScore(m_pScoreEngine->GetTotalScore() * 100.0f, scored.user_id);
+        QThread::msleep(30);
+    }
+    ShowRunInfo(QStringLiteral("重新评分完成..."));
+}
+
+void MainWindow::on_btnRefresh_clicked()
+{
+    UpdateAllScoreInfo();
+    UpdateAllInfo();
+}
