@@ -3,8 +3,8 @@
 
 #include "archive/DataOperate.h"
 #include "data/DataBaseOperation.h"
+#include "shell/ShellLog.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -29,7 +29,7 @@ void MainWindow::ClearLocal()
     if (!DataBaseOperation::GetInstance()->IsDataBaseAlive()) {
         ReconnectDataBase();
         if (!DataBaseOperation::GetInstance()->IsDataBaseAlive()) {
-            qDebug() << "连接失败";
+            qCDebug(lcShell) << "连接失败";
             return;
         }
     }
@@ -42,9 +42,9 @@ void MainWindow::ClearLocal()
     }
     const QString brannockFile = BrannockDataFolder + QStringLiteral("lc") + userId + QStringLiteral(".db");
     if (!QFile::exists(brannockFile)) {
-        qDebug() << "Not Find";
+        qCDebug(lcShell) << "Not Find";
     } else if (!QFile::remove(brannockFile)) {
-        qDebug() << "Clear Fault!!";
+        qCDebug(lcShell) << "Clear Fault!!";
         return;
     }
     {
@@ -53,6 +53,6 @@ void MainWindow::ClearLocal()
         m_pDataOperate->LocalConnections().clear();
         m_pDataOperate->SaveLocalData();
     }
-    qDebug() << "Clear Sucessfully";
+    qCDebug(lcShell) << "Clear Sucessfully";
     m_pDataOperate->NotifyReload();
 }
