@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "archive/DataOperate.h"
+#include "archive/MirrorDlg.h"
 #include "common/CUdpSocket.h"
 #include "common/CtrlRecvThread.h"
 #include "common/InstallInfoRecvThread.h"
@@ -77,6 +78,7 @@ void MainWindow::IninAllInfo()
 {
     LoadUserInfo();
     InitTheme();
+    InitDeviceButtons();
     InitChannels();
     InitStatusDock();
     InitScene();
@@ -89,6 +91,11 @@ void MainWindow::IninAllInfo()
         UpdateAllInfo();
         ui->m_exportScoreAction->setVisible(true);
     }
+    if (!m_pDataOperate->CheckPathAccess(m_pDataOperate->ArchiveFolder())) {
+        ui->m_dataOperateAction->setVisible(false);
+        ui->m_exportReportAction->setVisible(false);
+        ui->m_exportScoreAction->setVisible(false);
+    }
     const QSettings settings(ModConfig, QSettings::IniFormat);
     if (!settings.value(QStringLiteral("ReportShow/Flag"), false).toBool()) {
         ui->m_pReportAction->setEnabled(false);
@@ -98,6 +105,10 @@ void MainWindow::IninAllInfo()
     InitLocalData();
     connect(m_pDataOperate, &DataOperate::SendUDP, this, &MainWindow::SendUDPInfo);
     connect(m_pDataOperate, &DataOperate::ClearCache, m_pScene, &GraphicsScene::ClearAllDevice);
+    connect(ui->m_exportReportAction, &QAction::triggered, this, &MainWindow::ExportReport);
+    connect(ui->m_exportScoreAction, &QAction::triggered, this, &MainWindow::ExportScore);
+    connect(ui->classCombox, QOverload<int>::of(&QComboBox::activated), this,
+            [this]() { SearchTable(ui->userTableWidget); });
     StartUpFinished();
 }
 
@@ -115,6 +126,7 @@ void MainWindow::LoadUserInfo()
 
 void MainWindow::InitTheme()
 {
+    ui->textBrowser->viewport()->installEventFilter(this);
     ui->m_pCenterMasterAction->setEnabled(false);
     ui->m_pSystemCheckAction->setEnabled(false);
     m_initDone = false;
@@ -209,6 +221,8 @@ void MainWindow::InitActions()
     connect(ui->m_pZoomOutIcon, &QToolButton::clicked, this, QOverload<>::of(&MainWindow::ZoomOut));
     connect(ui->m_pPositionResetAction, &QAction::triggered, this, &MainWindow::PositionReset);
     connect(ui->m_ClearData, &QAction::triggered, this, &MainWindow::ClearLocal);
+    connect(ui->m_SaveData, &QAction::triggered, this, &MainWindow::SaveData);
+    connect(ui->m_pMirrorAction, &QAction::triggered, this, &MainWindow::MirrorDlgShow);
     connect(ui->m_pInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pStateInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pWarningInformationAction, &QAction::triggered, this, &MainWindow::ShowWarningInformation);

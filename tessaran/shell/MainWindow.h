@@ -18,12 +18,16 @@
 
 class CUdpSocket;
 class DataOperate;
+class MirrorDlg;
 class ProcessThread;
 class ReportThread;
 class ScoreEngine;
 class GraphicsScene;
 class QLabel;
+class QMouseEvent;
+class QPushButton;
 class QSequentialAnimationGroup;
+class QTableWidget;
 class QTimer;
 
 namespace Ui {
@@ -44,6 +48,8 @@ public:
     static constexpr int ChatPort = 8859;
     static constexpr int CheckNetIntervalMs = 577000;
     static constexpr int RunInfoLineLimit = 5000;
+    // "上传数据" stays disabled this long after each use.
+    static constexpr int SaveLockMs = 15457;
 
     explicit MainWindow(const QString &userId, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -126,6 +132,16 @@ public slots:
     // Data menu (MainWindowData.cpp)
     void on_m_dataOperateAction_triggered();
     void ClearLocal();
+    void SaveData();
+    void LockSave();
+    void MirrorDlgShow();
+    // Device preview page and help (MainWindowPreview.cpp)
+    void ShowInfo();
+    void on_m_helpAction_triggered();
+    // Score exports and the users page's search (MainWindowData.cpp, MainWindowSearch.cpp)
+    void ExportScore();
+    void ExportReport();
+    void on_btnSearch_clicked();
     void ChangeLanguage(const QString &code);
     void ChineseChange();
     void EnglishChange();
@@ -133,11 +149,20 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Run-information pane and window dragging (MainWindowInput.cpp)
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // Start-up
     void LoadUserInfo();
     void InitTheme();
+    void InitDeviceButtons();
+    // A new mirroring dialog over the freshly loaded user lists.
+    void RenewMirrorDlg();
+    void SearchTable(QTableWidget *table);
     void InitChannels();
     void InitStatusDock();
     void InitScene();
@@ -218,6 +243,10 @@ private:
     QTimer *m_pCheckTimer = nullptr;
     bool m_initDone = false;
     DataOperate *m_pDataOperate = nullptr;
+    QList<QPushButton *> m_deviceButtons;
+    std::unique_ptr<MirrorDlg> m_pMirrorDlg;
+    int m_dragPosX = 0;
+    int m_dragPosY = 0;
     ScoreEngine *m_pScoreEngine = nullptr;
     std::unique_ptr<ProcessThread> m_pProcessThread;
     std::unique_ptr<ReportThread> m_pReportThread;
