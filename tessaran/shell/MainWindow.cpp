@@ -17,10 +17,12 @@
 #include "shell/ShellLog.h"
 
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 
 using namespace MainWindowShared;
@@ -80,6 +82,7 @@ void MainWindow::IninAllInfo()
     InitTheme();
     InitDeviceButtons();
     InitChannels();
+    StartProtocolThread();
     InitStatusDock();
     InitScene();
     InitActions();
@@ -109,7 +112,6 @@ void MainWindow::IninAllInfo()
     connect(ui->m_exportScoreAction, &QAction::triggered, this, &MainWindow::ExportScore);
     connect(ui->classCombox, QOverload<int>::of(&QComboBox::activated), this,
             [this]() { SearchTable(ui->userTableWidget); });
-    StartUpFinished();
 }
 
 void MainWindow::LoadUserInfo()
@@ -248,9 +250,30 @@ void MainWindow::InitActions()
     connect(ui->m_pSysCloseAction, &QAction::triggered, this, &MainWindow::SysClose);
     connect(m_pScene, &GraphicsScene::SwitchControl, this, &MainWindow::SetToolEnabled);
     connect(ui->m_pQuitAction, &QAction::triggered, this, &MainWindow::SysQuit);
+    connect(ui->m_pProtocolAction, &QAction::triggered, this, &MainWindow::SetProtocol);
     // The language actions sit in no menu; adding them to the window makes their shortcuts work.
     addAction(ui->ShowChinese);
     addAction(ui->ShowEnglish);
+}
+
+void MainWindow::StyleTableView(QTableView *view)
+{
+    QHeaderView *header = view->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFixedHeight(35);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section{background:lightgray;border:1px solid #E0DDDC;"
+                                         "border-bottom:1px solid #E0DDDC;padding-left:0px;}"));
+    view->setFrameShape(QFrame::StyledPanel);
+    view->setShowGrid(true);
+    view->verticalHeader()->setVisible(false);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalScrollBar()->setStyleSheet(HorizontalScrollBarStyle);
+    view->verticalScrollBar()->setStyleSheet(VerticalScrollBarStyle());
+    view->setStyleSheet(QStringLiteral("background-color:rgba(0,0,0,0);"));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void MainWindow::StyleViewScrollBars()
@@ -303,13 +326,6 @@ void MainWindow::InitLocalData()
     QString errorText;
     if (!m_pDataOperate->LoadLocalData(&errorText))
         ShowRunInfo(QStringLiteral("<font color=#ff0000>%1</font>").arg(Escaped(errorText)));
-}
-
-void MainWindow::StartUpFinished()
-{
-    CheckConnect();
-    m_initDone = true;
-    EnableTools(true);
 }
 
 QString MainWindow::UserLine() const

@@ -23,12 +23,16 @@ class ProcessThread;
 class ReportThread;
 class ScoreEngine;
 class GraphicsScene;
+class ProtocolThread;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
 class QSequentialAnimationGroup;
+class QTableView;
+class QTableWidgetItem;
 class QTableWidget;
 class QTimer;
+struct ProtocolRow;
 
 namespace Ui {
 class MainWindow;
@@ -48,6 +52,7 @@ public:
     static constexpr int ChatPort = 8859;
     static constexpr int CheckNetIntervalMs = 577000;
     static constexpr int RunInfoLineLimit = 5000;
+    static constexpr int ProtocolRowIntervalMs = 100;
     // "上传数据" stays disabled this long after each use.
     static constexpr int SaveLockMs = 15457;
 
@@ -60,6 +65,8 @@ public:
     static QString TimeOfDayText(int seconds);
     // The window opacity of a transparency value 0..30.
     static double OpacityOf(int transparency);
+    // The shared look of the window's tables.
+    static void StyleTableView(QTableView *view);
 
     void EnableTools(bool enable);
     QString CurrentTimeStamp() const;
@@ -127,6 +134,11 @@ public slots:
     void Blowup();
     void Shrink();
 
+    void ReadFinishPrint();
+    void SetProtocol();
+    void ShowProtocolData();
+    void on_m_protocolWidget_itemClicked(QTableWidgetItem *item);
+
     void on_m_pThemeChangeAction_triggered();
     void on_horizontalSlider_valueChanged(int value);
     // Data menu (MainWindowData.cpp)
@@ -164,6 +176,7 @@ private:
     void RenewMirrorDlg();
     void SearchTable(QTableWidget *table);
     void InitChannels();
+    void StartProtocolThread();
     void InitStatusDock();
     void InitScene();
     void InitActions();
@@ -172,8 +185,6 @@ private:
     void StartTimeCounters();
     void InitClock();
     void InitLocalData();
-    // Last step of the start-up: the network watch starts, the tools are released.
-    void StartUpFinished();
 
     // Users page (MainWindowScore.cpp)
     void InitScoreEngine();
@@ -198,6 +209,10 @@ private:
     void FrameDevices();
     void ApplyTextColors(const QString &color);
     void RestoreCodeTexts();
+
+    // Protocol view: the two worksheets' rows of a query kind; false for other kinds or
+    // while the workbooks are still being read.
+    bool ProtocolLists(int kind, const QList<ProtocolRow> **first, const QList<ProtocolRow> **second) const;
 
     // Views
     void StartRouteAnimation(bool looping);
@@ -242,6 +257,9 @@ private:
     CheckNet m_checkNet;
     QTimer *m_pCheckTimer = nullptr;
     bool m_initDone = false;
+    ProtocolThread *m_pProtocolThread = nullptr;
+    QTimer *m_pProtocolTimer = nullptr;
+    int m_protocolRow = 0;
     DataOperate *m_pDataOperate = nullptr;
     QList<QPushButton *> m_deviceButtons;
     std::unique_ptr<MirrorDlg> m_pMirrorDlg;

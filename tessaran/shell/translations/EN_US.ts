@@ -1005,6 +1005,22 @@
         <source>/Resource/deviceIntroduce/</source>
         <translation>/Resource/deviceIntroduce/</translation>
     </message>
+    <message>
+        <source>配置信息加载成功!请愉快的开始实验吧[%1]</source>
+        <translation>Configuration loaded! Enjoy your experiment [%1]</translation>
+    </message>
+    <message>
+        <source>配置信息加载完毕![%1]</source>
+        <translation>Configuration loading finished! [%1]</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;协议数据文件 %1 不存在&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The protocol data file %1 does not exist&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;协议数据文件 %1 无法加载: %2&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The protocol data file %1 cannot be loaded: %2&lt;/font&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MirrorDlg</name>
@@ -1335,6 +1351,57 @@
     <message>
         <source>告警内容:%1</source>
         <translation>Alarm text: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookReader</name>
+    <message>
+        <source>%1 不是 Excel 工作簿</source>
+        <translation>%1 is not an Excel workbook</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation>The part %2 of workbook %1 unpacks to more than %3 MiB; not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation>Workbook %1 is password-protected and cannot be read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation>Workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation>Workbook %1 is damaged or not a valid Excel file</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 没有第 %2 个工作表</source>
+        <translation>Workbook %1 has no worksheet %2</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation>A worksheet of workbook %1 has more than %2 cells; not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation>A worksheet of workbook %1 has more than %2 rows or %3 columns; not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation>Worksheet %2 of workbook %1 is too large (%3 rows, %4 columns); not read</translation>
+    </message>
+    <message>
+        <source>工作簿未打开</source>
+        <translation>No workbook is open</translation>
+    </message>
+    <message>
+        <source>找不到工作簿 %1</source>
+        <translation>Workbook %1 not found</translation>
+    </message>
+    <message>
+        <source>无法读取工作簿 %1</source>
+        <translation>Workbook %1 cannot be read</translation>
     </message>
 </context>
 </TS>

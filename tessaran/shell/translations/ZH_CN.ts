@@ -996,6 +996,22 @@
         <source>/Resource/deviceIntroduce/</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>配置信息加载成功!请愉快的开始实验吧[%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置信息加载完毕![%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;协议数据文件 %1 不存在&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;协议数据文件 %1 无法加载: %2&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MirrorDlg</name>
@@ -1325,6 +1341,57 @@
     </message>
     <message>
         <source>告警内容:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookReader</name>
+    <message>
+        <source>%1 不是 Excel 工作簿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 没有第 %2 个工作表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿未打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找不到工作簿 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取工作簿 %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
