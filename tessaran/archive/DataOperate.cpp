@@ -1,13 +1,13 @@
 #include "archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
+#include "archive/ArchiveLog.h"
 #include "archive/ArchiveText.h"
+#include "archive/StringFile.h"
 #include "data/DataBaseOperation.h"
 #include "data/DeviceTypeTable.h"
-#include "archive/StringFile.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -242,7 +242,7 @@ QString DataOperate::BuildArchiveJson() const
     object.insert(QStringLiteral("connects"), StringArray(m_mapConnectionTexts));
     object.insert(QStringLiteral("maps"), StringArray(m_homeMapTexts));
     object.insert(QStringLiteral("configs"), configs);
-    qDebug().noquote() << QStringLiteral("save 设备:%1, 连线:%2, 地图:%3 配置:%4 ")
+    qCDebug(lcArchive).noquote() << QStringLiteral("save 设备:%1, 连线:%2, 地图:%3 配置:%4 ")
                               .arg(m_sceneDeviceTexts.size())
                               .arg(m_mapConnectionTexts.size())
                               .arg(m_homeMapTexts.size())
@@ -264,7 +264,7 @@ bool DataOperate::ParseArchiveJson(const QString &json)
     const QJsonArray configs = object.value(QStringLiteral("configs")).toArray();
     for (const QJsonValue &element : configs)
         m_configs.append(ArchiveConfigRecord(element.toObject()));
-    qDebug().noquote() << QStringLiteral("read 设备:%1, 连线:%2, 地图:%3 配置:%4 ")
+    qCDebug(lcArchive).noquote() << QStringLiteral("read 设备:%1, 连线:%2, 地图:%3 配置:%4 ")
                               .arg(m_sceneDeviceTexts.size())
                               .arg(m_mapConnectionTexts.size())
                               .arg(m_homeMapTexts.size())
@@ -287,13 +287,13 @@ bool DataOperate::LoadLocalData(QString *errorText)
     m_protectedCachePath.clear();
     const QString path = LocalCacheFilePath();
     if (path.isEmpty()) {
-        qDebug() << "NotDevice" << "invalid user id";
+        qCDebug(lcArchive) << "NotDevice" << "invalid user id";
         if (errorText != nullptr)
             *errorText = tr("用户标识无效,本地缓存不可用");
         return false;
     }
     if (!QFileInfo(path).isFile()) {
-        qDebug() << "NotDevice";
+        qCDebug(lcArchive) << "NotDevice";
         return true;
     }
     QJsonObject object;
@@ -314,7 +314,7 @@ bool DataOperate::AppendCacheLists(const QJsonObject &object)
     const QJsonValue configs = object.value(QStringLiteral("configs"));
     const QJsonValue connConfigs = object.value(QStringLiteral("connConfigs"));
     if (!configs.isArray())
-        qDebug() << "NotArray";
+        qCDebug(lcArchive) << "NotArray";
     const QJsonArray devices = configs.toArray();
     for (const QJsonValue &element : devices)
         m_localDevices.append(CacheDeviceRecord(element.toObject()));
@@ -330,7 +330,7 @@ bool DataOperate::ReadCacheObject(const QString &path, QJsonObject *object, QStr
     QJsonParseError error;
     const QJsonDocument document = ParseJsonText(ReadStringFile(path), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        qDebug() << "ERROR" << error.errorString();
+        qCDebug(lcArchive) << "ERROR" << error.errorString();
         SetAsideCacheFile(path, errorText);
         return false;
     }
@@ -346,13 +346,13 @@ void DataOperate::SetAsideCacheFile(const QString &path, QString *errorText)
         backup = path + QLatin1Char('.') + stamp + QLatin1Char('-') + QString::number(n)
             + QStringLiteral(".bad");
     if (QFile::rename(path, backup)) {
-        qDebug() << "ERROR" << "damaged cache set aside:" << backup;
+        qCDebug(lcArchive) << "ERROR" << "damaged cache set aside:" << backup;
         if (errorText != nullptr)
             *errorText = tr("本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成").arg(path, backup);
         return;
     }
     m_protectedCachePath = path;
-    qDebug() << "ERROR" << "damaged cache kept in place:" << path;
+    qCDebug(lcArchive) << "ERROR" << "damaged cache kept in place:" << path;
     if (errorText != nullptr)
         *errorText = tr("本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件").arg(path);
 }
@@ -375,20 +375,20 @@ QString DataOperate::BuildCacheJson() const
 void DataOperate::SaveLocalData()
 {
     QMutexLocker locker(&m_localDataMutex);
-    qDebug() << "SaveLocalData" << m_localDevices.size() << " id:" << m_user.user_id;
+    qCDebug(lcArchive) << "SaveLocalData" << m_localDevices.size() << " id:" << m_user.user_id;
     m_changeCount = 0;
     const QString path = LocalCacheFilePath();
     if (path.isEmpty() || path == m_protectedCachePath) {
-        qDebug() << "SaveError" << "cache file not written";
+        qCDebug(lcArchive) << "SaveError" << "cache file not written";
         return;
     }
     const QString folder = m_archiveFolder + CacheFolderName;
     if (!QDir().mkpath(folder)) {
-        qDebug() << "SaveError" << folder;
+        qCDebug(lcArchive) << "SaveError" << folder;
         return;
     }
     if (!WriteStringFile(folder, QFileInfo(path).fileName(), BuildCacheJson()))
-        qDebug() << "SaveError" << path;
+        qCDebug(lcArchive) << "SaveError" << path;
 }
 
 void DataOperate::SaveLocalDataThrottled()
@@ -417,7 +417,7 @@ void DataOperate::AddOrUpdateLocalDevice(const DeviceRecord &record)
 {
     QMutexLocker locker(&m_localDataMutex);
     if (!IsExactTypeKey(record.device_type)) {
-        qDebug() << "Insert Error" << record.device_name << ", Ignore!!";
+        qCDebug(lcArchive) << "Insert Error" << record.device_name << ", Ignore!!";
         return;
     }
     const int index = LocalDeviceIndex(record.device_SNcode);
@@ -426,9 +426,9 @@ void DataOperate::AddOrUpdateLocalDevice(const DeviceRecord &record)
         if (record.id > 0)
             cached.id = record.id;
         cached.device_name = record.device_name;
-        qDebug() << "Update  Device" << record.device_SNcode;
+        qCDebug(lcArchive) << "Update  Device" << record.device_SNcode;
     } else {
-        qDebug() << "Add New Device" << record.device_name;
+        qCDebug(lcArchive) << "Add New Device" << record.device_name;
         DeviceRecord copy = record;
         copy.paramRoot = nullptr;
         m_localDevices.append(copy);
@@ -443,7 +443,7 @@ void DataOperate::RemoveLocalDevice(const QString &serialNumber)
     for (int i = m_localDevices.size() - 1; i >= 0; --i) {
         if (m_localDevices.at(i).device_SNcode != serialNumber)
             continue;
-        qDebug() << "Delete" << m_localDevices.at(i).device_name;
+        qCDebug(lcArchive) << "Delete" << m_localDevices.at(i).device_name;
         m_localDevices.removeAt(i);
         CountChange();
     }
@@ -521,7 +521,7 @@ void DataOperate::RemoveLocalConnection(int id)
 {
     QMutexLocker locker(&m_localDataMutex);
     if (id < 0)
-        qDebug() << "SaveError" << id;
+        qCDebug(lcArchive) << "SaveError" << id;
     for (int i = m_localConnections.size() - 1; i >= 0; --i) {
         if (m_localConnections.at(i).id == id)
             m_localConnections.removeAt(i);
@@ -543,7 +543,7 @@ void DataOperate::UpdateLocalDevicePos(const QString &serialNumber, int x, int y
 void DataOperate::SaveLocalDeviceParam(const QString &paramJson, const QString &serialNumber)
 {
     QMutexLocker locker(&m_localDataMutex);
-    qDebug() << "Save Device Param To Local" << serialNumber << ":" << paramJson;
+    qCDebug(lcArchive) << "Save Device Param To Local" << serialNumber << ":" << paramJson;
     for (DeviceRecord &device : m_localDevices) {
         if (device.device_SNcode != serialNumber)
             continue;
@@ -557,14 +557,14 @@ void DataOperate::ClearLocalData()
     QMutexLocker locker(&m_localDataMutex);
     m_localDevices.clear();
     m_localConnections.clear();
-    qDebug() << "Clear All Info" << m_user.user_id;
+    qCDebug(lcArchive) << "Clear All Info" << m_user.user_id;
     SaveLocalData();
 }
 
 void DataOperate::NotifyReload()
 {
     emit ClearCache();
-    qDebug() << "1111";
+    qCDebug(lcArchive) << "1111";
     emit SendUDP(QStringLiteral("reload:reload"));
     close();
 }

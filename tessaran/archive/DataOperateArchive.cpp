@@ -1,6 +1,7 @@
 #include "archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
+#include "archive/ArchiveLog.h"
 #include "archive/ArchiveText.h"
 #include "archive/StringFile.h"
 #include "common/DialogSeam.h"
@@ -9,7 +10,6 @@
 #include "data/DataBaseOperation.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,7 +127,7 @@ void DataOperate::Refresh()
 {
     QDir folder(m_archiveFolder);
     if (!folder.exists() && !QDir().mkpath(m_archiveFolder))
-        qWarning() << "the archive folder cannot be created:" << m_archiveFolder;
+        qCWarning(lcArchive) << "the archive folder cannot be created:" << m_archiveFolder;
     const QFileInfoList files =
         folder.entryInfoList({QStringLiteral("*.qzt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QTableWidget *table = ui->m_dataTable;
@@ -195,7 +195,7 @@ void DataOperate::LoadProjectRows()
     database->GetMapConnectionData(m_mapConnectionTexts);
     database->AppendDevices(m_configs);
     database->GetHomeMapData(m_homeMapTexts);
-    qDebug().noquote() << QStringLiteral("Read --- %1---%2---%3---%4")
+    qCDebug(lcArchive).noquote() << QStringLiteral("Read --- %1---%2---%3---%4")
                               .arg(m_sceneDeviceTexts.size())
                               .arg(m_mapConnectionTexts.size())
                               .arg(m_configs.size())
@@ -245,7 +245,7 @@ bool DataOperate::LoadArchive(const QString &name, QString *errorText)
         QMutexLocker locker(&m_localDataMutex);
         m_localDevices.clear();
         m_localConnections.clear();
-        qDebug() << "Clear All Info" << m_user.user_id;
+        qCDebug(lcArchive) << "Clear All Info" << m_user.user_id;
         SaveLocalData();
     }
     return true;
@@ -335,7 +335,7 @@ void DataOperate::ExportFile()
         if (!QFile::copy(ArchivePath(name), QDir(folder).filePath(name + Extension)))
             failed.append(name);
     }
-    qDebug() << "export archives to" << folder;
+    qCDebug(lcArchive) << "export archives to" << folder;
     if (!failed.isEmpty()) {
         MessageBoxSeam::Information(this, tr("导出信息"),
                                     tr("以下存档未导出(目标已有同名文件或无法写入): %1").arg(failed.join(QStringLiteral(", "))));
@@ -348,7 +348,7 @@ void DataOperate::InportFile()
     const QStringList paths =
         DialogSeam::GetOpenFileNames(this, tr("选择存档"), QStringLiteral("./"), tr("存档 (*.qzt)"));
     for (const QString &path : paths) {
-        qDebug() << "Path: --" << path;
+        qCDebug(lcArchive) << "Path: --" << path;
         const QFileInfo source(path);
         const QString target = QDir(m_archiveFolder).filePath(source.fileName());
         if (source.absoluteFilePath() == QFileInfo(target).absoluteFilePath())

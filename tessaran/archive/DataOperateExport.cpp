@@ -1,11 +1,11 @@
 #include "archive/DataOperate.h"
 
+#include "archive/ArchiveLog.h"
 #include "archive/StringFile.h"
 #include "common/DialogSeam.h"
 #include "common/MessageBoxSeam.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,24 +77,24 @@ bool DataOperate::CheckPathAccess(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        qDebug() << "notExists";
+        qCDebug(lcArchive) << "notExists";
         return false;
     }
     bool usable = false;
     if (info.isDir()) {
         if (!info.isReadable() || !info.isWritable()) {
-            qDebug() << "dir not write or read property";
+            qCDebug(lcArchive) << "dir not write or read property";
             return false;
         }
         // A probe of its own name: no file of the user is opened for writing.
         QTemporaryFile probe(QDir(path).filePath(QStringLiteral("test.XXXXXX.t")));
         usable = probe.open() && probe.write("content") == 7 && probe.flush();
-        qDebug() << path << "1file: isOpen:" << probe.isOpen() << "error String" << probe.errorString();
+        qCDebug(lcArchive) << path << "1file: isOpen:" << probe.isOpen() << "error String" << probe.errorString();
     } else {
         // A file is its own probe; opening it for reading and writing leaves its content.
         QFile file(path);
         usable = file.open(QIODevice::ReadWrite);
-        qDebug() << path << "1file: isRead" << info.isReadable() << "isWrite:" << info.isWritable()
+        qCDebug(lcArchive) << path << "1file: isRead" << info.isReadable() << "isWrite:" << info.isWritable()
                  << "isOpen:" << file.isOpen() << "error String" << file.errorString();
     }
     if (!usable)
@@ -140,7 +140,7 @@ bool DataOperate::BackupExamData(QWidget *parent)
         const QString cacheName = QFileInfo(cachePath).fileName();
         QMutexLocker locker(LocalDataMutex());
         if (!QFileInfo::exists(cachePath))
-            qDebug() << "配置数据不存在";
+            qCDebug(lcArchive) << "配置数据不存在";
         else if (!CopyReplacing(cachePath, QDir(backup).filePath(cacheName)))
             failed << cacheName;
     }
@@ -148,7 +148,7 @@ bool DataOperate::BackupExamData(QWidget *parent)
         const QString brannockName = QStringLiteral("lc%1.db").arg(user.user_id);
         const QString brannockPath = BrannockDataFolder + brannockName;
         if (!QFileInfo::exists(brannockPath))
-            qDebug() << "安装数据不存在";
+            qCDebug(lcArchive) << "安装数据不存在";
         else if (!CopyReplacing(brannockPath, QDir(backup).filePath(brannockName)))
             failed << brannockName;
     }

@@ -1,11 +1,11 @@
 #include "archive/MirrorDlg.h"
 #include "ui_MirrorDlg.h"
 
+#include "archive/ArchiveLog.h"
 #include "archive/MirrorThread.h"
 #include "common/MessageBoxSeam.h"
 #include "data/DataBaseOperation.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QMutexLocker>
 #include <QSettings>
@@ -245,7 +245,7 @@ void MirrorDlg::MirrorThreadFinished()
 bool MirrorDlg::event(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        qDebug() << "event";
+        qCDebug(lcArchive) << "event";
         ui->retranslateUi(this);
     }
     return QDialog::event(event);

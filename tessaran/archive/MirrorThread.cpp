@@ -1,9 +1,9 @@
 #include "archive/MirrorThread.h"
 
+#include "archive/ArchiveLog.h"
 #include "archive/MirrorDlg.h"
 #include "data/DataBaseOperation.h"
 
-#include <QDebug>
 
 MirrorThread::MirrorThread(MirrorDlg *owner, const QString &sourceUserId, const QString &projectId, int mode)
     : sourceUserId(sourceUserId)
@@ -45,7 +45,7 @@ void MirrorThread::BatchMirror()
         if (database->CopyProject(sourceUserId, projectId, user.user_id)) {
             ++succeeded;
         } else {
-            qDebug() << "批量镜像数据库操作失败";
+            qCDebug(lcArchive) << "批量镜像数据库操作失败";
             failed << database->CipherText(false, user.user_id);
         }
     }

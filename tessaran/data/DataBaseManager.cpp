@@ -1,13 +1,13 @@
 #include "data/DataBaseManager.h"
 
+#include "common/MessageBoxSeam.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
-#include "common/MessageBoxSeam.h"
+#include "data/DataLog.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QHash>
-#include <QDebug>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
@@ -141,7 +141,7 @@ QSqlDatabase DataBaseManager::ThreadConnection()
         QString errorText;
         if (!SettingsForThreads(settings, errorText)
             || !DbConnector::Open(settings, name, errorText, DbConnector::Creation::ExistingOnly))
-            qWarning() << "ThreadConnection open failed:" << errorText;
+            qCWarning(lcData) << "ThreadConnection open failed:" << errorText;
         entries.setLocalData(new ThreadConnectionEntry(name));
     }
     return QSqlDatabase::database(entries.localData()->Name(), false);

@@ -3,13 +3,13 @@
 #include "common/CRijndael.h"
 #include "common/CipherKeyText.h"
 #include "common/CipherText.h"
-#include "data/DataBaseManager.h"
-#include "common/platform/DbSettings.h"
 #include "common/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
+#include "common/platform/DbSettings.h"
+#include "data/DataBaseManager.h"
+#include "data/DataLog.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutexLocker>
@@ -55,7 +55,7 @@ void NoteFailure(const QString &statement, const QSqlQuery &query)
 {
     const QSqlError error = query.lastError();
     LastErrorText() = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    qWarning() << "statement failed:" << statement << error.text();
+    qCWarning(lcData) << "statement failed:" << statement << error.text();
 }
 
 QSqlQuery NewQuery()
@@ -472,7 +472,7 @@ bool DataBaseOperation::IsDataBaseAlive()
     ScopeValues(userId, projectId);
     const bool alive =
         RunOnce(QStringLiteral("SELECT user_id FROM tb_common_user WHERE user_id = ?"), {Txt(userId)});
-    qDebug() << "isSucess" << (alive ? "true" : "false");
+    qCDebug(lcData) << "isSucess" << (alive ? "true" : "false");
     return alive;
 }
 
@@ -533,7 +533,7 @@ void DataBaseOperation::UpdateScore(float score, const QString &userId)
     const QString statement = QStringLiteral(
         "UPDATE tb_common_user SET reserve2 = ?, reserve3 = ? WHERE user_id = ? AND "
         "user_projectid = ?");
-    qDebug() << "-------Updata Score" << statement;
+    qCDebug(lcData) << "-------Updata Score" << statement;
     RunOnce(statement, {qRound(score), QString::number(score, 'g', 6), Txt(userId), Txt(projectId)});
 }
 
@@ -641,7 +641,7 @@ void DataBaseOperation::GetUserDevices(const QString &userId, const QString &pro
 {
     devices.clear();
     const QString statement = DeviceSelect(true, kScope);
-    qDebug() << "deviceSelect SQL : " << statement;
+    qCDebug(lcData) << "deviceSelect SQL : " << statement;
     ReadDevices(statement, {Txt(userId), Txt(projectId)}, true, devices);
 }
 
@@ -948,7 +948,7 @@ QStringList DataBaseOperation::GetInstallDevice(const QString &userId)
     ScopeValues(ownId, projectId);
     QStringList texts;
     MetaTexts(QStringLiteral("SceneDevice"), {Txt(userId), Txt(projectId)}, texts);
-    qDebug() << "GetInstallDevice user: " << userId << "projectID" << projectId << " size"
+    qCDebug(lcData) << "GetInstallDevice user: " << userId << "projectID" << projectId << " size"
              << texts.size();
     return texts;
 }
@@ -973,12 +973,12 @@ bool DataBaseOperation::SaveWorkData(const QString &text, const QString &userId,
         != Lookup::Found)
         return false;
     if (count < 1) {
-        qDebug() << "insert work Data";
+        qCDebug(lcData) << "insert work Data";
         return RunOnce(
             QStringLiteral("INSERT INTO MapConnection (UserId, ProjectId, MetaData) VALUES (?, ?, ?)"),
             {Txt(userId), Txt(projectKey), Txt(text)});
     }
-    qDebug() << "Update work Data";
+    qCDebug(lcData) << "Update work Data";
     return RunOnce(
         QStringLiteral("UPDATE MapConnection SET MetaData = ? WHERE UserId = ? AND ProjectId = ?"),
         {Txt(text), Txt(userId), Txt(projectKey)});
@@ -991,12 +991,12 @@ QStringList DataBaseOperation::GetOrDeleteWorkData(const QString &userId,
     if (!read) {
         RunOnce(QStringLiteral("DELETE FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
                 {Txt(userId), Txt(projectKey)});
-        qDebug() << "delete workConfig";
+        qCDebug(lcData) << "delete workConfig";
         return texts;
     }
     MetaTexts(QStringLiteral("MapConnection"), {Txt(userId), Txt(projectKey)}, texts);
     for (const QString &text : qAsConst(texts))
-        qDebug() << "database workData Str" << text;
+        qCDebug(lcData) << "database workData Str" << text;
     return texts;
 }
 

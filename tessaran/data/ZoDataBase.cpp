@@ -1,11 +1,11 @@
 #include "data/ZoDataBase.h"
 
 #include "data/DataBaseManager.h"
+#include "data/DataLog.h"
 #include "model/ParamNode.h"
 #include "model/ZoConnectionRecord.h"
 #include "model/ZoDeviceRecord.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -43,7 +43,7 @@ bool Run(QSqlQuery &query, const char *statement, const QVariantList &values)
         if (query.exec())
             return true;
     }
-    qDebug() << "ZoDataBase statement failed:" << statement << query.lastError().text();
+    qCDebug(lcData) << "ZoDataBase statement failed:" << statement << query.lastError().text();
     return false;
 }
 
@@ -343,7 +343,7 @@ int ZoDataBase::GetParameterID(int nodeId, const QString &parameterName) const
     if (!FirstValue("SELECT id FROM tb_zo_parameter WHERE node_id = ? AND parameter_name = ? "
                     "ORDER BY id",
                     {nodeId, Text(parameterName)}, value)) {
-        qDebug() << "GetParameterID Sql Error"
+        qCDebug(lcData) << "GetParameterID Sql Error"
                  << "-node_id:" << nodeId << "-parName:" << parameterName;
         return QueryFailed;
     }

@@ -1,9 +1,9 @@
 #include "model/ParamJsonTool.h"
 
 #include "model/DeviceRecord.h"
+#include "model/ModelLog.h"
 #include "model/ParamNode.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -51,7 +51,7 @@ void ParamJsonTool::LoadParamJson(const QString &text, ParamNode *root) const
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        qDebug().noquote() << QStringLiteral("error-------------") + root->name;
+        qCDebug(lcModel).noquote() << QStringLiteral("error-------------") + root->name;
         return;
     }
     if (!document.isArray())

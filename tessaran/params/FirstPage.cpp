@@ -570,8 +570,12 @@ void FirstPage::SaveEdit()
 
 void FirstPage::StartSaveThread(bool writeCacheFile)
 {
-    if (!deviceRoot || storedJsonUnreadable)
+    if (!deviceRoot || storedJsonUnreadable) {
+        // Nothing of this device is stored, but the cache file is still written when asked.
+        if (writeCacheFile)
+            DataOperate::GetInstance()->SaveLocalData();
         return;
+    }
     auto *thread = new UpdateThread(this, ParamJsonText(), writeCacheFile);
     connect(thread, &QThread::finished, this, &FirstPage::ShowFinishMsg);
     saveQueue.append(thread);

@@ -51,6 +51,7 @@ public:
     void CommitOpenEditor();
     // Makes the JSON of the tree now and queues its save behind the saves still running.
     // writeCacheFile: write the local cache file after this save has updated the cache.
+    // While the stored JSON is unreadable nothing is saved; the cache file is still written.
     void StartSaveThread(bool writeCacheFile = false);
     QString ParamJsonText() const;
     // True while a save is running or waiting for the one before it.

@@ -13,8 +13,8 @@
 #include "scene/GraphicsItemDevice.h"
 #include "scene/GraphicsItemLine.h"
 #include "scene/PathSearch.h"
+#include "scene/SceneLog.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -154,7 +154,7 @@ GraphicsScene::ParsedQuery GraphicsScene::ParseQuery(const QString &text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (document.isNull())
-        qDebug().noquote() << QStringLiteral("===> please check the string ") + text;
+        qCDebug(lcScene).noquote() << QStringLiteral("===> please check the string ") + text;
     const QJsonObject object = document.object();
     ParsedQuery query;
     query.time = object.value(QStringLiteral("time")).toString();

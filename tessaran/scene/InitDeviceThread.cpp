@@ -1,12 +1,12 @@
 #include "scene/InitDeviceThread.h"
 
+#include "archive/DataOperate.h"
 #include "data/DataBaseManager.h"
 #include "data/DataBaseOperation.h"
-#include "archive/DataOperate.h"
 #include "data/DeviceTypeTable.h"
+#include "scene/SceneLog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMutexLocker>
@@ -136,7 +136,7 @@ void InitDeviceThread::run()
     }
     ApplyToCache();
     HandOverLists();
-    qDebug() << "Finish SyncLine";
+    qCDebug(lcScene) << "Finish SyncLine";
     BuildPortRecords();
     cache->SaveLocalData();
 }
@@ -218,7 +218,7 @@ bool InitDeviceThread::ReadLineBatches()
         const QString &text = lineBatches.at(batch);
         QJsonObject object;
         if (!ParseObject(text, &object)) {
-            qDebug() << "===>please check the string " << text;
+            qCDebug(lcScene) << "===>please check the string " << text;
             Fail(Tr("第%1批连线数据格式有误").arg(batch + 1));
             return false;
         }
@@ -248,9 +248,9 @@ bool InitDeviceThread::SyncDevices()
         return true;
     }
 
-    qDebug() << "size" << workingDevices.size();
+    qCDebug(lcScene) << "size" << workingDevices.size();
     MergeReceivedDevices(stored);
-    qDebug() << "size33" << workingDevices.size();
+    qCDebug(lcScene) << "size33" << workingDevices.size();
     RemoveVanishedDevices();
     return StoreDevices(stored);
 }
@@ -275,7 +275,7 @@ void InitDeviceThread::MergeReceivedDevices(const QList<DeviceRecord> &stored)
             device.pos_y = storedRow.pos_y;
         }
         if (!IsExactTypeKey(device.device_type)) {
-            qDebug() << "Insert Error" << device.device_name << ", Ignore!!";
+            qCDebug(lcScene) << "Insert Error" << device.device_name << ", Ignore!!";
             continue;
         }
         const auto local = localBySerial.constFind(device.device_SNcode);
@@ -301,7 +301,7 @@ void InitDeviceThread::RemoveVanishedDevices()
         if (left > 0) {
             --left;
         } else {
-            qDebug() << "Remove" << local.device_SNcode;
+            qCDebug(lcScene) << "Remove" << local.device_SNcode;
             vanished.insert(local.device_SNcode);
         }
     }
@@ -389,7 +389,7 @@ bool InitDeviceThread::StoreDevices(const QList<DeviceRecord> &stored)
 
 bool InitDeviceThread::GetDeviceInfo()
 {
-    qDebug() << "GetDeviceInfo";
+    qCDebug(lcScene) << "GetDeviceInfo";
     receivedPairs.clear();
     for (const QJsonArray &lans : qAsConst(lanArrays))
         ParseLans(lans);
@@ -415,7 +415,7 @@ bool InitDeviceThread::GetDeviceInfo()
         if (!dbOperation->DeleteConnection(row.id))
             return FailStatement(Tr("删除连线 %1").arg(row.id));
     }
-    qDebug() << "Sysnc Line";
+    qCDebug(lcScene) << "Sysnc Line";
     return true;
 }
 

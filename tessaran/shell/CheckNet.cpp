@@ -2,9 +2,9 @@
 
 #include "common/platform/HostPing.h"
 #include "data/DataBaseOperation.h"
+#include "shell/ShellLog.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QRegularExpression>
 
 CheckNet::CheckNet(QObject *parent)
@@ -65,7 +65,7 @@ bool CheckNet::ProbeDatabase()
 
 void CheckNet::run()
 {
-    qDebug() << "Strart" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    qCDebug(lcShell) << "Strart" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (m_host.isEmpty()) {
         if (!ProbeDatabase()) {
             emit ShowRunInfo(DatabaseLostText());
@@ -82,7 +82,7 @@ void CheckNet::run()
         emit ShowRunInfo(HighDelayText(ping.averageMs));
     } else if (QTime::currentTime().minute() % 5 == 0) {
         if (!ProbeDatabase()) {
-            qDebug() << "ReconnectDataBase";
+            qCDebug(lcShell) << "ReconnectDataBase";
             emit ReconnectDataBase();
         }
         emit ShowRunInfo(GoodText());

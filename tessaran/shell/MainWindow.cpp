@@ -14,8 +14,8 @@
 #include "shell/Clock.h"
 #include "shell/IntValueFile.h"
 #include "shell/MainWindowShared.h"
+#include "shell/ShellLog.h"
 
-#include <QDebug>
 #include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
@@ -336,7 +336,7 @@ void MainWindow::InitClock()
 void MainWindow::InitLocalData()
 {
     m_pDataOperate->SetUser(m_userInfo);
-    qDebug() << "Init DataOperate User";
+    qCDebug(lcShell) << "Init DataOperate User";
     QString errorText;
     if (!m_pDataOperate->LoadLocalData(&errorText))
         ShowRunInfo(QStringLiteral("<font color=#ff0000>%1</font>").arg(Escaped(errorText)));

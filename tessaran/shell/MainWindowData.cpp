@@ -6,8 +6,8 @@
 #include "data/DataBaseOperation.h"
 #include "score/ReportThread.h"
 #include "shell/ProcessThread.h"
+#include "shell/ShellLog.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -33,7 +33,7 @@ void MainWindow::ClearLocal()
     if (!DataBaseOperation::GetInstance()->IsDataBaseAlive()) {
         ReconnectDataBase();
         if (!DataBaseOperation::GetInstance()->IsDataBaseAlive()) {
-            qDebug() << "连接失败";
+            qCDebug(lcShell) << "连接失败";
             return;
         }
     }
@@ -46,9 +46,9 @@ void MainWindow::ClearLocal()
     }
     const QString brannockFile = BrannockDataFolder + QStringLiteral("lc") + userId + QStringLiteral(".db");
     if (!QFile::exists(brannockFile)) {
-        qDebug() << "Not Find";
+        qCDebug(lcShell) << "Not Find";
     } else if (!QFile::remove(brannockFile)) {
-        qDebug() << "Clear Fault!!";
+        qCDebug(lcShell) << "Clear Fault!!";
         return;
     }
     {
@@ -57,7 +57,7 @@ void MainWindow::ClearLocal()
         m_pDataOperate->LocalConnections().clear();
         m_pDataOperate->SaveLocalData();
     }
-    qDebug() << "Clear Sucessfully";
+    qCDebug(lcShell) << "Clear Sucessfully";
     m_pDataOperate->NotifyReload();
 }
 
@@ -113,7 +113,7 @@ void MainWindow::ExportReport()
             return;
         m_pReportThread->wait();
     }
-    qDebug() << "generateSucess" << m_pReportThread->Html().size();
+    qCDebug(lcShell) << "generateSucess" << m_pReportThread->Html().size();
     m_pDataOperate->ExportReportHtml(m_pReportThread->Html(), tr("报告.pdf"));
 }
 

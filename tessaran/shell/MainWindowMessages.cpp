@@ -10,9 +10,9 @@
 #include "params/WarningInformationWidget.h"
 #include "scene/GraphicsScene.h"
 #include "shell/MainWindowShared.h"
+#include "shell/ShellLog.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QHostAddress>
 
 using namespace MainWindowShared;
@@ -139,7 +139,7 @@ void MainWindow::OnChatReceiveSignal(QByteArray data, int count, QString sender)
 void MainWindow::SendUDPInfo(const QString &text)
 {
     SendToBrannock(LocalHost, text);
-    qDebug() << text;
+    qCDebug(lcShell) << text;
 }
 
 int MainWindow::SendToBrannock(const QString &host, const QString &text)

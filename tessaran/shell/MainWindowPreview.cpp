@@ -3,8 +3,8 @@
 
 #include "data/DeviceTypeTable.h"
 #include "shell/HelpDialog.h"
+#include "shell/ShellLog.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -50,7 +50,7 @@ void MainWindow::ShowInfo()
     const QString picturePath = QDir::currentPath() + QStringLiteral("/Resource/deviceIcon/") + name
         + QStringLiteral(".png");
     const QString textPath = QDir::currentPath() + tr("/Resource/deviceIntroduce/") + name + QStringLiteral(".txt");
-    qDebug() << "ShowInfo.textPath" << textPath;
+    qCDebug(lcShell) << "ShowInfo.textPath" << textPath;
     QFile file(textPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;

@@ -10,8 +10,8 @@
 #include "shell/MainWindowShared.h"
 #include "shell/ProcessThread.h"
 #include "shell/ScoreTable.h"
+#include "shell/ShellLog.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -228,7 +228,7 @@ void MainWindow::UpdateAllScoreInfo()
         scored.user_projectid = m_userInfo.user_projectid;
         if (scored.user_id.isEmpty() || reference.isEmpty())
             continue;
-        qDebug() << "stdUserID " << scored.user_id;
+        qCDebug(lcShell) << "stdUserID " << scored.user_id;
         m_pScoreEngine->Init(reference, scored);
         m_pScoreEngine->MatchALL();
         database->UpdateScore(m_pScoreEngine->GetTotalScore() * 100.0f, scored.user_id);

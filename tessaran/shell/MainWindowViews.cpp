@@ -6,9 +6,9 @@
 #include "shell/AppTranslator.h"
 #include "shell/IntValueFile.h"
 #include "shell/MainWindowShared.h"
+#include "shell/ShellLog.h"
 #include "shell/StyleSheetCycle.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -327,7 +327,7 @@ void MainWindow::ChangeTheme(bool atStart)
         return;
     const QStringList sheets = StyleSheetCycle::List(StyleSheetCycle::Folder());
     if (sheets.isEmpty()) {
-        qDebug() << "qss文件为空";
+        qCDebug(lcShell) << "qss文件为空";
         return;
     }
     const StyleSheetCycle::Choice choice = StyleSheetCycle::Choose(m_styleIndex, sheets, atStart);
@@ -389,7 +389,7 @@ void MainWindow::ChangeLanguage(const QString &code)
         return;
     settings.setValue(QStringLiteral("Language/Current"), code);
     if (!AppTranslator::Load(code))
-        qDebug() << "NotLoad";
+        qCDebug(lcShell) << "NotLoad";
     settings.sync();
 }
 

@@ -1,13 +1,13 @@
 #include "shell/StartUp.h"
 
-#include "data/DataBaseManager.h"
 #include "common/HandOffUser.h"
 #include "common/MessageBoxSeam.h"
 #include "common/PeerText.h"
+#include "data/DataBaseManager.h"
+#include "shell/ShellLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -117,7 +117,7 @@ void InitLog(const QString &directory)
 {
     const QSettings settings(QStringLiteral("InitParam/modConfig.ini"), QSettings::IniFormat);
     const bool flag = settings.value(QStringLiteral("LOGMode/Flag"), false).toBool();
-    qDebug() << "Flag" << flag;
+    qCDebug(lcShell) << "Flag" << flag;
     if (!flag)
         return;
     const int limitMb = settings.value(QStringLiteral("LOGMode/MaxSizeMB"), DefaultLogLimitMb).toInt();
@@ -135,8 +135,10 @@ void InitLog(const QString &directory)
             log.open(QIODevice::WriteOnly | QIODevice::Append);
         }
     }
+    // The log file takes the libraries' debug lines too; QT_LOGGING_RULES still has the last word.
+    QLoggingCategory::setFilterRules(QStringLiteral("brevik.*.debug=true"));
     qInstallMessageHandler(LogMessageHandler);
-    qDebug() << "\n\n\nStrart Time:" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    qCDebug(lcShell) << "\n\n\nStrart Time:" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 bool CheckDbConnect()
@@ -160,7 +162,7 @@ bool ParseStartArgument(const QStringList &arguments, QString *userId, QString *
     const QStringList parts = handOff.split(QLatin1Char('-'), Qt::KeepEmptyParts, Qt::CaseSensitive);
     if (parts.size() < 3) {
         WarnClose(QCoreApplication::translate("StartUp", "警告：系统平台未登录，缺少用户信息！程序返回"));
-        qDebug().noquote() << "argsList(" + arguments.join(QStringLiteral(", ")) + ")\nuserList:("
+        qCDebug(lcShell).noquote() << "argsList(" + arguments.join(QStringLiteral(", ")) + ")\nuserList:("
                                   + parts.join(QStringLiteral(", ")) + ")\n"
                                   + QCoreApplication::applicationFilePath() + "\n" + handOff;
         return false;

@@ -18,8 +18,9 @@ int BackgroundIndexFile(int mode, int value);
 // The translation of a look index: "EN_US" when index % 6 == 5, otherwise "ZH_CN".
 QString TranslationCode(int lookIndex);
 
-// Reads "LOGMode/Flag" of "InitParam/modConfig.ini"; when true, every diagnostic goes to the
-// file <directory>yyyy-MM-dd-log.bin, opened for appending, with at most the first 512
+// Reads "LOGMode/Flag" of "InitParam/modConfig.ini"; when true, the debug lines of the
+// "brevik.*" categories are turned on and every diagnostic goes to the file
+// <directory>yyyy-MM-dd-log.bin, opened for appending, with at most the first 512
 // characters of each message. A file that would grow beyond "LOGMode/MaxSizeMB" (default
 // DefaultLogLimitMb) is moved aside to "<name>.1" and started anew.
 // Size in MB at which the log file is rotated when "LOGMode/MaxSizeMB" does not say.

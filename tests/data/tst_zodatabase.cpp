@@ -7,6 +7,7 @@
 #include "data/ZoDataBase.h"
 #include "model/ZoDeviceRecord.h"
 
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QThread>
 #include <QtTest>
@@ -155,6 +156,8 @@ private:
 void ZoDataBaseTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // The failed statements are reported as debug lines of the data library, off unless asked for.
+    QLoggingCategory::setFilterRules(QStringLiteral("brevik.data.debug=true"));
 }
 
 void ZoDataBaseTest::init()

@@ -66,6 +66,18 @@ QString DatabaseFile()
     return QSqlDatabase::database().databaseName();
 }
 
+// Parameter JSON cut off in the middle.
+const QString UnreadableJson = QStringLiteral("[{\"基站A\":[{},{\"设备信息\":[{\"SN码\"");
+
+bool StoreParamData(const QString &paramData, const QString &sn)
+{
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ?"));
+    query.addBindValue(paramData);
+    query.addBindValue(sn);
+    return query.exec();
+}
+
 int Count(const QString &text, const QString &part)
 {
     return text.count(part);
@@ -100,6 +112,7 @@ private slots:
     void olderTablesFillADeviceWithoutJson();
     void storedJsonWithoutTreeIsRead();
     void unreadableStoredJsonIsNotOverwritten();
+    void closingWithUnreadableJsonStillWritesTheCache();
     void emptyDeviceGetsMenusAndSerialNumber();
     void missingGroupStillOpens();
     void brokenDefinitionStoresNothing();
@@ -627,24 +640,55 @@ void ParamDialogTest::storedJsonWithoutTreeIsRead()
 // leaves the stored text alone, and only a change of the user's replaces it.
 void ParamDialogTest::unreadableStoredJsonIsNotOverwritten()
 {
-    const QString broken = QStringLiteral("[{\"基站A\":[{},{\"设备信息\":[{\"SN码\"");
-    QSqlQuery query(QSqlDatabase::database());
-    query.prepare(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ?"));
-    query.addBindValue(broken);
-    query.addBindValue(Sn);
-    QVERIFY(query.exec());
+    QVERIFY(StoreParamData(UnreadableJson, Sn));
 
-    QVERIFY(Open(broken));
+    QVERIFY(Open(UnreadableJson));
     QVERIFY(EditorTestBench::StatusText(Page()).contains(QStringLiteral("已保存的参数数据无法读取")));
     dialog->close();
     QVERIFY(EditorTestBench::WaitForSaves(Page()));
-    QCOMPARE(EditorTestBench::StoredParamData(Sn), broken);
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), UnreadableJson);
 
     dialog->show();
     QVERIFY(EditLine({Info}, QStringLiteral("名称"), QStringLiteral("新名称")));
     QVERIFY(EditorTestBench::ClickItem(Tree(), {Hardware}));
     QVERIFY(EditorTestBench::WaitForSaves(Page()));
     QVERIFY(EditorTestBench::StoredParamData(Sn).contains(QStringLiteral("新名称")));
+}
+
+// While the stored JSON cannot be read, closing skips the device's save but still writes
+// the local cache file, with the device's cached text as it was.
+void ParamDialogTest::closingWithUnreadableJsonStillWritesTheCache()
+{
+    QVERIFY(StoreParamData(UnreadableJson, Sn));
+    DeviceRecord cached;
+    cached.id = 1;
+    cached.device_type = Type;
+    cached.device_name = Name;
+    cached.device_SNcode = Sn;
+    DataOperate *cache = DataOperate::GetInstance();
+    cache->AddOrUpdateLocalDevice(cached);
+    cache->SaveLocalDeviceParam(UnreadableJson, Sn);
+    const QString cacheFile = cache->LocalCacheFilePath();
+    QVERIFY(!cacheFile.isEmpty());
+    QFile::remove(cacheFile);
+
+    QVERIFY(Open(UnreadableJson));
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QVERIFY(!QFile::exists(cacheFile));
+    dialog->close();
+    QVERIFY(EditorTestBench::WaitForSaves(Page()));
+    QVERIFY(QFile::exists(cacheFile));
+    QVERIFY(ReadStringFile(cacheFile).contains(Sn));
+    QString cachedText;
+    {
+        QMutexLocker locker(cache->LocalDataMutex());
+        for (const DeviceRecord &device : qAsConst(cache->LocalDevices())) {
+            if (device.device_SNcode == Sn)
+                cachedText = device.paramdata;
+        }
+    }
+    QCOMPARE(cachedText, UnreadableJson);
+    QCOMPARE(EditorTestBench::StoredParamData(Sn), UnreadableJson);
 }
 
 void ParamDialogTest::emptyDeviceGetsMenusAndSerialNumber()

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QScopedPointer>
 #include <QtTest>
 
@@ -13,6 +14,7 @@ class TestParamJsonTool : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void writesCompactText_data();
     void writesCompactText();
     void roundTripKeepsNamesParamsAndOrder();
@@ -32,6 +34,12 @@ private slots:
     void boardNodeName();
     void singleInstance();
 };
+
+// The reader's diagnostic is a debug line of its library, off unless asked for.
+void TestParamJsonTool::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("brevik.model.debug=true"));
+}
 
 static QString Compact(const QJsonArray &array)
 {

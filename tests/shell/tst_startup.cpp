@@ -1,10 +1,16 @@
+#include "archive/ArchiveLog.h"
+#include "data/DataLog.h"
+#include "model/ModelLog.h"
+#include "scene/SceneLog.h"
 #include "shell/AppTranslator.h"
+#include "shell/ShellLog.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "shell/StartUp.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QThread>
 #include <QtTest>
 
@@ -26,6 +32,7 @@ private slots:
     void logLine_data();
     void logLine();
     void logFileKeepsWholeLines();
+    void libraryDiagnosticsFollowTheLogFlag();
     void translator();
 
 private:
@@ -224,6 +231,37 @@ void TestStartUp::logFileKeepsWholeLines()
     QCOMPARE(worker_lines, Lines);
     QCOMPARE(gui_lines, Lines);
     QVERIFY(warningSeen);
+}
+
+// The libraries' debug lines stay quiet unless the log file is asked for; their warnings
+// always pass. Runs after the log file test, whose file is still open.
+void TestStartUp::libraryDiagnosticsFollowTheLogFlag()
+{
+    const QList<const QLoggingCategory *> categories = {&lcModel(), &lcData(), &lcArchive(),
+                                                        &lcScene(), &lcShell()};
+    QLoggingCategory::setFilterRules(QString());
+    SetModConfig("LOGMode/Flag", false);
+    InitLog(m_dir.filePath("logs/"));
+    for (const QLoggingCategory *category : categories) {
+        QVERIFY2(!category->isDebugEnabled(), category->categoryName());
+        QVERIFY2(category->isWarningEnabled(), category->categoryName());
+    }
+
+    SetModConfig("LOGMode/Flag", true);
+    InitLog(m_dir.filePath("logs/"));
+    for (const QLoggingCategory *category : categories)
+        QVERIFY2(category->isDebugEnabled(), category->categoryName());
+    qCDebug(lcData) << "a data line reaches the file";
+    qCWarning(lcData) << "a data warning flushes it";
+    qInstallMessageHandler(nullptr);
+    QLoggingCategory::setFilterRules(QString());
+    SetModConfig("LOGMode/Flag", false);
+
+    QFile file(m_dir.filePath("logs/") + QDate::currentDate().toString("yyyy-MM-dd") + "-log.bin");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("a data line reaches the file"));
+    QVERIFY(text.contains("a data warning flushes it"));
 }
 
 void TestStartUp::translator()
