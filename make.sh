@@ -38,44 +38,19 @@ build() {
     cmake --build "$BUILD" -j"$(nproc)"
 }
 
-SIM_PID=""
-stop_stand_in() {
-    [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null || true
-}
-
-start_tessaran() {
-    # Until Harlowen is the entry point: the demo student is logged in on this workstation,
-    # the stand-in plays Brannock, and Tessaran starts with the hand-off argument.
+start_harlowen() {
+    # Harlowen is the entry point: its login, then its buttons start the Brannock stand-in,
+    # Tessaran and Pondrel, all from <build>/bin/, in the working directory.
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
-        echo "No display: Tessaran needs a desktop session (or QT_QPA_PLATFORM=offscreen)." >&2
+        echo "No display: Harlowen needs a desktop session (or QT_QPA_PLATFORM=offscreen)." >&2
         exit 1
     fi
     local work="$BUILD/work"
     mkdir -p "$work/Resource"
     cp "$BUILD"/translations/*.qm "$work/Resource/"
     cd "$work"
-    local handoff stored
-    handoff=$("$BUILD/tools/brannock-sim/demo-session")
-    # "<name>-<stored id>--": the stored id is the part before the two empty ones.
-    stored=${handoff%--}
-    stored=${stored##*-}
-    "$BUILD/bin/brannock-sim" --scenario "$ROOT/tools/brannock-sim/scenarios/station-demo.json" \
-        --write-scene --user "$stored" --send-batches --batches-on qtOpenCmd --listen-ms -1 \
-        >"$work/brannock-sim.log" 2>&1 &
-    SIM_PID=$!
-    trap stop_stand_in EXIT
-    # Tessaran's "qtOpenCmd" must find the stand-in listening.
-    local waited=0
-    until grep -q "listening on 8788" "$work/brannock-sim.log" 2>/dev/null; do
-        if ! kill -0 "$SIM_PID" 2>/dev/null || [ "$waited" -ge 100 ]; then
-            echo "The Brannock stand-in did not start; see $work/brannock-sim.log." >&2
-            exit 1
-        fi
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    echo "Starting Tessaran for the demo student (the stand-in's log: $work/brannock-sim.log)."
-    "$BUILD/bin/tessaran" "$handoff"
+    echo "Starting Harlowen; log in with one of the accounts of $work/demo-accounts.txt."
+    "$BUILD/bin/harlowen"
 }
 
 case "${1:-}" in
@@ -86,7 +61,7 @@ case "${1:-}" in
         build
         "$BUILD/tools/setup-workdir/setup-workdir" "$ROOT/workdir" "$BUILD/work" "$ROOT/tools/brannock-sim/scenarios/station-demo.json"
         echo "The working directory $BUILD/work is ready."
-        start_tessaran
+        start_harlowen
         ;;
     test)
         install_packages $PACKAGES $TEST_PACKAGES

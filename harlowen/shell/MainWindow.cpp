@@ -10,6 +10,8 @@
 #include "shell/ProgramLauncher.h"
 #include "shell/ShellLog.h"
 #include "users/DataBaseOperation.h"
+#include "users/DlgPersonMge.h"
+#include "users/DlgUserManage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +67,7 @@ MainWindow::~MainWindow()
 {
     if (m_pMacCheckTimer)
         m_pMacCheckTimer->stop();
+    delete m_pUserManage;
     if (m_translatorInstalled)
         QCoreApplication::removeTranslator(&m_translator);
     delete m_pUi;
@@ -314,6 +317,31 @@ void MainWindow::on_learnBtn_clicked()
     ProgramLauncher::GetInstance()->OpenLearning();
 }
 
+void MainWindow::on_mgeBtn_clicked()
+{
+    OpenManageDialog();
+}
+
+void MainWindow::OpenManageDialog()
+{
+    if (m_currentUser.user_type == UserTypeStudent) {
+        DlgPersonMge personal(m_dialogStyle, m_currentUser);
+        connect(&personal, &DlgPersonMge::CloseSoftwareSignal, this, &MainWindow::CloseClinetSoftware);
+        personal.exec();
+        return;
+    }
+    if (!m_pUserManage) {
+        m_pUserManage = new DlgUserManage(m_dialogStyle, m_currentUser);
+        connect(m_pUserManage, &DlgUserManage::CloseSoftwareSignal, this, &MainWindow::CloseClinetSoftware);
+    }
+    m_pUserManage->show();
+}
+
+DlgUserManage *MainWindow::UserManageWindow() const
+{
+    return m_pUserManage;
+}
+
 QString MainWindow::ExitBoxStyle() const
 {
     return QStringLiteral("QMessageBox{border-image:url(./Resource/ProductPhoto/Res%1/dlgbk.png);}")
@@ -470,6 +498,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     ExitProcess();
+    if (m_pUserManage)
+        m_pUserManage->close();
     event->accept();
     hide();
 }

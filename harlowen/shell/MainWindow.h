@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class DlgUserManage;
 class QAction;
 class QMenu;
 class QTimer;
@@ -58,6 +59,9 @@ public:
     void ApplyBackground(int lookIndex);
     void RestartSystem();
     void HideMainWindow();
+    // The personal centre for a student (modal), else the user-management window (kept).
+    void OpenManageDialog();
+    DlgUserManage *UserManageWindow() const;
 
 public slots:
     void CloseClinetSoftware();
@@ -75,6 +79,7 @@ private slots:
     void on_configBtn_clicked();
     void on_examBtn_clicked();
     void on_learnBtn_clicked();
+    void on_mgeBtn_clicked();
     void on_exitBtn_clicked();
     void OnActivatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason);
     void OnShowMainAction();
@@ -111,6 +116,7 @@ private:
     QPoint m_grabOffset;
     CommChannels m_channels;
     int m_lookIndex = 0;
+    DlgUserManage *m_pUserManage = nullptr;
     QTimer *m_pMacCheckTimer = nullptr;
     QTimer *m_pNetCheckTimer = nullptr;
     UserInfo_t m_currentUser;

@@ -32,14 +32,6 @@ const QList<KnownProgram> &KnownPrograms()
     return programs;
 }
 
-// The stand-in plays the installation program with its default scenario until stopped.
-QStringList StandInArguments()
-{
-    return {QStringLiteral("--scenario"), QStringLiteral(BREVIK_STANDIN_SCENARIO), QStringLiteral("--send-batches"),
-            QStringLiteral("--batches-on"), QStringLiteral("qtOpenCmd"), QStringLiteral("--listen-ms"),
-            QStringLiteral("-1")};
-}
-
 ProgramLauncher::UrlOpener &CurrentOpener()
 {
     static ProgramLauncher::UrlOpener opener;
@@ -141,9 +133,7 @@ ProgramCommand ProgramLauncher::ResolveProgram(const QString &fileName)
         const QStringList configured = QProcess::splitCommand(SettingText(known.settingKey).trimmed());
         if (!configured.isEmpty())
             return {configured.first(), configured.mid(1)};
-        const QString executable = QDir(QCoreApplication::applicationDirPath()).filePath(known.executable);
-        const bool standIn = known.fileName == QLatin1String("Brannock.exe");
-        return {executable, standIn ? StandInArguments() : QStringList()};
+        return {QDir(QCoreApplication::applicationDirPath()).filePath(known.executable), QStringList()};
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "archive/DataOperate.h"
+#include "ui_DataOperate.h"
 
 #include "archive/ArchiveText.h"
 #include "data/DataBaseOperation.h"
@@ -167,11 +168,18 @@ DataOperate *DataOperate::GetInstance()
 
 DataOperate::DataOperate()
     : QWidget(nullptr)
+    , ui(new Ui::DataOperate)
     , m_archiveFolder(QStringLiteral("./ConfigDatas/"))
 {
+    ui->setupUi(this);
+    setWindowTitle(tr("存档管理"));
+    InitUi();
 }
 
-DataOperate::~DataOperate() = default;
+DataOperate::~DataOperate()
+{
+    delete ui;
+}
 
 void DataOperate::SetUser(const UserInfo_t &user)
 {
@@ -242,12 +250,13 @@ QString DataOperate::BuildArchiveJson() const
     return CompactJson(object);
 }
 
-void DataOperate::ParseArchiveJson(const QString &json)
+bool DataOperate::ParseArchiveJson(const QString &json)
 {
     if (json.isEmpty())
-        return;
+        return false;
     QJsonParseError error;
-    const QJsonObject object = ParseJsonText(json, &error).object();
+    const QJsonDocument document = ParseJsonText(json, &error);
+    const QJsonObject object = document.object();
     m_sceneDeviceTexts = TextsOf(object.value(QStringLiteral("devices")));
     m_mapConnectionTexts = TextsOf(object.value(QStringLiteral("connects")));
     m_homeMapTexts = TextsOf(object.value(QStringLiteral("maps")));
@@ -260,6 +269,7 @@ void DataOperate::ParseArchiveJson(const QString &json)
                               .arg(m_mapConnectionTexts.size())
                               .arg(m_homeMapTexts.size())
                               .arg(m_configs.size());
+    return error.error == QJsonParseError::NoError && document.isObject();
 }
 
 QString DataOperate::LocalCacheFilePath() const

@@ -13,6 +13,10 @@
 
 class QJsonObject;
 
+namespace Ui {
+class DataOperate;
+}
+
 // Archive window and owner of the per-user local cache of devices and connections.
 // One process-wide instance, created on the GUI thread before any worker uses it.
 //
@@ -41,7 +45,14 @@ public:
     QString ReadArchiveFile(const QString &name) const;
     bool ConfigFileExists(const QString &relativeName) const;
     QString BuildArchiveJson() const;
-    void ParseArchiveJson(const QString &json);
+    // False when the text is empty (lists unchanged) or no JSON object (lists emptied).
+    bool ParseArchiveJson(const QString &json);
+    // Saves the current project as the named archive file ("<name>.qzt"); false with a
+    // message box when the file cannot be written.
+    bool SaveArchive(const QString &fileName);
+    // Replaces the current project by the archive, in one transaction; false with errorText
+    // (the project unchanged) when the archive is refused or a statement fails.
+    bool LoadArchive(const QString &name, QString *errorText);
 
     // Local cache. LoadLocalData returns false when the user's cache file exists but
     // cannot be used; errorText then gets a message for the user (not HTML-escaped).
@@ -83,8 +94,23 @@ signals:
     void SendUDP(const QString &text);
     void ClearCache();
 
+public slots:
+    void Refresh();
+    void Save();
+    void Clear();
+    void ExportFile();
+    void InportFile();
+    void LoadSave();
+
 private:
     DataOperate();
+    void InitUi();
+    void ApplyTableStyle();
+    QList<int> SelectedRows() const;
+    QString RowName(int row) const;
+    QString ArchivePath(const QString &name) const;
+    void LoadProjectRows();
+    bool ReplaceProjectRows(QString *errorText);
 
     void CountChange();
     bool ReadCacheObject(const QString &path, QJsonObject *object, QString *errorText);
@@ -93,6 +119,7 @@ private:
     QString BuildCacheJson() const;
     int LocalDeviceIndex(const QString &serialNumber) const;
 
+    Ui::DataOperate *ui = nullptr;
     QStringList m_sceneDeviceTexts;
     QStringList m_mapConnectionTexts;
     QStringList m_homeMapTexts;

@@ -1,11 +1,10 @@
 #include "shell/CheckNet.h"
 
+#include "common/platform/HostPing.h"
 #include "data/DataBaseOperation.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 CheckNet::CheckNet(QObject *parent)
@@ -20,24 +19,8 @@ void CheckNet::SetParam(const QString &host)
 
 CheckNet::PingResult CheckNet::Ping(const QString &host)
 {
-    if (host.isEmpty() || host.startsWith(QLatin1Char('-')))
-        return PingResult();
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("ping"), {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
-                                           QStringLiteral("2"), host});
-    if (!process.waitForStarted(PingWaitMs))
-        return PingResult();
-    if (!process.waitForFinished(PingWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-        return PingResult();
-    }
-    return ParsePing(process.exitStatus() == QProcess::NormalExit, process.exitCode(),
-                     QString::fromLocal8Bit(process.readAll()));
+    const HostPing ping = HostPing::Run(host);
+    return ParsePing(ping.normalExit, ping.exitCode, ping.output);
 }
 
 CheckNet::PingResult CheckNet::ParsePing(bool normalExit, int exitCode, const QString &output)

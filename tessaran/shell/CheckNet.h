@@ -19,8 +19,6 @@ public:
         double averageMs = 0.0;
     };
 
-    static constexpr int PingWaitMs = 10000;
-
     explicit CheckNet(QObject *parent = nullptr);
 
     // Host to ping; empty for the embedded database (the check then looks at the database only).

@@ -208,6 +208,7 @@ void MainWindow::InitActions()
     connect(ui->zoomInIcon, &QToolButton::clicked, this, QOverload<>::of(&MainWindow::ZoomIn));
     connect(ui->m_pZoomOutIcon, &QToolButton::clicked, this, QOverload<>::of(&MainWindow::ZoomOut));
     connect(ui->m_pPositionResetAction, &QAction::triggered, this, &MainWindow::PositionReset);
+    connect(ui->m_ClearData, &QAction::triggered, this, &MainWindow::ClearLocal);
     connect(ui->m_pInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pStateInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pWarningInformationAction, &QAction::triggered, this, &MainWindow::ShowWarningInformation);

@@ -123,6 +123,9 @@ public slots:
 
     void on_m_pThemeChangeAction_triggered();
     void on_horizontalSlider_valueChanged(int value);
+    // Data menu (MainWindowData.cpp)
+    void on_m_dataOperateAction_triggered();
+    void ClearLocal();
     void ChangeLanguage(const QString &code);
     void ChineseChange();
     void EnglishChange();

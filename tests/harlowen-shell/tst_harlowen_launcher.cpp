@@ -82,19 +82,17 @@ void TestHarlowenLauncher::defaultPrograms_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("executable");
-    QTest::addColumn<bool>("scenario");
 
-    QTest::newRow("Tessaran") << "Tessaran.exe" << "tessaran" << false;
-    QTest::newRow("Pondrel") << "Pondrel.exe" << "pondrel" << false;
-    QTest::newRow("Brannock is the stand-in") << "Brannock.exe" << "brannock-sim" << true;
-    QTest::newRow("other programs of the line") << "Kestova.exe" << "" << false;
+    QTest::newRow("Tessaran") << "Tessaran.exe" << "tessaran";
+    QTest::newRow("Pondrel") << "Pondrel.exe" << "pondrel";
+    QTest::newRow("Brannock is the stand-in") << "Brannock.exe" << "brannock-sim";
+    QTest::newRow("other programs of the line") << "Kestova.exe" << "";
 }
 
 void TestHarlowenLauncher::defaultPrograms()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, executable);
-    QFETCH(bool, scenario);
 
     const ProgramCommand command = ProgramLauncher::ResolveProgram(fileName);
     if (executable.isEmpty()) {
@@ -103,9 +101,7 @@ void TestHarlowenLauncher::defaultPrograms()
         return;
     }
     QCOMPARE(command.program, QDir(QCoreApplication::applicationDirPath()).filePath(executable));
-    QCOMPARE(command.leadingArguments.contains(QStringLiteral("--scenario")), scenario);
-    if (scenario)
-        QVERIFY(QFile::exists(command.leadingArguments.at(command.leadingArguments.indexOf("--scenario") + 1)));
+    QCOMPARE(command.leadingArguments, QStringList());
 }
 
 void TestHarlowenLauncher::configuredProgram()

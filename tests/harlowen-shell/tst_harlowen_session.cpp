@@ -12,7 +12,9 @@
 #include "tests/support/UdpCatcher.h"
 #include "tests/support/UdpPortsLock.h"
 #include "users/DataBaseOperation.h"
+#include "users/DlgUserManage.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -59,6 +61,11 @@ private slots:
     void networkCheckReconnects();
     void handOffNames_data();
     void handOffNames();
+    void looks_data();
+    void looks();
+    void manageButton_data();
+    void manageButton();
+    void closeAsksAndClosesTheManagement();
 
 private:
     void AddUser(const QString &plainId, int type, const QString &name = QString());
@@ -260,7 +267,14 @@ void TestHarlowenSession::macCheck()
     m_brannock->Collect(20);
     BoxRecorder boxes;
 
-    window->CheckMacAddressIsChage();
+    // Run inside the event loop: a conflict ends it with 0.
+    QTimer::singleShot(0, window.get(), &MainWindow::CheckMacAddressIsChage);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, []() { QCoreApplication::exit(7); });
+    stillRunning.start(500);
+    QCOMPARE(QCoreApplication::exec(), ends ? 0 : 7);
+    stillRunning.stop();
 
     QCOMPARE(Column(QStringLiteral("SELECT user_online || bak_1 FROM tb_common_user")), before);
     QCOMPARE(window->Channels().HeartbeatActive(), !ends);
@@ -337,6 +351,123 @@ void TestHarlowenSession::handOffNames()
         QVERIFY(boxes.Texts().first().contains(name));
     }
     window->ExitProcess();
+}
+
+void TestHarlowenSession::looks_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<bool>("english");
+
+    QTest::newRow("no file") << QByteArray() << "mainbk.png" << false;
+    QTest::newRow("look 3") << QByteArray("3\n") << "mainbk03.png" << false;
+    QTest::newRow("look 5 is English") << QByteArray("5\n") << "mainbk05.png" << true;
+    QTest::newRow("11 is look 5") << QByteArray("11\n") << "mainbk05.png" << true;
+    QTest::newRow("negative index") << QByteArray("-1\n") << "mainbk.png" << false;
+    QTest::newRow("no number") << QByteArray("blue\n") << "mainbk.png" << false;
+}
+
+void TestHarlowenSession::looks()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, background);
+    QFETCH(bool, english);
+
+    const QString lookFile = QStringLiteral("ResultRecord/bkCount.dat");
+    QFile::remove(lookFile);
+    if (!file.isEmpty())
+        QVERIFY(m_dir.writeFile(lookFile, file));
+    AddUser(QStringLiteral("t-look"), 1);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-look"));
+    QVERIFY(window);
+    QVERIFY(window->styleSheet().endsWith(QStringLiteral("/ResBrevikPlus/%1);}").arg(background)));
+    auto *config = window->findChild<QPushButton *>("configBtn");
+    QCOMPARE(config->styleSheet().contains(QLatin1String("ResBrevikPlus/english/config.png")), english);
+    QCOMPARE(config->size(), QSize(120, 160));
+    int visible = 0;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        visible += button->isVisibleTo(window.get()) && button->width() == 120 ? 1 : 0;
+    QCOMPARE(visible, 6);
+
+    // Six clicks on the title come back to the same look (from a look that is not negative);
+    // the file counts on.
+    const int start = window->LookIndex();
+    for (int click = 0; click < 6; ++click)
+        window->findChild<QPushButton *>("titleBtn")->click();
+    if (start >= 0)
+        QVERIFY(window->styleSheet().endsWith(QStringLiteral("/ResBrevikPlus/%1);}").arg(background)));
+    QFile stored(lookFile);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll().trimmed().toInt(), start + 6);
+    window->ExitProcess();
+}
+
+void TestHarlowenSession::manageButton_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("window");
+
+    QTest::newRow("student: personal centre") << 2 << "DlgPersonMge";
+    QTest::newRow("teacher: user management") << 1 << "DlgUserManage";
+    QTest::newRow("administrator: user management") << 0 << "DlgUserManage";
+}
+
+void TestHarlowenSession::manageButton()
+{
+    QFETCH(int, type);
+    QFETCH(QString, window);
+
+    AddUser(QStringLiteral("t-manage"), type);
+    std::unique_ptr<MainWindow> launcher = LogIn(QStringLiteral("t-manage"));
+    QVERIFY(launcher);
+    BoxRecorder boxes;
+    QString modal;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&modal, &closer]() {
+        if (QWidget *widget = QApplication::activeModalWidget()) {
+            modal = QString::fromLatin1(widget->metaObject()->className());
+            closer.stop();
+            widget->close();
+        }
+    });
+    closer.start(50);
+    launcher->findChild<QPushButton *>("mgeBtn")->click();
+    if (window == QLatin1String("DlgPersonMge")) {
+        QCOMPARE(modal, window);
+        QVERIFY(!launcher->UserManageWindow());
+    } else {
+        DlgUserManage *manage = launcher->UserManageWindow();
+        QVERIFY(manage && manage->isVisible());
+        manage->hide();
+        launcher->findChild<QPushButton *>("mgeBtn")->click();
+        QCOMPARE(launcher->UserManageWindow(), manage);
+        QVERIFY(manage->isVisible());
+    }
+    launcher->ExitProcess();
+}
+
+void TestHarlowenSession::closeAsksAndClosesTheManagement()
+{
+    AddUser(QStringLiteral("t-close"), 1);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-close"));
+    QVERIFY(window);
+    window->OpenManageDialog();
+    QVERIFY(window->UserManageWindow()->isVisible());
+
+    {
+        BoxRecorder stay([](const MessageBoxRequest &) { return QMessageBox::No; });
+        QVERIFY(!window->close());
+        QCOMPARE(stay.Texts(), QStringList{QString::fromUtf8("确定要退出?")});
+    }
+    QVERIFY(window->isVisible());
+    QCOMPARE(StoredRow(QStringLiteral("t-close")).user_online, true);
+
+    BoxRecorder quit;
+    QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->UserManageWindow()->isVisible());
+    QCOMPARE(StoredRow(QStringLiteral("t-close")).user_online, false);
+    QVERIFY(m_brannock->WaitFor(QByteArray("system:close", 13)));
 }
 
 QTEST_MAIN(TestHarlowenSession)

@@ -78,6 +78,8 @@ void TestTranslations::english_data()
     QTest::addColumn<QString>("tsFile");
     QTest::newRow("Tessaran") << QStringLiteral(BREVIK_SOURCE_DIR "/tessaran")
                               << QStringLiteral(BREVIK_SOURCE_DIR "/tessaran/shell/translations/EN_US.ts");
+    QTest::newRow("Harlowen") << QStringLiteral(BREVIK_SOURCE_DIR "/harlowen")
+                              << QStringLiteral(BREVIK_SOURCE_DIR "/harlowen/shell/translations/EN_US.ts");
 }
 
 void TestTranslations::english()

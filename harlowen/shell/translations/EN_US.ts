@@ -519,151 +519,151 @@
         <translation>_K_Y</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="227"/>
-        <location filename="../MainWindow.cpp" line="385"/>
+        <location filename="../MainWindow.cpp" line="230"/>
+        <location filename="../MainWindow.cpp" line="413"/>
         <source>显示主界面</source>
         <translation>Show main window</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="229"/>
-        <location filename="../MainWindow.cpp" line="387"/>
+        <location filename="../MainWindow.cpp" line="232"/>
+        <location filename="../MainWindow.cpp" line="415"/>
         <source>退出系统</source>
         <translation>Exit system</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="294"/>
+        <location filename="../MainWindow.cpp" line="297"/>
         <source>启动提示</source>
         <translation>Start notice</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="295"/>
+        <location filename="../MainWindow.cpp" line="298"/>
         <source>用户名“%1”含有“-”，无法交给其他程序，请联系教师修改用户名！</source>
         <translation>The user name &quot;%1&quot; contains &quot;-&quot; and cannot be handed to the other programs. Please ask your teacher to change the user name!</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="330"/>
+        <location filename="../MainWindow.cpp" line="358"/>
         <source>退出提示(Quit)</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="331"/>
+        <location filename="../MainWindow.cpp" line="359"/>
         <source>&lt;font color = white&gt;请选择指令执行(Choose and Exect)！&lt;/font&gt;</source>
         <translation>&lt;font color = white&gt;Please choose what to do!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="334"/>
-        <location filename="../MainWindow.cpp" line="461"/>
-        <location filename="../MainWindow.cpp" line="465"/>
-        <location filename="../MainWindow.cpp" line="490"/>
+        <location filename="../MainWindow.cpp" line="362"/>
+        <location filename="../MainWindow.cpp" line="489"/>
+        <location filename="../MainWindow.cpp" line="493"/>
+        <location filename="../MainWindow.cpp" line="520"/>
         <source>Quit</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="334"/>
-        <location filename="../MainWindow.cpp" line="461"/>
+        <location filename="../MainWindow.cpp" line="362"/>
+        <location filename="../MainWindow.cpp" line="489"/>
         <source>退出</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="335"/>
+        <location filename="../MainWindow.cpp" line="363"/>
         <source>Restart</source>
         <translation>Restart</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="335"/>
+        <location filename="../MainWindow.cpp" line="363"/>
         <source>重启</source>
         <translation>Restart</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="336"/>
-        <location filename="../MainWindow.cpp" line="466"/>
+        <location filename="../MainWindow.cpp" line="364"/>
+        <location filename="../MainWindow.cpp" line="494"/>
         <source>Retrun</source>
         <translation>Return</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="336"/>
+        <location filename="../MainWindow.cpp" line="364"/>
         <source>返回</source>
         <translation>Return</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="337"/>
+        <location filename="../MainWindow.cpp" line="365"/>
         <source>minimize</source>
         <translation>Minimize</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="337"/>
+        <location filename="../MainWindow.cpp" line="365"/>
         <source>最小化</source>
         <translation>Minimize</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="405"/>
+        <location filename="../MainWindow.cpp" line="433"/>
         <source>欢迎使用此程序</source>
         <translation>Welcome to this program</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="451"/>
+        <location filename="../MainWindow.cpp" line="479"/>
         <source>关于软件 V1.0...</source>
         <translation>About the software V1.0...</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="452"/>
+        <location filename="../MainWindow.cpp" line="480"/>
         <source>Brevik 铁路通信网络实训平台 主控程序 V1.0
 登录、用户管理、程序启动与心跳。</source>
         <translation>Brevik railway communication network training lab, main program V1.0
 Login, user management, program launcher and heartbeat.</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="462"/>
+        <location filename="../MainWindow.cpp" line="490"/>
         <source>Quit?</source>
         <translation>Quit?</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="462"/>
+        <location filename="../MainWindow.cpp" line="490"/>
         <source>确定要退出?</source>
         <translation>Do you really want to quit?</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="465"/>
+        <location filename="../MainWindow.cpp" line="493"/>
         <source>直接退出</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="466"/>
+        <location filename="../MainWindow.cpp" line="494"/>
         <source>返回程序</source>
         <translation>Return</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="490"/>
+        <location filename="../MainWindow.cpp" line="520"/>
         <source>MAC:%1 Already Login！Contact RV</source>
         <translation>MAC:%1 Already Login! Contact RV</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="492"/>
+        <location filename="../MainWindow.cpp" line="522"/>
         <source>退出提示</source>
         <translation>Quit notice</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="492"/>
+        <location filename="../MainWindow.cpp" line="522"/>
         <source>当前账号已被MAC地址:%1登录！请重新登录或联系教师</source>
         <translation>This account has been logged in from MAC address %1! Please log in again or contact your teacher</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="521"/>
+        <location filename="../MainWindow.cpp" line="551"/>
         <source>网络连通提示</source>
         <translation>Network notice</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="522"/>
+        <location filename="../MainWindow.cpp" line="552"/>
         <source>&lt;font color= #00cc00&gt;主控网络中断，数据库重连成功(Net Relink Ok)！&lt;/font&gt;</source>
         <translation>&lt;font color= #00cc00&gt;The network was interrupted, the database is connected again (Net Relink Ok)!&lt;/font&gt;</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="524"/>
+        <location filename="../MainWindow.cpp" line="554"/>
         <source>网络中断告警</source>
         <translation>Network alarm</translation>
     </message>
     <message>
-        <location filename="../MainWindow.cpp" line="525"/>
+        <location filename="../MainWindow.cpp" line="555"/>
         <source>&lt;font color= #ff0000&gt;主控网络中断，数据库重连失败(Net Error, Relink)！&lt;/font&gt;</source>
         <translation>&lt;font color= #ff0000&gt;The network was interrupted, reconnecting the database failed (Net Error, Relink)!&lt;/font&gt;</translation>
     </message>

@@ -56,6 +56,148 @@
         <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
         <translation>The local cache file [%1] is damaged and cannot be set aside; this run will not overwrite it</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>数据存档</source>
+        <translation>Project archives</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>文件大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>更新时间</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>创建时间</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>%p%</source>
+        <translation>%p%</translation>
+    </message>
+    <message>
+        <source>刷新存档</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>新增存档</source>
+        <translation>New archive</translation>
+    </message>
+    <message>
+        <source>删除存档</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>载入存档</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>导出存档(选中)</source>
+        <translation>Export (selected)</translation>
+    </message>
+    <message>
+        <source>导入存档</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>存档管理</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>输入存档名</source>
+        <translation>Archive name</translation>
+    </message>
+    <message>
+        <source>输入存档名:</source>
+        <translation>Archive name:</translation>
+    </message>
+    <message>
+        <source>覆盖</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>不覆盖</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>覆盖确认</source>
+        <translation>Replace archive</translation>
+    </message>
+    <message>
+        <source>确认将覆盖 [%1] 存档</source>
+        <translation>Replace the archive [%1]?</translation>
+    </message>
+    <message>
+        <source>存档[%1]无法写入,请检查存档目录%2是否可写</source>
+        <translation>The archive [%1] cannot be written; please check that the archive folder %2 is writable</translation>
+    </message>
+    <message>
+        <source>加载存档</source>
+        <translation>Load archive</translation>
+    </message>
+    <message>
+        <source>加载存档[%1]失败,存档不合法,请勿随意修改存档内容</source>
+        <translation>Loading the archive [%1] failed: it is not a valid archive; please do not edit archives by hand</translation>
+    </message>
+    <message>
+        <source>该存档格式损坏,请勿随意手动修改存档内容</source>
+        <translation>The archive is damaged; please do not edit archives by hand</translation>
+    </message>
+    <message>
+        <source>加载存档[%1]失败,工程保持不变:%2</source>
+        <translation>Loading the archive [%1] failed, the project is unchanged: %2</translation>
+    </message>
+    <message>
+        <source>删除信息</source>
+        <translation>Delete archives</translation>
+    </message>
+    <message>
+        <source>请选中需要删除的存档</source>
+        <translation>Please select the archives to delete</translation>
+    </message>
+    <message>
+        <source>已成功删除存档
+</source>
+        <translation>Archives deleted:
+</translation>
+    </message>
+    <message>
+        <source>导出信息</source>
+        <translation>Export archives</translation>
+    </message>
+    <message>
+        <source>未发现选中行,将导出所有存档</source>
+        <translation>No row is selected; all archives will be exported</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>Open Directory</translation>
+    </message>
+    <message>
+        <source>以下存档未导出(目标已有同名文件或无法写入): %1</source>
+        <translation>These archives were not exported (a file of that name exists or the folder is not writable): %1</translation>
+    </message>
+    <message>
+        <source>选择存档</source>
+        <translation>Choose archives</translation>
+    </message>
+    <message>
+        <source>存档 (*.qzt)</source>
+        <translation>Archives (*.qzt)</translation>
+    </message>
+    <message>
+        <source>存档[%1]不合法,导入在此停止</source>
+        <translation>The archive [%1] is not valid; the import stops here</translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetails</name>
@@ -767,6 +909,10 @@
     <message>
         <source>实验报告生成完毕：参考得分%1 !</source>
         <translation>The experiment report is ready: reference score %1 !</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;下载数据失败:用户标识无效&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Download failed: invalid user id&lt;/font&gt;</translation>
     </message>
 </context>
 <context>

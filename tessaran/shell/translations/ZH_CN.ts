@@ -52,6 +52,147 @@
         <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>存档管理</translation>
+    </message>
+    <message>
+        <source>数据存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件大小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>创建时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%p%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载入存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出存档(选中)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存档管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入存档名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入存档名:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>覆盖</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不覆盖</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>覆盖确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认将覆盖 [%1] 存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存档[%1]无法写入,请检查存档目录%2是否可写</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载存档[%1]失败,存档不合法,请勿随意修改存档内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该存档格式损坏,请勿随意手动修改存档内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载存档[%1]失败,工程保持不变:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选中需要删除的存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已成功删除存档
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未发现选中行,将导出所有存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下存档未导出(目标已有同名文件或无法写入): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择存档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存档 (*.qzt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存档[%1]不合法,导入在此停止</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetails</name>
@@ -758,6 +899,10 @@
     </message>
     <message>
         <source>实验报告生成完毕：参考得分%1 !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;下载数据失败:用户标识无效&lt;/font&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,0 +1,84 @@
+#include "common/DialogSeam.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QUrl>
+
+namespace {
+
+DialogSeam::Handler &CurrentHandler()
+{
+    static DialogSeam::Handler handler;
+    return handler;
+}
+
+QStringList RealDialog(const DialogSeam::Request &request)
+{
+    switch (request.kind) {
+    case DialogSeam::Text: {
+        bool ok = false;
+        const QString text = QInputDialog::getText(request.parent, request.caption, request.label,
+                                                   QLineEdit::Normal, request.initial, &ok);
+        return ok ? QStringList{text} : QStringList();
+    }
+    case DialogSeam::Directory: {
+        const QString folder = QFileDialog::getExistingDirectory(
+            request.parent, request.caption, request.initial,
+            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        return folder.isEmpty() ? QStringList() : QStringList{folder};
+    }
+    case DialogSeam::OpenFiles:
+        return QFileDialog::getOpenFileNames(request.parent, request.caption, request.initial, request.label);
+    case DialogSeam::SaveFile: {
+        const QString path = QFileDialog::getSaveFileName(request.parent, request.caption, request.initial,
+                                                          request.label);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
+    case DialogSeam::Desktop:
+        QDesktopServices::openUrl(QUrl(request.initial));
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList DialogSeam::Ask(const Request &request)
+{
+    return CurrentHandler() ? CurrentHandler()(request) : RealDialog(request);
+}
+
+QString DialogSeam::GetText(QWidget *parent, const QString &caption, const QString &label, bool *ok)
+{
+    const QStringList answer = Ask({Text, parent, caption, label, QString()});
+    *ok = !answer.isEmpty();
+    return answer.value(0);
+}
+
+QString DialogSeam::GetExistingDirectory(QWidget *parent, const QString &caption, const QString &directory)
+{
+    return Ask({Directory, parent, caption, QString(), directory}).value(0);
+}
+
+QStringList DialogSeam::GetOpenFileNames(QWidget *parent, const QString &caption, const QString &directory,
+                                         const QString &filter)
+{
+    return Ask({OpenFiles, parent, caption, filter, directory});
+}
+
+QString DialogSeam::GetSaveFileName(QWidget *parent, const QString &caption, const QString &path,
+                                    const QString &filter)
+{
+    return Ask({SaveFile, parent, caption, filter, path}).value(0);
+}
+
+void DialogSeam::OpenUrl(const QUrl &url)
+{
+    Ask({Desktop, nullptr, QString(), QString(), url.toString()});
+}
+
+void DialogSeam::SetHandler(Handler handler)
+{
+    CurrentHandler() = std::move(handler);
+}

@@ -1,0 +1,365 @@
+#include "archive/DataOperate.h"
+#include "ui_DataOperate.h"
+
+#include "archive/ArchiveText.h"
+#include "archive/StringFile.h"
+#include "common/DialogSeam.h"
+#include "common/MessageBoxSeam.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMutexLocker>
+#include <QScrollBar>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+// Archive window: the project archives of "./ConfigDatas/" -------------------------------
+
+namespace {
+
+const QString Extension = QStringLiteral(".qzt");
+const QString TimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+const QString HeaderStyle = QStringLiteral(
+    "QHeaderView::section{background:lightgray;border:1px solid #E0DDDC;border-bottom:1px solid "
+    "#E0DDDC;padding-left:0px;}");
+const QString HorizontalBarStyle = QStringLiteral(
+    "QScrollBar{background:transparent; height:10px;}QScrollBar::handle{background:lightgray; border:2px "
+    "solid transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{"
+    "background:transparent;}QScrollBar::add-line{background:transparent;}");
+
+// An archive name names a file of the folder: no path, no dot, none of the characters the
+// shell would read, nothing unprintable.
+bool IsArchiveName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || QStringLiteral("./\\$|#").contains(c))
+            return false;
+    }
+    return true;
+}
+
+QTableWidgetItem *ReadOnlyItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+bool Exec(QSqlQuery &query, const QString &statement, const QVariantList &values, QString *errorText)
+{
+    query.prepare(statement);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return true;
+    *errorText = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+void DataOperate::InitUi()
+{
+    ui->m_dataTable->setSortingEnabled(false);
+    Refresh();
+    connect(ui->m_refreshBtn, &QPushButton::clicked, this, &DataOperate::Refresh);
+    connect(ui->m_addBtn, &QPushButton::clicked, this, &DataOperate::Save);
+    connect(ui->m_deleteBtn, &QPushButton::clicked, this, &DataOperate::Clear);
+    connect(ui->m_loadBtn, &QPushButton::clicked, this, &DataOperate::LoadSave);
+    connect(ui->m_exportFileBtn, &QPushButton::clicked, this, &DataOperate::ExportFile);
+    connect(ui->m_importFileBtn, &QPushButton::clicked, this, &DataOperate::InportFile);
+    ui->m_process->hide();
+}
+
+void DataOperate::ApplyTableStyle()
+{
+    QTableWidget *table = ui->m_dataTable;
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFixedHeight(35);
+    header->setStyleSheet(HeaderStyle);
+    table->setFrameShape(QFrame::StyledPanel);
+    table->setShowGrid(true);
+    table->verticalHeader()->hide();
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setStyleSheet(QStringLiteral("background-color:rgba(0,0,0,0);"));
+    table->horizontalScrollBar()->setStyleSheet(HorizontalBarStyle);
+    table->verticalScrollBar()->setStyleSheet(
+        QString(HorizontalBarStyle).replace(QStringLiteral("height:10px;"), QStringLiteral("width: 10px;")));
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+QList<int> DataOperate::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QTableWidgetItem *item : ui->m_dataTable->selectedItems()) {
+        if (!rows.contains(item->row()))
+            rows.append(item->row());
+    }
+    return rows;
+}
+
+QString DataOperate::RowName(int row) const
+{
+    const QTableWidgetItem *item = ui->m_dataTable->item(row, 0);
+    return item ? item->text() : QString();
+}
+
+QString DataOperate::ArchivePath(const QString &name) const
+{
+    return QDir(m_archiveFolder).filePath(name + Extension);
+}
+
+void DataOperate::Refresh()
+{
+    QDir folder(m_archiveFolder);
+    if (!folder.exists() && !QDir().mkpath(m_archiveFolder))
+        qWarning() << "the archive folder cannot be created:" << m_archiveFolder;
+    const QFileInfoList files =
+        folder.entryInfoList({QStringLiteral("*.qzt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QTableWidget *table = ui->m_dataTable;
+    table->setSortingEnabled(false);
+    ApplyTableStyle();
+    table->clearContents();
+    table->setRowCount(files.size());
+    for (int row = 0; row < files.size(); ++row) {
+        const QFileInfo &file = files.at(row);
+        const QString fileName = file.fileName();
+        const int cut = fileName.lastIndexOf(Extension);
+        table->setItem(row, 0, ReadOnlyItem(cut < 0 ? fileName : fileName.left(cut)));
+        table->setItem(row, 1, ReadOnlyItem(QString::number(file.size())));
+        table->setItem(row, 2, ReadOnlyItem(file.lastModified().toString(TimeFormat)));
+        table->setItem(row, 3, ReadOnlyItem(file.birthTime().isValid() ? file.birthTime().toString(TimeFormat)
+                                                                      : file.metadataChangeTime().toString(TimeFormat)));
+    }
+    table->setSortingEnabled(true);
+    table->sortItems(2, Qt::DescendingOrder);
+    table->setSortingEnabled(false);
+}
+
+void DataOperate::Save()
+{
+    QString name;
+    for (;;) {
+        bool ok = false;
+        name = DialogSeam::GetText(this, tr("输入存档名"), tr("输入存档名:"), &ok);
+        if (!ok)
+            return;
+        if (IsArchiveName(name))
+            break;
+    }
+    if (QFileInfo::exists(ArchivePath(name))) {
+        const MessageBoxButtonTexts texts{{QMessageBox::Yes, tr("覆盖")}, {QMessageBox::No, tr("不覆盖")}};
+        if (MessageBoxSeam::Question(nullptr, tr("覆盖确认"), tr("确认将覆盖 [%1] 存档").arg(name),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No, texts)
+            != QMessageBox::Yes)
+            return;
+    }
+    SaveArchive(name + Extension);
+}
+
+bool DataOperate::SaveArchive(const QString &fileName)
+{
+    LoadProjectRows();
+    const bool written = QDir().mkpath(m_archiveFolder)
+                         && WriteArchiveFile(fileName, MakeArchiveText(BuildArchiveJson()));
+    Refresh();
+    if (!written) {
+        MessageBoxSeam::Warning(this, tr("数据存档"),
+                                tr("存档[%1]无法写入,请检查存档目录%2是否可写").arg(fileName, m_archiveFolder));
+    }
+    return written;
+}
+
+void DataOperate::LoadProjectRows()
+{
+    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    m_sceneDeviceTexts.clear();
+    m_mapConnectionTexts.clear();
+    m_homeMapTexts.clear();
+    m_configs.clear();
+    database->GetSceneDeviceData(m_sceneDeviceTexts);
+    database->GetMapConnectionData(m_mapConnectionTexts);
+    database->AppendDevices(m_configs);
+    database->GetHomeMapData(m_homeMapTexts);
+    qDebug().noquote() << QStringLiteral("Read --- %1---%2---%3---%4")
+                              .arg(m_sceneDeviceTexts.size())
+                              .arg(m_mapConnectionTexts.size())
+                              .arg(m_configs.size())
+                              .arg(m_homeMapTexts.size());
+}
+
+void DataOperate::LoadSave()
+{
+    QTableWidget *table = ui->m_dataTable;
+    if (table->rowCount() == 0) {
+        close();
+        return;
+    }
+    const QList<int> selected = SelectedRows();
+    const QString name = RowName(selected.isEmpty() ? 0 : selected.first());
+    QString errorText;
+    if (!LoadArchive(name, &errorText)) {
+        MessageBoxSeam::Information(this, tr("加载存档"), errorText);
+        return;
+    }
+    NotifyReload();
+}
+
+bool DataOperate::LoadArchive(const QString &name, QString *errorText)
+{
+    QString json;
+    switch (CheckArchiveText(ReadArchiveFile(name), &json)) {
+    case ArchiveCheck::BadPrefix:
+        *errorText = tr("加载存档[%1]失败,存档不合法,请勿随意修改存档内容").arg(name);
+        return false;
+    case ArchiveCheck::BadDigest:
+        *errorText = tr("该存档格式损坏,请勿随意手动修改存档内容");
+        return false;
+    case ArchiveCheck::Valid:
+        break;
+    }
+    if (!ParseArchiveJson(json)) {
+        *errorText = tr("该存档格式损坏,请勿随意手动修改存档内容");
+        return false;
+    }
+    QString failure;
+    if (!ReplaceProjectRows(&failure)) {
+        *errorText = tr("加载存档[%1]失败,工程保持不变:%2").arg(name, failure);
+        return false;
+    }
+    {
+        QMutexLocker locker(&m_localDataMutex);
+        m_localDevices.clear();
+        m_localConnections.clear();
+        qDebug() << "Clear All Info" << m_user.user_id;
+        SaveLocalData();
+    }
+    return true;
+}
+
+bool DataOperate::ReplaceProjectRows(QString *errorText)
+{
+    const UserInfo_t current = DataBaseOperation::GetInstance()->CurrentUser();
+    const QString user = current.user_id;
+    const QString project = current.user_projectid;
+    QSqlDatabase db = DataBaseManager::ThreadConnection();
+    if (!db.transaction()) {
+        *errorText = db.lastError().text();
+        return false;
+    }
+    QSqlQuery query(db);
+    bool ok = true;
+    for (const QString &table : {QStringLiteral("MapConnection"), QStringLiteral("SceneDevice"),
+                                 QStringLiteral("HomeMap")}) {
+        ok = ok && Exec(query, QStringLiteral("DELETE FROM %1 WHERE UserId = ? AND ProjectId = ?").arg(table),
+                        {user, project}, errorText);
+    }
+    for (const QString &table : {QStringLiteral("tb_common_device"), QStringLiteral("tb_common_device_connection")}) {
+        ok = ok && Exec(query, QStringLiteral("DELETE FROM %1 WHERE user_id = ? AND project_id = ?").arg(table),
+                        {user, project}, errorText);
+    }
+    ok = ok && Exec(query, QStringLiteral("DELETE FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
+                    {User().user_id, QStringLiteral("work_config")}, errorText);
+    const QList<QPair<QString, const QStringList *>> metaTables = {
+        {QStringLiteral("MapConnection"), &m_mapConnectionTexts},
+        {QStringLiteral("SceneDevice"), &m_sceneDeviceTexts},
+        {QStringLiteral("HomeMap"), &m_homeMapTexts}};
+    for (const auto &metaTable : metaTables) {
+        for (const QString &text : *metaTable.second) {
+            ok = ok && Exec(query, QStringLiteral("INSERT INTO %1 (UserId, ProjectId, MetaData) VALUES (?, ?, ?)")
+                                       .arg(metaTable.first),
+                            {user, project, text}, errorText);
+        }
+    }
+    for (const DeviceRecord &device : qAsConst(m_configs)) {
+        ok = ok && Exec(query,
+                        QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, "
+                                       "pos_y, paramdata, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {device.device_type, device.device_name, device.device_SNcode, device.pos_x, device.pos_y,
+                         device.paramdata, user, project},
+                        errorText);
+    }
+    if (ok && db.commit())
+        return true;
+    if (ok)
+        *errorText = db.lastError().text();
+    db.rollback();
+    return false;
+}
+
+void DataOperate::Clear()
+{
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty()) {
+        MessageBoxSeam::Information(this, tr("删除信息"), tr("请选中需要删除的存档"));
+        return;
+    }
+    QString report = tr("已成功删除存档\n");
+    for (int row : rows) {
+        const QString name = RowName(row);
+        if (QFile::remove(ArchivePath(name)))
+            report += QStringLiteral("[%1] ").arg(name);
+    }
+    Refresh();
+    MessageBoxSeam::Information(this, tr("删除信息"), report);
+}
+
+void DataOperate::ExportFile()
+{
+    QList<int> rows = SelectedRows();
+    if (rows.isEmpty()) {
+        for (int row = 0; row < ui->m_dataTable->rowCount(); ++row)
+            rows.append(row);
+        MessageBoxSeam::Information(this, tr("导出信息"), tr("未发现选中行,将导出所有存档"));
+    }
+    const QString folder = DialogSeam::GetExistingDirectory(this, tr("Open Directory"), QStringLiteral("./"));
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return;
+    QStringList failed;
+    for (int row : qAsConst(rows)) {
+        const QString name = RowName(row);
+        if (!QFile::copy(ArchivePath(name), QDir(folder).filePath(name + Extension)))
+            failed.append(name);
+    }
+    qDebug() << "export archives to" << folder;
+    if (!failed.isEmpty()) {
+        MessageBoxSeam::Information(this, tr("导出信息"),
+                                    tr("以下存档未导出(目标已有同名文件或无法写入): %1").arg(failed.join(QStringLiteral(", "))));
+    }
+    DialogSeam::OpenUrl(QUrl::fromLocalFile(QDir(folder).absolutePath()));
+}
+
+void DataOperate::InportFile()
+{
+    const QStringList paths =
+        DialogSeam::GetOpenFileNames(this, tr("选择存档"), QStringLiteral("./"), tr("存档 (*.qzt)"));
+    for (const QString &path : paths) {
+        qDebug() << "Path: --" << path;
+        const QFileInfo source(path);
+        const QString target = QDir(m_archiveFolder).filePath(source.fileName());
+        if (source.absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+            continue;
+        if (CheckArchiveText(ReadStringFile(path), nullptr) != ArchiveCheck::Valid) {
+            MessageBoxSeam::Information(this, tr("导入存档"),
+                                        tr("存档[%1]不合法,导入在此停止").arg(source.fileName()));
+            return;
+        }
+        QDir().mkpath(m_archiveFolder);
+        QFile::copy(path, target);
+        Refresh();
+    }
+}

@@ -1,0 +1,300 @@
+#include "archive/ArchiveText.h"
+#include "archive/DataOperate.h"
+#include "archive/StringFile.h"
+#include "common/DialogSeam.h"
+#include "data/DataBaseManager.h"
+#include "data/DataBaseOperation.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestWorkDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TestDatabase;
+
+namespace {
+
+const QString UserId = QStringLiteral("0a0b0c");
+const QString Project = QStringLiteral("p1");
+
+// The project's rows, one text per table, in a fixed order.
+QStringList ProjectRows()
+{
+    const QVariantList scope{UserId, Project};
+    return {Column("SELECT MetaData FROM SceneDevice WHERE UserId = ? AND ProjectId = ? ORDER BY MetaData", scope)
+                .join('|'),
+            Column("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ? ORDER BY MetaData", scope)
+                .join('|'),
+            Column("SELECT MetaData FROM HomeMap WHERE UserId = ? AND ProjectId = ? ORDER BY MetaData", scope).join('|'),
+            Column("SELECT device_type || ',' || device_name || ',' || device_SNcode || ',' || pos_x || ',' || pos_y "
+                   "|| ',' || paramdata FROM tb_common_device WHERE user_id = ? AND project_id = ? ORDER BY "
+                   "device_SNcode",
+                   scope)
+                .join('|')};
+}
+
+} // namespace
+
+// The archive window against a real database file and archive folder: save, load, delete,
+// export and import, and every way an archive can be refused.
+class ArchiveWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void saveAndLoadRoundTrip();
+    void saveAsksAgainForBadNames_data();
+    void saveAsksAgainForBadNames();
+    void damagedArchiveIsRefused_data();
+    void damagedArchiveIsRefused();
+    void failingLoadLeavesTheProject();
+    void deleteRemovesTheSelected();
+    void exportAndImportWithAChineseName();
+    void importStopsAtAnInvalidFile();
+
+private:
+    QTableWidget *Table() const { return m_data->findChild<QTableWidget *>("m_dataTable"); }
+    void Click(const char *button) const { m_data->findChild<QPushButton *>(button)->click(); }
+    void Answer(const QStringList &answer)
+    {
+        DialogSeam::SetHandler([this, answer](const DialogSeam::Request &request) {
+            m_requests.append(request.kind);
+            return request.kind == DialogSeam::Desktop ? QStringList() : answer;
+        });
+    }
+    void FillProject();
+
+    std::unique_ptr<TestWorkDir> m_work;
+    std::unique_ptr<BoxRecorder> m_boxes;
+    DataOperate *m_data = nullptr;
+    QList<DialogSeam::Kind> m_requests;
+};
+
+void ArchiveWindowTest::initTestCase()
+{
+    m_work = std::make_unique<TestWorkDir>();
+    QVERIFY(m_work->isValid());
+    QVERIFY(DataBaseManager::Connect());
+    UserInfo_t user;
+    user.user_id = UserId;
+    user.user_name = QStringLiteral("student");
+    user.user_projectid = Project;
+    DataBaseOperation::GetInstance()->SetCurrentUser(user);
+    m_data = DataOperate::GetInstance();
+    m_data->SetUser(user);
+}
+
+void ArchiveWindowTest::init()
+{
+    m_boxes = std::make_unique<BoxRecorder>();
+    m_requests.clear();
+    for (const char *table : {"SceneDevice", "MapConnection", "HomeMap"})
+        QVERIFY(Exec(QStringLiteral("DELETE FROM %1").arg(table)));
+    QVERIFY(Exec("DELETE FROM tb_common_device"));
+    QVERIFY(Exec("DELETE FROM tb_common_device_connection"));
+    QDir(QStringLiteral("ConfigDatas")).removeRecursively();
+    m_data->Refresh();
+}
+
+void ArchiveWindowTest::cleanup()
+{
+    DialogSeam::SetHandler({});
+    m_boxes.reset();
+    Exec("DROP TRIGGER IF EXISTS refuse_devices");
+}
+
+void ArchiveWindowTest::FillProject()
+{
+    const QVariantList scope{UserId, Project};
+    QVERIFY(Exec("INSERT INTO SceneDevice (UserId, ProjectId, MetaData) VALUES (?, ?, '{\"buildSN\":\"B1\"}')", scope));
+    QVERIFY(Exec("INSERT INTO MapConnection (UserId, ProjectId, MetaData) VALUES (?, ?, '{\"from\":\"S1\"}')", scope));
+    QVERIFY(Exec("INSERT INTO HomeMap (UserId, ProjectId, MetaData) VALUES (?, ?, '{\"room\":\"机房\"}')", scope));
+    QVERIFY(Exec("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, pos_y, paramdata, "
+                 "user_id, project_id) VALUES ('device_03_hub', '交换机1', 'S1', 10, 20, '[{\"a\":1}]', ?, ?)",
+                 scope));
+    QVERIFY(Exec("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, pos_y, paramdata, "
+                 "user_id, project_id) VALUES ('terminal_03_pc', '电脑1', 'P1', 30, 40, '[]', ?, ?)",
+                 scope));
+    QVERIFY(Exec("INSERT INTO tb_common_device_connection (start_device_id, end_device_id, line_type, user_id, "
+                 "project_id) VALUES (1, 2, 3, ?, ?)",
+                 scope));
+}
+
+void ArchiveWindowTest::saveAndLoadRoundTrip()
+{
+    FillProject();
+    const QStringList saved = ProjectRows();
+    Answer({QString::fromUtf8("课堂一")});
+    Click("m_addBtn");
+    QVERIFY(QFileInfo::exists(QString::fromUtf8("ConfigDatas/课堂一.qzt")));
+    QCOMPARE(Table()->rowCount(), 1);
+    QCOMPARE(Table()->item(0, 0)->text(), QString::fromUtf8("课堂一"));
+
+    QVERIFY(Exec("DELETE FROM SceneDevice"));
+    QVERIFY(Exec("DELETE FROM tb_common_device"));
+    QVERIFY(Exec("UPDATE HomeMap SET MetaData = 'changed'"));
+    QSignalSpy reload(m_data, &DataOperate::SendUDP);
+    QSignalSpy clear(m_data, &DataOperate::ClearCache);
+    Click("m_loadBtn");
+    QCOMPARE(ProjectRows(), saved);
+    QCOMPARE(Count("tb_common_device_connection"), 0);
+    QCOMPARE(reload.size(), 1);
+    QCOMPARE(reload.first().first().toString(), QStringLiteral("reload:reload"));
+    QCOMPARE(clear.size(), 1);
+    QVERIFY(m_boxes->Texts().isEmpty());
+}
+
+void ArchiveWindowTest::saveAsksAgainForBadNames_data()
+{
+    QTest::addColumn<QString>("badName");
+    QTest::newRow("dot") << "a.b";
+    QTest::newRow("slash") << "../x";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("dollar") << "a$";
+    QTest::newRow("bar") << "a|b";
+    QTest::newRow("hash") << "#1";
+    QTest::newRow("control character") << QStringLiteral("a\nb");
+    QTest::newRow("empty") << "";
+}
+
+void ArchiveWindowTest::saveAsksAgainForBadNames()
+{
+    QFETCH(QString, badName);
+    int asked = 0;
+    DialogSeam::SetHandler([&asked, badName](const DialogSeam::Request &) {
+        ++asked;
+        return QStringList{asked == 1 ? badName : QStringLiteral("abc")};
+    });
+    Click("m_addBtn");
+    QCOMPARE(asked, 2);
+    QCOMPARE(QDir(QStringLiteral("ConfigDatas")).entryList({"*.qzt"}), QStringList{"abc.qzt"});
+
+    // An existing name is only replaced when the user says so.
+    const QByteArray before = [] {
+        QFile file(QStringLiteral("ConfigDatas/abc.qzt"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    FillProject();
+    m_boxes.reset();
+    m_boxes = std::make_unique<BoxRecorder>([](const MessageBoxRequest &) { return QMessageBox::No; });
+    Answer({QStringLiteral("abc")});
+    Click("m_addBtn");
+    QFile kept(QStringLiteral("ConfigDatas/abc.qzt"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("确认将覆盖 [abc] 存档")});
+}
+
+void ArchiveWindowTest::damagedArchiveIsRefused_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong prefix") << QStringLiteral("nothing of ours")
+                                  << QString::fromUtf8("加载存档[bad]失败,存档不合法,请勿随意修改存档内容");
+    QTest::newRow("wrong digest") << ArchivePrefix() + QString(32, QLatin1Char('0')) + QStringLiteral("{}")
+                                  << QString::fromUtf8("该存档格式损坏,请勿随意手动修改存档内容");
+    QTest::newRow("not JSON") << MakeArchiveText(QStringLiteral("{broken"))
+                              << QString::fromUtf8("该存档格式损坏,请勿随意手动修改存档内容");
+}
+
+void ArchiveWindowTest::damagedArchiveIsRefused()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, message);
+    FillProject();
+    const QStringList before = ProjectRows();
+    QVERIFY(QDir().mkpath(QStringLiteral("ConfigDatas")));
+    QVERIFY(WriteStringFile(QStringLiteral("ConfigDatas/"), QStringLiteral("bad.qzt"), content));
+    m_data->Refresh();
+    QSignalSpy reload(m_data, &DataOperate::SendUDP);
+    Click("m_loadBtn");
+    QCOMPARE(m_boxes->Texts(), QStringList{message});
+    QCOMPARE(ProjectRows(), before);
+    QCOMPARE(Count("tb_common_device_connection"), 1);
+    QCOMPARE(reload.size(), 0);
+}
+
+// A statement failing half-way (a trigger refuses the devices) leaves the whole project.
+void ArchiveWindowTest::failingLoadLeavesTheProject()
+{
+    FillProject();
+    QVERIFY(m_data->SaveArchive(QStringLiteral("full.qzt")));
+    QVERIFY(Exec("UPDATE HomeMap SET MetaData = 'newer'"));
+    const QStringList before = ProjectRows();
+    QVERIFY(Exec("CREATE TRIGGER refuse_devices BEFORE INSERT ON tb_common_device BEGIN "
+                 "SELECT RAISE(ABORT, 'device rows refused'); END"));
+    QString errorText;
+    QVERIFY(!m_data->LoadArchive(QStringLiteral("full"), &errorText));
+    QVERIFY2(errorText.contains(QStringLiteral("device rows refused")), qPrintable(errorText));
+    QCOMPARE(ProjectRows(), before);
+    QCOMPARE(Count("tb_common_device_connection"), 1);
+}
+
+void ArchiveWindowTest::deleteRemovesTheSelected()
+{
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        QVERIFY(m_data->SaveArchive(name + QStringLiteral(".qzt")));
+    Click("m_deleteBtn");
+    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("请选中需要删除的存档")});
+    m_boxes->Clear();
+    Table()->clearSelection();
+    for (int row = 0; row < Table()->rowCount(); ++row) {
+        if (Table()->item(row, 0)->text() != QLatin1String("b"))
+            Table()->selectionModel()->select(Table()->model()->index(row, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    Click("m_deleteBtn");
+    QCOMPARE(QDir(QStringLiteral("ConfigDatas")).entryList({"*.qzt"}), QStringList{"b.qzt"});
+    QVERIFY(m_boxes->Texts().value(0).contains(QStringLiteral("[a]")));
+    QVERIFY(m_boxes->Texts().value(0).contains(QStringLiteral("[c]")));
+}
+
+void ArchiveWindowTest::exportAndImportWithAChineseName()
+{
+    FillProject();
+    QVERIFY(m_data->SaveArchive(QString::fromUtf8("演示工程.qzt")));
+    QTemporaryDir outside;
+    Answer({outside.path()});
+    Click("m_exportFileBtn");
+    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("未发现选中行,将导出所有存档")});
+    const QString exported = QDir(outside.path()).filePath(QString::fromUtf8("演示工程.qzt"));
+    QVERIFY(QFileInfo::exists(exported));
+    QCOMPARE(m_requests, (QList<DialogSeam::Kind>{DialogSeam::Directory, DialogSeam::Desktop}));
+
+    QVERIFY(QFile::remove(QString::fromUtf8("ConfigDatas/演示工程.qzt")));
+    m_data->Refresh();
+    QCOMPARE(Table()->rowCount(), 0);
+    Answer({exported});
+    Click("m_importFileBtn");
+    QCOMPARE(Table()->rowCount(), 1);
+    QString errorText;
+    QVERIFY2(m_data->LoadArchive(QString::fromUtf8("演示工程"), &errorText), qPrintable(errorText));
+}
+
+void ArchiveWindowTest::importStopsAtAnInvalidFile()
+{
+    QTemporaryDir outside;
+    const QString valid = MakeArchiveText(QStringLiteral("{\"devices\":[]}"));
+    QVERIFY(WriteStringFile(outside.path() + QLatin1Char('/'), QStringLiteral("A.qzt"), valid));
+    QVERIFY(WriteStringFile(outside.path() + QLatin1Char('/'), QStringLiteral("B.qzt"), QStringLiteral("junk")));
+    QVERIFY(WriteStringFile(outside.path() + QLatin1Char('/'), QStringLiteral("C.qzt"), valid));
+    Answer({outside.filePath("A.qzt"), outside.filePath("B.qzt"), outside.filePath("C.qzt")});
+    Click("m_importFileBtn");
+    QCOMPARE(QDir(QStringLiteral("ConfigDatas")).entryList({"*.qzt"}), QStringList{"A.qzt"});
+    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("存档[B.qzt]不合法,导入在此停止")});
+}
+
+QTEST_MAIN(ArchiveWindowTest)
+#include "tst_archivewindow.moc"
