@@ -9,6 +9,7 @@
 #include "shell/LookIndex.h"
 #include "shell/ProgramLauncher.h"
 #include "shell/ShellLog.h"
+#include "shell/TimedNotice.h"
 #include "users/DataBaseOperation.h"
 #include "users/DlgPersonMge.h"
 #include "users/DlgUserManage.h"
@@ -557,11 +558,5 @@ void MainWindow::ReconnectDataBase()
 
 void MainWindow::MsgboxExitOnTimer(int milliseconds, const QString &title, const QString &text)
 {
-    MessageBoxRequest request;
-    request.icon = QMessageBox::Information;
-    request.title = title;
-    request.text = text;
-    request.buttons = QMessageBox::NoButton;
-    request.autoCloseMs = milliseconds;
-    MessageBoxSeam::Show(request);
+    ShowTimedNotice(milliseconds, title, text);
 }

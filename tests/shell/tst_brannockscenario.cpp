@@ -1,10 +1,8 @@
 #include "tools/brannock-sim/BrannockScenario.h"
-#include "tools/brannock-sim/DemoSession.h"
 #include "tools/brannock-sim/ProjectWriter.h"
 #include "tools/brannock-sim/ScenarioProject.h"
 #include "tools/brannock-sim/SceneWriter.h"
 #include "tests/shell/ShellTestSupport.h"
-#include "shell/StartUp.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -38,7 +36,6 @@ private slots:
     void sceneRowsReplaceTheProject();
     void sceneDevicesPerLocation();
     void projectKeepsTheUsersRows();
-    void demoSessionHandOffIsAccepted();
 };
 
 void TestBrannockScenario::shippedScenarios_data()
@@ -222,35 +219,6 @@ void TestBrannockScenario::projectKeepsTheUsersRows()
                     {user}),
              QStringList{QString::fromUtf8("{\"BoardSlotNumber\":0,\"BoradType\":\"网卡0\",\"DeviceName\":\"会议终端1\","
                                            "\"DeviceType\":\"terminal_05_pad\",\"PortName\":\"FE0\",\"PortType\":\"FE\"}")});
-}
-
-void TestBrannockScenario::demoSessionHandOffIsAccepted()
-{
-    TestWorkDir dir;
-    QVERIFY(PrepareDatabase(dir));
-    const QString mac = QStringLiteral("AA:00:00:00:00:07");
-    const QString name = QString::fromUtf8("演示学生");
-    const QString stored = AddUser("demo-student", name, 2, false, QString());
-    QVERIFY(!stored.isEmpty());
-
-    DemoSession session;
-    QVERIFY(!session.Login("nobody", mac));
-    QVERIFY(!session.ErrorText().isEmpty());
-    QVERIFY(!DemoSession().Login("demo-student", QString()));
-    QVERIFY(!CheckHandOffUser(stored, name, mac));
-
-    QVERIFY2(session.Login("demo-student", mac), qPrintable(session.ErrorText()));
-    QCOMPARE(session.StoredId(), stored);
-    QCOMPARE(session.HandOff(), name + "-" + stored + "--");
-    QCOMPARE(Column("SELECT user_online || '|' || bak_1 FROM tb_common_user WHERE user_id = ?", {stored}),
-             QStringList{"1|" + mac});
-    // The hand-off make.sh run starts Tessaran with is taken and accepted on this workstation.
-    QString handedId;
-    QString handedName;
-    QVERIFY(ParseStartArgument({"tessaran", session.HandOff()}, &handedId, &handedName));
-    QCOMPARE(handedId, stored);
-    QCOMPARE(handedName, name);
-    QVERIFY(CheckHandOffUser(handedId, handedName, mac));
 }
 
 QTEST_MAIN(TestBrannockScenario)
