@@ -1,10 +1,12 @@
-// Times GetValueList and SelectNodes on a device tree of about 40 nodes and 200 parameters.
+// Times GetValueList and SelectNodes on a device tree of about 40 nodes and 200 parameters,
+// beside the floor measured in the same run: one hash lookup of a parameter by its path text.
 // Usage: bench_selectors [total calls, default 100000]
 
 #include "model/ParamNode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 #include <QVector>
@@ -12,6 +14,15 @@
 namespace {
 
 const QString Device = QStringLiteral("device_04_osn");
+
+// Every parameter of the tree by "path:name", the floor's table.
+void IndexParams(const ParamNode *node, const QString &path, QHash<QString, QString> &index)
+{
+    for (auto param = node->params.cbegin(); param != node->params.cend(); ++param)
+        index.insert(path + QLatin1Char(':') + param.key(), param.value());
+    for (auto child = node->children.cbegin(); child != node->children.cend(); ++child)
+        IndexParams(child.value(), path + QLatin1Char('.') + child.key(), index);
+}
 
 int CountNodes(const ParamNode *node, int &params)
 {
@@ -108,9 +119,14 @@ int main(int argc, char *argv[])
     const int nodes = CountNodes(root, params);
     out << "tree: " << nodes << " nodes, " << params << " parameters\n";
 
+    QHash<QString, QString> index;
+    IndexParams(root, Device, index);
+    const QString floorKey = Device + QStringLiteral(".硬件配置.3:物理槽位号");
+
     const QVector<Case> cases = Cases();
     const int perCase = qMax(total / cases.size(), 1);
     qint64 totalNs = 0;
+    qint64 totalFloorNs = 0;
     qint64 totalCalls = 0;
     qint64 checksum = 0;
     for (const Case &c : cases) {
@@ -126,14 +142,23 @@ int main(int argc, char *argv[])
             checksum += result.size();
         }
         const qint64 ns = timer.nsecsElapsed();
+        timer.restart();
+        for (int i = 0; i < perCase; ++i)
+            checksum += index.value(floorKey).size();
+        const qint64 floorNs = timer.nsecsElapsed();
         totalNs += ns;
+        totalFloorNs += floorNs;
         totalCalls += perCase;
-        out << QStringLiteral("%1: %2 results, %3 us per call\n")
-                   .arg(c.label, QString::number(result.size()), QString::number(ns / 1000.0 / perCase, 'f', 2));
+        out << QStringLiteral("%1: %2 results, %3 us per call (floor %4 us, %5x)\n")
+                   .arg(c.label, QString::number(result.size()), QString::number(ns / 1000.0 / perCase, 'f', 2),
+                        QString::number(floorNs / 1000.0 / perCase, 'f', 3),
+                        QString::number(double(ns) / qMax<qint64>(floorNs, 1), 'f', 1));
     }
-    out << QStringLiteral("all: %1 calls in %2 ms, %3 us per call (checksum %4)\n")
+    out << QStringLiteral("all: %1 calls in %2 ms, %3 us per call (floor %4 us, %5x) (checksum %6)\n")
                .arg(QString::number(totalCalls), QString::number(totalNs / 1000000.0, 'f', 1),
-                    QString::number(totalNs / 1000.0 / totalCalls, 'f', 2), QString::number(checksum));
+                    QString::number(totalNs / 1000.0 / totalCalls, 'f', 2),
+                    QString::number(totalFloorNs / 1000.0 / totalCalls, 'f', 3),
+                    QString::number(double(totalNs) / qMax<qint64>(totalFloorNs, 1), 'f', 1), QString::number(checksum));
     delete root;
     return 0;
 }

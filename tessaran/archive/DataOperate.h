@@ -54,6 +54,20 @@ public:
     // (the project unchanged) when the archive is refused or a statement fails.
     bool LoadArchive(const QString &name, QString *errorText);
 
+    // True when the folder (or file) exists and can be read and written; a probe file of a
+    // name of its own is written and removed again. False with a message box otherwise.
+    bool CheckPathAccess(const QString &path);
+    QString ArchiveFolder() const;
+    // Copies the user's exam data into a time-stamped folder under a folder the user
+    // chooses; false (with a message naming the files) when anything was not copied.
+    bool BackupExamData(QWidget *parent);
+    // Prints the HTML text to an A4 PDF file the user chooses; an existing file is replaced
+    // only by the finished one.
+    bool ExportReportPdf(const QString &html, const QString &defaultName);
+    // Copies the generated report page to a file the user chooses; html only shows that a
+    // report exists, defaultName is not used.
+    bool ExportReportHtml(const QString &html, const QString &defaultName);
+
     // Local cache. LoadLocalData returns false when the user's cache file exists but
     // cannot be used; errorText then gets a message for the user (not HTML-escaped).
     // Such a file is set aside next to itself before anything can overwrite it.

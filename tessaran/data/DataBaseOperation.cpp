@@ -1021,6 +1021,12 @@ bool DataBaseOperation::CopyProjectDevices(const QString &sourceUserId, const QS
     QSqlDatabase db = DataBaseManager::ThreadConnection();
     if (!db.transaction())
         return false;
+    return FinishTransaction(db, CopyDeviceRows(sourceUserId, projectId, destUserId));
+}
+
+bool DataBaseOperation::CopyDeviceRows(const QString &sourceUserId, const QString &projectId,
+                                       const QString &destUserId)
+{
     QList<DeviceRecord> devices;
     bool succeeded =
         RunOnce(QStringLiteral("DELETE FROM tb_common_device WHERE user_id = ? AND project_id = ?"),
@@ -1029,7 +1035,19 @@ bool DataBaseOperation::CopyProjectDevices(const QString &sourceUserId, const QS
                        {Txt(sourceUserId), Txt(projectId)}, true, devices);
     for (int i = 0; succeeded && i < devices.size(); ++i)
         succeeded = InsertUserDevice(devices.at(i), destUserId, projectId);
-    return FinishTransaction(db, succeeded);
+    return succeeded;
+}
+
+bool DataBaseOperation::CopyProject(const QString &sourceUserId, const QString &projectId,
+                                    const QString &destUserId)
+{
+    QSqlDatabase db = DataBaseManager::ThreadConnection();
+    if (!db.transaction())
+        return false;
+    bool succeeded = true;
+    for (const char *table : {"HomeMap", "MapConnection", "SceneDevice"})
+        succeeded = succeeded && CopyMetaRows(QLatin1String(table), sourceUserId, projectId, destUserId);
+    return FinishTransaction(db, succeeded && CopyDeviceRows(sourceUserId, projectId, destUserId));
 }
 
 bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,

@@ -157,6 +157,8 @@ public:
                             const QString &destUserId);
     bool CopyProjectConnections(const QString &sourceUserId, const QString &projectId,
                                 const QString &destUserId);
+    // The three scene tables and the devices together, in one transaction.
+    bool CopyProject(const QString &sourceUserId, const QString &projectId, const QString &destUserId);
 
     // Stored-id cipher ------------------------------------------------------------------
     // False (after a warning box) when the key text "Cipher/KEYTEXT" of
@@ -184,6 +186,8 @@ private:
     void ScopeValues(QString &userId, QString &projectId) const;
     // The same two values, ready to bind after a statement's own values.
     QVariantList BoundScope() const;
+    // The device part of a project copy, inside the caller's transaction.
+    bool CopyDeviceRows(const QString &sourceUserId, const QString &projectId, const QString &destUserId);
 
     UserInfo_t currentUser;
     QString keyText;

@@ -1,5 +1,6 @@
 #include "model/ParamNode.h"
 
+#include "model/CompiledSelector.h"
 #include "model/ParamCondition.h"
 
 namespace {
@@ -10,16 +11,6 @@ const QString CurrentWord = QStringLiteral("CURRENT");
 // Nested selectors and conditions deeper than this are not followed (guards against
 // node names that themselves look like selectors).
 constexpr int MaxSelectorDepth = 64;
-
-// Text between the first "{" and the last "}"; up to the end when no "}" follows.
-QString InnerText(const QString &text)
-{
-    const int start = text.indexOf(QLatin1Char('{')) + 1;
-    const int end = text.lastIndexOf(QLatin1Char('}'));
-    if (end < start)
-        return text.mid(start);
-    return text.mid(start, end - start);
-}
 
 } // namespace
 
@@ -130,7 +121,10 @@ void ParamNode::SetParamByPath(const QString &path, const QString &paramName, co
 
 void ParamNode::GetValueList(const QString &expression, QStringList &out) const
 {
-    GetValueList(expression, out, 0);
+    if (!expression.startsWith(QLatin1String("FROM_")))
+        return;
+    if (!CompiledSelector::ForExpression(expression)->Values(this, out))
+        GetValueList(expression, out, 0);
 }
 
 void ParamNode::GetValueList(const QString &expression, QStringList &out, int depth) const
@@ -138,7 +132,7 @@ void ParamNode::GetValueList(const QString &expression, QStringList &out, int de
     if (!expression.startsWith(QLatin1String("FROM_")))
         return;
     out.clear();
-    const QString inner = InnerText(expression);
+    const QString inner = CompiledSelector::InnerText(expression);
     const int colon = inner.lastIndexOf(QLatin1Char(':'));
     const QString selector = colon < 0 ? inner : inner.left(colon);
     const QString paramName = colon < 0 ? inner : inner.mid(colon + 1);
@@ -153,7 +147,8 @@ void ParamNode::GetValueList(const QString &expression, QStringList &out, int de
 
 void ParamNode::SelectNodes(const QString &selector, const QString &condition, QStringList &out) const
 {
-    SelectNodes(selector, condition, out, 0);
+    if (!CompiledSelector::ForSelector(selector, condition)->Paths(this, out))
+        SelectNodes(selector, condition, out, 0);
 }
 
 void ParamNode::SelectNodes(const QString &selector, const QString &condition, QStringList &out,
@@ -162,7 +157,7 @@ void ParamNode::SelectNodes(const QString &selector, const QString &condition, Q
     if (depth > MaxSelectorDepth)
         return;
     if (selector.contains(QLatin1Char('{'))) {
-        const QString inner = InnerText(selector);
+        const QString inner = CompiledSelector::InnerText(selector);
         const int ifPos = inner.indexOf(QLatin1String("IF"));
         if (ifPos < 0)
             return;

@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "archive/DataOperate.h"
+#include "archive/MirrorDlg.h"
 #include "common/CUdpSocket.h"
 #include "common/CtrlRecvThread.h"
 #include "common/InstallInfoRecvThread.h"
@@ -16,10 +17,12 @@
 
 #include <QDebug>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 
 using namespace MainWindowShared;
@@ -77,7 +80,9 @@ void MainWindow::IninAllInfo()
 {
     LoadUserInfo();
     InitTheme();
+    InitDeviceButtons();
     InitChannels();
+    StartProtocolThread();
     InitStatusDock();
     InitScene();
     InitActions();
@@ -89,6 +94,11 @@ void MainWindow::IninAllInfo()
         UpdateAllInfo();
         ui->m_exportScoreAction->setVisible(true);
     }
+    if (!m_pDataOperate->CheckPathAccess(m_pDataOperate->ArchiveFolder())) {
+        ui->m_dataOperateAction->setVisible(false);
+        ui->m_exportReportAction->setVisible(false);
+        ui->m_exportScoreAction->setVisible(false);
+    }
     const QSettings settings(ModConfig, QSettings::IniFormat);
     if (!settings.value(QStringLiteral("ReportShow/Flag"), false).toBool()) {
         ui->m_pReportAction->setEnabled(false);
@@ -98,7 +108,10 @@ void MainWindow::IninAllInfo()
     InitLocalData();
     connect(m_pDataOperate, &DataOperate::SendUDP, this, &MainWindow::SendUDPInfo);
     connect(m_pDataOperate, &DataOperate::ClearCache, m_pScene, &GraphicsScene::ClearAllDevice);
-    StartUpFinished();
+    connect(ui->m_exportReportAction, &QAction::triggered, this, &MainWindow::ExportReport);
+    connect(ui->m_exportScoreAction, &QAction::triggered, this, &MainWindow::ExportScore);
+    connect(ui->classCombox, QOverload<int>::of(&QComboBox::activated), this,
+            [this]() { SearchTable(ui->userTableWidget); });
 }
 
 void MainWindow::LoadUserInfo()
@@ -115,6 +128,7 @@ void MainWindow::LoadUserInfo()
 
 void MainWindow::InitTheme()
 {
+    ui->textBrowser->viewport()->installEventFilter(this);
     ui->m_pCenterMasterAction->setEnabled(false);
     ui->m_pSystemCheckAction->setEnabled(false);
     m_initDone = false;
@@ -209,6 +223,8 @@ void MainWindow::InitActions()
     connect(ui->m_pZoomOutIcon, &QToolButton::clicked, this, QOverload<>::of(&MainWindow::ZoomOut));
     connect(ui->m_pPositionResetAction, &QAction::triggered, this, &MainWindow::PositionReset);
     connect(ui->m_ClearData, &QAction::triggered, this, &MainWindow::ClearLocal);
+    connect(ui->m_SaveData, &QAction::triggered, this, &MainWindow::SaveData);
+    connect(ui->m_pMirrorAction, &QAction::triggered, this, &MainWindow::MirrorDlgShow);
     connect(ui->m_pInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pStateInfoAction, &QAction::triggered, this, &MainWindow::ChangeDock);
     connect(ui->m_pWarningInformationAction, &QAction::triggered, this, &MainWindow::ShowWarningInformation);
@@ -234,9 +250,30 @@ void MainWindow::InitActions()
     connect(ui->m_pSysCloseAction, &QAction::triggered, this, &MainWindow::SysClose);
     connect(m_pScene, &GraphicsScene::SwitchControl, this, &MainWindow::SetToolEnabled);
     connect(ui->m_pQuitAction, &QAction::triggered, this, &MainWindow::SysQuit);
+    connect(ui->m_pProtocolAction, &QAction::triggered, this, &MainWindow::SetProtocol);
     // The language actions sit in no menu; adding them to the window makes their shortcuts work.
     addAction(ui->ShowChinese);
     addAction(ui->ShowEnglish);
+}
+
+void MainWindow::StyleTableView(QTableView *view)
+{
+    QHeaderView *header = view->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFixedHeight(35);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section{background:lightgray;border:1px solid #E0DDDC;"
+                                         "border-bottom:1px solid #E0DDDC;padding-left:0px;}"));
+    view->setFrameShape(QFrame::StyledPanel);
+    view->setShowGrid(true);
+    view->verticalHeader()->setVisible(false);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalScrollBar()->setStyleSheet(HorizontalScrollBarStyle);
+    view->verticalScrollBar()->setStyleSheet(VerticalScrollBarStyle());
+    view->setStyleSheet(QStringLiteral("background-color:rgba(0,0,0,0);"));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void MainWindow::StyleViewScrollBars()
@@ -289,13 +326,6 @@ void MainWindow::InitLocalData()
     QString errorText;
     if (!m_pDataOperate->LoadLocalData(&errorText))
         ShowRunInfo(QStringLiteral("<font color=#ff0000>%1</font>").arg(Escaped(errorText)));
-}
-
-void MainWindow::StartUpFinished()
-{
-    CheckConnect();
-    m_initDone = true;
-    EnableTools(true);
 }
 
 QString MainWindow::UserLine() const

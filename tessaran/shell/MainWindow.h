@@ -18,13 +18,21 @@
 
 class CUdpSocket;
 class DataOperate;
+class MirrorDlg;
 class ProcessThread;
 class ReportThread;
 class ScoreEngine;
 class GraphicsScene;
+class ProtocolThread;
 class QLabel;
+class QMouseEvent;
+class QPushButton;
 class QSequentialAnimationGroup;
+class QTableView;
+class QTableWidgetItem;
+class QTableWidget;
 class QTimer;
+struct ProtocolRow;
 
 namespace Ui {
 class MainWindow;
@@ -44,6 +52,9 @@ public:
     static constexpr int ChatPort = 8859;
     static constexpr int CheckNetIntervalMs = 577000;
     static constexpr int RunInfoLineLimit = 5000;
+    static constexpr int ProtocolRowIntervalMs = 100;
+    // "上传数据" stays disabled this long after each use.
+    static constexpr int SaveLockMs = 15457;
 
     explicit MainWindow(const QString &userId, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -54,6 +65,8 @@ public:
     static QString TimeOfDayText(int seconds);
     // The window opacity of a transparency value 0..30.
     static double OpacityOf(int transparency);
+    // The shared look of the window's tables.
+    static void StyleTableView(QTableView *view);
 
     void EnableTools(bool enable);
     QString CurrentTimeStamp() const;
@@ -121,11 +134,26 @@ public slots:
     void Blowup();
     void Shrink();
 
+    void ReadFinishPrint();
+    void SetProtocol();
+    void ShowProtocolData();
+    void on_m_protocolWidget_itemClicked(QTableWidgetItem *item);
+
     void on_m_pThemeChangeAction_triggered();
     void on_horizontalSlider_valueChanged(int value);
     // Data menu (MainWindowData.cpp)
     void on_m_dataOperateAction_triggered();
     void ClearLocal();
+    void SaveData();
+    void LockSave();
+    void MirrorDlgShow();
+    // Device preview page and help (MainWindowPreview.cpp)
+    void ShowInfo();
+    void on_m_helpAction_triggered();
+    // Score exports and the users page's search (MainWindowData.cpp, MainWindowSearch.cpp)
+    void ExportScore();
+    void ExportReport();
+    void on_btnSearch_clicked();
     void ChangeLanguage(const QString &code);
     void ChineseChange();
     void EnglishChange();
@@ -133,12 +161,22 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Run-information pane and window dragging (MainWindowInput.cpp)
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // Start-up
     void LoadUserInfo();
     void InitTheme();
+    void InitDeviceButtons();
+    // A new mirroring dialog over the freshly loaded user lists.
+    void RenewMirrorDlg();
+    void SearchTable(QTableWidget *table);
     void InitChannels();
+    void StartProtocolThread();
     void InitStatusDock();
     void InitScene();
     void InitActions();
@@ -147,8 +185,6 @@ private:
     void StartTimeCounters();
     void InitClock();
     void InitLocalData();
-    // Last step of the start-up: the network watch starts, the tools are released.
-    void StartUpFinished();
 
     // Users page (MainWindowScore.cpp)
     void InitScoreEngine();
@@ -173,6 +209,10 @@ private:
     void FrameDevices();
     void ApplyTextColors(const QString &color);
     void RestoreCodeTexts();
+
+    // Protocol view: the two worksheets' rows of a query kind; false for other kinds or
+    // while the workbooks are still being read.
+    bool ProtocolLists(int kind, const QList<ProtocolRow> **first, const QList<ProtocolRow> **second) const;
 
     // Views
     void StartRouteAnimation(bool looping);
@@ -217,7 +257,14 @@ private:
     CheckNet m_checkNet;
     QTimer *m_pCheckTimer = nullptr;
     bool m_initDone = false;
+    ProtocolThread *m_pProtocolThread = nullptr;
+    QTimer *m_pProtocolTimer = nullptr;
+    int m_protocolRow = 0;
     DataOperate *m_pDataOperate = nullptr;
+    QList<QPushButton *> m_deviceButtons;
+    std::unique_ptr<MirrorDlg> m_pMirrorDlg;
+    int m_dragPosX = 0;
+    int m_dragPosY = 0;
     ScoreEngine *m_pScoreEngine = nullptr;
     std::unique_ptr<ProcessThread> m_pProcessThread;
     std::unique_ptr<ReportThread> m_pReportThread;

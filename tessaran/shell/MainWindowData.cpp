@@ -2,12 +2,16 @@
 #include "ui_MainWindow.h"
 
 #include "archive/DataOperate.h"
+#include "archive/MirrorDlg.h"
 #include "data/DataBaseOperation.h"
+#include "score/ReportThread.h"
+#include "shell/ProcessThread.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QTimer>
 
 // Data menu: the archive window and the reload from the database ---------------------
 
@@ -55,4 +59,73 @@ void MainWindow::ClearLocal()
     }
     qDebug() << "Clear Sucessfully";
     m_pDataOperate->NotifyReload();
+}
+
+// "上传数据": every cached device's parameters to the database, the cache file, the backup.
+void MainWindow::SaveData()
+{
+    m_dbAlive = DataBaseOperation::GetInstance()->IsDataBaseAlive();
+    if (!m_dbAlive)
+        ReconnectDataBase();
+    QList<DeviceRecord> devices;
+    {
+        QMutexLocker locker(m_pDataOperate->LocalDataMutex());
+        devices = m_pDataOperate->LocalDevices();
+    }
+    QStringList failed;
+    for (const DeviceRecord &device : qAsConst(devices)) {
+        if (!DataBaseOperation::GetInstance()->SaveParamData(device.paramdata, device.device_SNcode))
+            failed << device.device_name;
+    }
+    m_pDataOperate->SaveLocalData();
+    if (!failed.isEmpty()) {
+        MessageBoxSeam::Information(nullptr, tr("提示"),
+                                    tr("请确认网络正常,下列设备保存失败:") + failed.join(QLatin1Char(','))
+                                        + QLatin1Char('\n'),
+                                    QMessageBox::Ok, QMessageBox::NoButton, OkText());
+    } else {
+        MessageBoxSeam::Information(nullptr, tr("提示"), tr("提交完成，请继续进行备份..."), QMessageBox::Ok,
+                                    QMessageBox::NoButton, OkText());
+        m_pDataOperate->BackupExamData(m_pDataOperate);
+    }
+    ui->m_SaveData->setEnabled(false);
+    QTimer::singleShot(SaveLockMs, this, &MainWindow::LockSave);
+}
+
+void MainWindow::LockSave()
+{
+    ui->m_SaveData->setEnabled(true);
+}
+
+void MainWindow::ExportScore()
+{
+    QList<UserInfo_t> users;
+    if (m_pProcessThread)
+        users = m_pProcessThread->UserList();
+    m_pDataOperate->ExportReportPdf(GetTableHTML(users), tr("成绩.pdf"));
+}
+
+void MainWindow::ExportReport()
+{
+    if (!m_pReportThread) {
+        StartReport();
+        if (!m_pReportThread)
+            return;
+        m_pReportThread->wait();
+    }
+    qDebug() << "generateSucess" << m_pReportThread->Html().size();
+    m_pDataOperate->ExportReportHtml(m_pReportThread->Html(), tr("报告.pdf"));
+}
+
+void MainWindow::RenewMirrorDlg()
+{
+    m_pMirrorDlg = std::make_unique<MirrorDlg>(m_userInfo);
+    connect(m_pMirrorDlg.get(), &MirrorDlg::MirrorSig, this, &MainWindow::CenterMaster);
+    m_pMirrorDlg->StartLoadUsers();
+}
+
+void MainWindow::MirrorDlgShow()
+{
+    if (m_pMirrorDlg)
+        m_pMirrorDlg->exec();
 }

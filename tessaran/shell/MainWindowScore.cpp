@@ -96,6 +96,7 @@ void MainWindow::UserClassInfoThreadFinish()
     ui->classCombox->clear();
     ui->classCombox->addItem(tr("所有班级"));
     ui->classCombox->addItems(m_pProcessThread->ClassList());
+    RenewMirrorDlg();
     m_totalSeconds = m_pProcessThread->TotalSeconds();
     m_initDone = true;
     EnableTools(true);

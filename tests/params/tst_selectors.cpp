@@ -19,6 +19,8 @@ private slots:
     void selectNodesAppends_data();
     void selectNodesAppends();
     void wildcardNamedChildDoesNotLoop();
+    void dottedChildNameReadsAsItsPath();
+    void manySelectorsKeepTheirResults();
     void conditionParse_data();
     void conditionParse();
     void conditionContainsTrims();
@@ -190,6 +192,40 @@ void TestSelectors::wildcardNamedChildDoesNotLoop()
     QCOMPARE(values, (Rows{"x", "{a IF{b}}"}));
     root.GetValueList(QStringLiteral("FROM_VALUE_LIST{{D.*.* IF{CURRENT.*.*:NODE_NAME=x}}:NODE_NAME}"), values);
     QCOMPARE(values, (Rows{"x", "{a IF{b}}"}));
+}
+
+// A child whose name holds a "." is read through the path text its name makes: here the
+// path of child "x.y" leads to y below x.
+void TestSelectors::dottedChildNameReadsAsItsPath()
+{
+    ParamNode root;
+    root.name = QStringLiteral("D");
+    root.AddChild(QStringLiteral("D"), QStringLiteral("硬件配置"));
+    root.AddChild(QStringLiteral("D.硬件配置"), QStringLiteral("x.y"))->SetParam(QStringLiteral("p"), QStringLiteral("1"));
+    root.AddChild(QStringLiteral("D.硬件配置"), QStringLiteral("x"));
+    root.AddChild(QStringLiteral("D.硬件配置.x"), QStringLiteral("y"))->SetParam(QStringLiteral("p"), QStringLiteral("2"));
+    QStringList values;
+    root.GetValueList(QStringLiteral("FROM_VALUE_LIST{D.硬件配置.*:p}"), values);
+    QCOMPARE(values, (Rows{"", "2"}));
+    QStringList paths;
+    root.SelectNodes(QStringLiteral("D.硬件配置.*"), QString(), paths);
+    QCOMPARE(paths, (Rows{"D.硬件配置.x", "D.硬件配置.x.y"}));
+}
+
+// More distinct texts than the compiled forms kept, each asked twice: every answer stays
+// the answer to its own text.
+void TestSelectors::manySelectorsKeepTheirResults()
+{
+    QScopedPointer<ParamNode> root(MakeRichTree());
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 1500; ++i) {
+            QStringList values;
+            root->GetValueList(QStringLiteral("FROM_VALUE_LIST{{D.硬件配置.* IF{CURRENT:板卡类型=LUU%1}}:物理槽位号}")
+                                   .arg(i == 0 ? QString() : QString::number(i)),
+                               values);
+            QCOMPARE(values, i == 0 ? Rows{"3"} : Rows{});
+        }
+    }
 }
 
 void TestSelectors::conditionParse_data()

@@ -198,6 +198,66 @@
         <source>存档[%1]不合法,导入在此停止</source>
         <translation>The archive [%1] is not valid; the import stops here</translation>
     </message>
+    <message>
+        <source>提示信息</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>文件出现异常,本地数据管理功能已禁用</source>
+        <translation>File error: local data management is disabled</translation>
+    </message>
+    <message>
+        <source>备份路径</source>
+        <translation>Backup folder</translation>
+    </message>
+    <message>
+        <source>告警信息</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>取消备份</source>
+        <translation>Backup cancelled</translation>
+    </message>
+    <message>
+        <source>请确认当前路径存取权限</source>
+        <translation>Please check the access rights of the folder</translation>
+    </message>
+    <message>
+        <source>考试数据</source>
+        <translation>ExamData</translation>
+    </message>
+    <message>
+        <source>备份文件夹 [%1] 已存在,确认覆盖?</source>
+        <translation>The backup folder [%1] already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>备份未完成,下列文件复制失败: %1</source>
+        <translation>Backup incomplete, these files could not be copied: %1</translation>
+    </message>
+    <message>
+        <source>无报告数据,请确认报告已生成</source>
+        <translation>No report data, please make sure the report has been generated</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>PDF文件(*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>文件保存失败: %1</source>
+        <translation>The file could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>报告.html</source>
+        <translation>Report.html</translation>
+    </message>
+    <message>
+        <source>html(*.html)</source>
+        <translation>html (*.html)</translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetails</name>
@@ -348,6 +408,17 @@
     <message>
         <source>自检后链路设备参数匹配失败</source>
         <translation>After the self-check, the parameters of the devices on a link do not match</translation>
+    </message>
+</context>
+<context>
+    <name>HelpDialog</name>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Quillmarsh </source>
+        <translation>Quillmarsh </translation>
     </message>
 </context>
 <context>
@@ -914,6 +985,141 @@
         <source>&lt;font color=#ff0000&gt;下载数据失败:用户标识无效&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;Download failed: invalid user id&lt;/font&gt;</translation>
     </message>
+    <message>
+        <source>请确认网络正常,下列设备保存失败:</source>
+        <translation>Please check the network, these devices could not be saved:</translation>
+    </message>
+    <message>
+        <source>提交完成，请继续进行备份...</source>
+        <translation>Upload finished, please go on with the backup...</translation>
+    </message>
+    <message>
+        <source>成绩.pdf</source>
+        <translation>Score.pdf</translation>
+    </message>
+    <message>
+        <source>报告.pdf</source>
+        <translation>Report.pdf</translation>
+    </message>
+    <message>
+        <source>/Resource/deviceIntroduce/</source>
+        <translation>/Resource/deviceIntroduce/</translation>
+    </message>
+    <message>
+        <source>配置信息加载成功!请愉快的开始实验吧[%1]</source>
+        <translation>Configuration loaded! Enjoy your experiment [%1]</translation>
+    </message>
+    <message>
+        <source>配置信息加载完毕![%1]</source>
+        <translation>Configuration loading finished! [%1]</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;协议数据文件 %1 不存在&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The protocol data file %1 does not exist&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;协议数据文件 %1 无法加载: %2&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The protocol data file %1 cannot be loaded: %2&lt;/font&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>MirrorDlg</name>
+    <message>
+        <source>工程镜像</source>
+        <translation>Project mirror</translation>
+    </message>
+    <message>
+        <source>镜像源用户ID:</source>
+        <translation>Source user ID:</translation>
+    </message>
+    <message>
+        <source>镜像源用户密码:</source>
+        <translation>Source user password:</translation>
+    </message>
+    <message>
+        <source>镜像源项目ID:</source>
+        <translation>Source project ID:</translation>
+    </message>
+    <message>
+        <source>镜像目的用户ID:</source>
+        <translation>Destination user ID:</translation>
+    </message>
+    <message>
+        <source>批量镜像</source>
+        <translation>Batch mirror</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，仅教师或管理员可以镜像工程！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Mirroring failed: only teachers and administrators can mirror projects!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，未设置班级秘钥，请确认初始单位秘钥信息！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Mirroring failed: no class key is set, please check the initial unit key!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>批量镜像正在进行，请稍候...</source>
+        <translation>A batch mirror is running, please wait...</translation>
+    </message>
+    <message>
+        <source>已取消工程镜像！</source>
+        <translation>Project mirroring cancelled!</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;选择的用户ID或密码为空，请确认！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;The selected user ID or the password is empty, please check!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;工程镜像将复制选中用户数据，目的用户数据将清空，请慎重！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Mirroring copies the selected user's data and clears the destination user's data. Please be careful!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，源用户ID与目的用户ID相同！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Mirroring failed: the source and destination user IDs are the same!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，目的用户不是可镜像的本班学生！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Mirroring failed: the destination is not a student of your class!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，请输入正确的镜像用户密码！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Mirroring failed, please enter the correct password of the source user!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>工程镜像中数据库操作出错，请核查！[%1]</source>
+        <translation>A database operation failed while mirroring, please check! [%1]</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像将镜像源工程至所有用户，用户原始数据清空，请慎重！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Batch mirroring copies the source project to all users and clears their data. Please be careful!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像失败，请输入正确的源镜像用户密码！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Batch mirroring failed, please enter the correct password of the source user!&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像过程执行完成！&lt;/font&gt;成功镜像 %1 个用户</source>
+        <translation>&lt;font color=#FF0000&gt;Batch mirroring finished!&lt;/font&gt; %1 users mirrored</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像未全部完成：成功 %1 个用户，失败 %2 个用户：%3&lt;/font&gt;</source>
+        <translation>&lt;font color=#FF0000&gt;Batch mirroring incomplete: %1 users mirrored, %2 failed: %3&lt;/font&gt;</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1145,6 +1351,57 @@
     <message>
         <source>告警内容:%1</source>
         <translation>Alarm text: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookReader</name>
+    <message>
+        <source>%1 不是 Excel 工作簿</source>
+        <translation>%1 is not an Excel workbook</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation>The part %2 of workbook %1 unpacks to more than %3 MiB; not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation>Workbook %1 is password-protected and cannot be read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation>Workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation>Workbook %1 is damaged or not a valid Excel file</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 没有第 %2 个工作表</source>
+        <translation>Workbook %1 has no worksheet %2</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation>A worksheet of workbook %1 has more than %2 cells; not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation>A worksheet of workbook %1 has more than %2 rows or %3 columns; not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation>Worksheet %2 of workbook %1 is too large (%3 rows, %4 columns); not read</translation>
+    </message>
+    <message>
+        <source>工作簿未打开</source>
+        <translation>No workbook is open</translation>
+    </message>
+    <message>
+        <source>找不到工作簿 %1</source>
+        <translation>Workbook %1 not found</translation>
+    </message>
+    <message>
+        <source>无法读取工作簿 %1</source>
+        <translation>Workbook %1 cannot be read</translation>
     </message>
 </context>
 </TS>

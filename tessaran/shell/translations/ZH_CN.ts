@@ -193,6 +193,66 @@
         <source>存档[%1]不合法,导入在此停止</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>提示信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件出现异常,本地数据管理功能已禁用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>告警信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请确认当前路径存取权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>考试数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份文件夹 [%1] 已存在,确认覆盖?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份未完成,下列文件复制失败: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无报告数据,请确认报告已生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF文件(*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件保存失败: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报告.html</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>html(*.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceDetails</name>
@@ -341,6 +401,17 @@
     </message>
     <message>
         <source>自检后链路设备参数匹配失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelpDialog</name>
+    <message>
+        <source>帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmarsh </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -905,6 +976,141 @@
         <source>&lt;font color=#ff0000&gt;下载数据失败:用户标识无效&lt;/font&gt;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请确认网络正常,下列设备保存失败:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提交完成，请继续进行备份...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成绩.pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报告.pdf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>/Resource/deviceIntroduce/</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置信息加载成功!请愉快的开始实验吧[%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置信息加载完毕![%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;协议数据文件 %1 不存在&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;协议数据文件 %1 无法加载: %2&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MirrorDlg</name>
+    <message>
+        <source>工程镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像源用户ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像源用户密码:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像源项目ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>镜像目的用户ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，仅教师或管理员可以镜像工程！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，未设置班级秘钥，请确认初始单位秘钥信息！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量镜像正在进行，请稍候...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消工程镜像！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;选择的用户ID或密码为空，请确认！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;工程镜像将复制选中用户数据，目的用户数据将清空，请慎重！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，源用户ID与目的用户ID相同！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，目的用户不是可镜像的本班学生！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;镜像失败，请输入正确的镜像用户密码！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工程镜像中数据库操作出错，请核查！[%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像将镜像源工程至所有用户，用户原始数据清空，请慎重！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像失败，请输入正确的源镜像用户密码！&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像过程执行完成！&lt;/font&gt;成功镜像 %1 个用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=#FF0000&gt;批量镜像未全部完成：成功 %1 个用户，失败 %2 个用户：%3&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1135,6 +1341,57 @@
     </message>
     <message>
         <source>告警内容:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookReader</name>
+    <message>
+        <source>%1 不是 Excel 工作簿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 没有第 %2 个工作表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作簿未打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找不到工作簿 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取工作簿 %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
