@@ -15,9 +15,11 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QtMath>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -706,6 +708,29 @@ void DataBaseOperation::SaveDevicePos(int deviceId, int x, int y)
             QVariantList{x, y, deviceId} + BoundScope());
 }
 
+bool DataBaseOperation::SaveDevicePositions(const QList<DevicePosition> &positions)
+{
+    QSqlDatabase db = DataBaseManager::ThreadConnection();
+    if (!db.transaction()) {
+        LastErrorText() = db.lastError().text();
+        return false;
+    }
+    const QVariantList scope = BoundScope();
+    for (const DevicePosition &position : positions) {
+        if (!RunPreparedOnce(QStringLiteral("UPDATE tb_common_device SET pos_x = ?, pos_y = ? WHERE "
+                                            "id = ? AND user_id = ? AND project_id = ?"),
+                             QVariantList{position.x, position.y, position.id} + scope)) {
+            db.rollback();
+            return false;
+        }
+    }
+    if (db.commit())
+        return true;
+    LastErrorText() = db.lastError().text();
+    db.rollback();
+    return false;
+}
+
 bool DataBaseOperation::SaveParamData(const QString &paramData, const QString &snCode)
 {
     return RunOnce(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ? "
@@ -1096,10 +1121,41 @@ bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,
 bool DataBaseOperation::CheckKeyText() const
 {
     QString message;
-    if (CheckCipherKeyText(keyText, message))
+    if (!CheckCipherKeyText(keyText, message)) {
+        MessageBoxSeam::Warning(nullptr, tr("提示"), message);
+        return false;
+    }
+    if (KeyTextMatchesUsers())
         return true;
-    MessageBoxSeam::Warning(nullptr, tr("提示"), message);
+    MessageBoxSeam::Warning(nullptr, tr("提示"),
+                            tr("密钥文本与数据库不匹配: 用户表中没有一个用户编号能用 \"Cipher/KEYTEXT\" "
+                               "(InitParam/dBConfig.ini) 解密,请使用创建该数据库时的密钥文本"));
     return false;
+}
+
+bool DataBaseOperation::KeyTextMatchesUsers() const
+{
+    QStringList storedIds;
+    if (!TextColumn(QStringLiteral("SELECT user_id FROM tb_common_user WHERE user_id <> ''"), {},
+                    storedIds))
+        return true;
+    // Only ids in the stored form (lower-case hex of whole blocks) can tell.
+    static const QRegularExpression cipherForm(QStringLiteral("^(?:[0-9a-f]{32})+$"));
+    bool judged = false;
+    for (const QString &storedId : qAsConst(storedIds)) {
+        if (!cipherForm.match(storedId).hasMatch())
+            continue;
+        judged = true;
+        // Under a wrong key every stored id decrypts to bytes without meaning.
+        const QString plain = ::CipherText(*cipher, false, storedId);
+        const bool printable = !plain.isEmpty() && plain != storedId
+                               && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) {
+                                      return c.isPrint() && c != QChar::ReplacementCharacter;
+                                  });
+        if (printable)
+            return true;
+    }
+    return !judged;
 }
 
 QString DataBaseOperation::CipherText(bool encrypt, const QString &text) const

@@ -2,6 +2,7 @@
 #define DATABASEOPERATION_H
 
 #include "data/ConnectionRecord.h"
+#include "data/DevicePosition.h"
 #include "model/DeviceRecord.h"
 #include "data/UserInfo.h"
 
@@ -92,6 +93,8 @@ public:
     bool InsertUserDevice(const DeviceRecord &device, const QString &userId,
                           const QString &projectId);
     void SaveDevicePos(int deviceId, int x, int y);
+    // Every position in one transaction; false (nothing changed) when a statement failed.
+    bool SaveDevicePositions(const QList<DevicePosition> &positions);
     bool SaveParamData(const QString &paramData, const QString &snCode);
     // The device row, then its cables; false when a statement failed.
     bool DeleteDevice(int deviceId);
@@ -163,7 +166,11 @@ public:
     // Stored-id cipher ------------------------------------------------------------------
     // False (after a warning box) when the key text "Cipher/KEYTEXT" of
     // "InitParam/dBConfig.ini" is empty; the cipher then refuses to work.
+    // Also false (after a warning box) when the user table holds ids in the stored form and
+    // not one of them decrypts under the key text to printable text: the key text is not
+    // this database's.
     bool CheckKeyText() const;
+    bool KeyTextMatchesUsers() const;
     // Encrypts or decrypts a stored id or password. An empty text gives an empty text;
     // an undecryptable text comes back unchanged; without a key text the result is empty
     // in both directions.

@@ -9,6 +9,8 @@
 #include "scene/GraphicsItemDevice.h"
 #include "scene/GraphicsItemLine.h"
 #include "scene/InitDeviceThread.h"
+#include "scene/LayoutSlots.h"
+#include "scene/PositionSaveThread.h"
 #include "check/ParamJudge.h"
 #include "scene/ParamLoadState.h"
 #include "model/AlarmStore.h"
@@ -26,6 +28,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -74,6 +77,10 @@ GraphicsScene::GraphicsScene(const UserInfo_t &user, const QString &themeName, i
 
 GraphicsScene::~GraphicsScene()
 {
+    if (positionThread) {
+        positionThread->wait();
+        delete positionThread;
+    }
     if (syncThread) {
         syncThread->wait();
         delete syncThread;
@@ -136,16 +143,19 @@ void GraphicsScene::InitDeviceFinished()
     BuildLineItems();
     FillPortRecords();
     paramJudge->SetDevices(deviceItems);
-
     update();
-    emit SwitchControl();
-    const double end = static_cast<double>(GetCurrentSeconds());
-    emit SendStateMessage(tr("完成集中网管!同步设备数: %1，连接: %2,耗时:%3s/%4s")
-                              .arg(deviceRecords.size())
-                              .arg(connectionRecords.size())
-                              .arg(end - syncStartTime)
-                              .arg(threadEnd - syncStartTime));
     syncThread->quit();
+
+    // The tools come back once the positions of the placed devices are stored.
+    AfterPositionsStored([this, threadEnd]() {
+        emit SwitchControl();
+        const double end = static_cast<double>(GetCurrentSeconds());
+        emit SendStateMessage(tr("完成集中网管!同步设备数: %1，连接: %2,耗时:%3s/%4s")
+                                  .arg(deviceRecords.size())
+                                  .arg(connectionRecords.size())
+                                  .arg(end - syncStartTime)
+                                  .arg(threadEnd - syncStartTime));
+    });
 }
 
 QPixmap GraphicsScene::DeviceIcon(const QString &typeKey)
@@ -162,14 +172,15 @@ void GraphicsScene::BuildDeviceItems()
     QStringList types;
     for (const DeviceRecord &record : qAsConst(deviceRecords))
         types.append(record.device_type);
-    const QList<int> rowCounts = CountRows(types);
+    LayoutSlots layout = NewLayoutSlots(CountRows(types));
+    QList<DevicePosition> placed;
+    QHash<QString, QPixmap> icons;
 
     for (const DeviceRecord &record : qAsConst(deviceRecords)) {
         QPoint position(record.pos_x, record.pos_y);
-        if (record.pos_x == 0 || record.pos_y == 0) {
-            if (PlaceInRow(record.device_type, rowCounts, &position))
-                StorePosition(record, position.x(), position.y());
-        }
+        if ((record.pos_x == 0 || record.pos_y == 0)
+            && layout.FirstFree(LayoutRow(record.device_type), &position))
+            placed.append(DevicePosition{record.id, record.device_SNcode, position.x(), position.y()});
 
         auto *root = new ParamNode;
         root->name = record.device_name;
@@ -177,14 +188,23 @@ void GraphicsScene::BuildDeviceItems()
         itemRecord.paramRoot = root;
 
         const auto loadState = QSharedPointer<ParamLoadState>::create();
-        auto *loader = new TransferParamThread(2, record.paramdata, root, loadState);
-        connect(loader, &QThread::finished, loader, &QObject::deleteLater);
-        loader->start(QThread::InheritPriority);
+        if (TransferParamThread::HasParameters(2, record.paramdata)) {
+            auto *loader = new TransferParamThread(2, record.paramdata, root, loadState);
+            connect(loader, &QThread::finished, loader, &QObject::deleteLater);
+            loader->start(QThread::InheritPriority);
+        } else {
+            // Nothing to load: a thread of its own would only mark the tree loaded.
+            loadState->MarkLoaded();
+        }
 
-        auto *item = new GraphicsItemDevice(position.x(), position.y(), itemRecord,
-                                            DeviceIcon(record.device_type), themeIndex);
+        auto icon = icons.find(record.device_type);
+        if (icon == icons.end())
+            icon = icons.insert(record.device_type, DeviceIcon(record.device_type));
+        auto *item = new GraphicsItemDevice(position.x(), position.y(), itemRecord, icon.value(),
+                                            themeIndex);
         item->SetLoadState(loadState);
         addItem(item);
+        layout.Occupy(item->sceneBoundingRect());
         deviceItems.append(item);
         DeviceRecord plainRecord = record;
         plainRecord.paramRoot = nullptr;
@@ -194,21 +214,20 @@ void GraphicsScene::BuildDeviceItems()
                 &GraphicsScene::UpdateDevicePos);
         connect(item, &GraphicsItemDevice::SendUpdateLine, this, &GraphicsScene::UpdateLine);
     }
+    StorePositions(placed);
 }
 
 void GraphicsScene::BuildLineItems()
 {
     lineItems.clear();
+    QHash<int, GraphicsItemDevice *> itemOfId;
+    // The last item of an id, as a walk over all items would find it.
+    for (int i = 0; i < itemRecords.size(); ++i)
+        itemOfId.insert(itemRecords.at(i).id, deviceItems.at(i));
     for (int c = 0; c < connectionRecords.size(); ++c) {
         ConnectionRecord *record = &connectionRecords[c];
-        GraphicsItemDevice *start = nullptr;
-        GraphicsItemDevice *end = nullptr;
-        for (int i = 0; i < itemRecords.size(); ++i) {
-            if (itemRecords.at(i).id == record->start_device_id)
-                start = deviceItems.at(i);
-            if (itemRecords.at(i).id == record->end_device_id)
-                end = deviceItems.at(i);
-        }
+        GraphicsItemDevice *start = itemOfId.value(record->start_device_id);
+        GraphicsItemDevice *end = itemOfId.value(record->end_device_id);
         if (!start || !end)
             continue;
         auto *line = new GraphicsItemLine(start, end, record);
@@ -219,14 +238,13 @@ void GraphicsScene::BuildLineItems()
 
 void GraphicsScene::FillPortRecords()
 {
+    QHash<int, const GraphicsItemDevice *> itemOfId;
+    for (int i = deviceItems.size() - 1; i >= 0; --i)
+        itemOfId.insert(deviceItems.at(i)->id, deviceItems.at(i));
     for (DevicePortList &port : portRecords) {
-        const auto item = std::find_if(deviceItems.cbegin(), deviceItems.cend(),
-                                       [&port](const GraphicsItemDevice *device) {
-                                           return device->id == port.deviceId;
-                                       });
-        if (item == deviceItems.cend())
-            continue;
-        port.deviceRecord = (*item)->Record();
+        const GraphicsItemDevice *item = itemOfId.value(port.deviceId);
+        if (item)
+            port.deviceRecord = item->Record();
     }
 }
 
@@ -258,19 +276,12 @@ QList<int> GraphicsScene::CountRows(const QStringList &typeKeys)
     return counts;
 }
 
-bool GraphicsScene::PlaceInRow(const QString &typeKey, const QList<int> &rowCounts,
-                               QPoint *position) const
+LayoutSlots GraphicsScene::NewLayoutSlots(const QList<int> &rowCounts) const
 {
-    const int row = LayoutRow(typeKey);
-    const int y = RowY(row);
-    const int slotCount = std::max(rowCounts.value(row), 1);
-    const double width = sceneRect().width();
-    for (int k = 0; k < slotCount; ++k) {
-        *position = QPoint(SlotX(k, slotCount, width), y);
-        if (!IsPosOccupied(position->x(), y))
-            return true;
-    }
-    return false;
+    QVector<int> rowY;
+    for (int row = 0; row < RowCount; ++row)
+        rowY.append(RowY(row));
+    return LayoutSlots(rowCounts, sceneRect().width(), rowY, &GraphicsScene::SlotX);
 }
 
 bool GraphicsScene::IsPosOccupied(int x, int y) const
@@ -282,6 +293,25 @@ void GraphicsScene::StorePosition(const DeviceRecord &record, int x, int y)
 {
     database->SaveDevicePos(record.id, x, y);
     DataOperate::GetInstance()->UpdateLocalDevicePos(record.device_SNcode, x, y);
+}
+
+void GraphicsScene::StorePositions(const QList<DevicePosition> &positions)
+{
+    if (positions.isEmpty())
+        return;
+    if (positionThread) {
+        positionThread->wait();
+        delete positionThread;
+    }
+    // Positions of one run, in one transaction, away from the window thread.
+    positionThread = new PositionSaveThread(positions);
+    connect(positionThread, &QThread::finished, this, [this]() {
+        if (positionThread && !positionThread->Succeeded())
+            emit SendStateMessage(QStringLiteral("<font color=#ff0000>%1</font>")
+                                      .arg(tr("设备位置保存失败: %1")
+                                               .arg(positionThread->FailureText().toHtmlEscaped())));
+    });
+    positionThread->start(QThread::InheritPriority);
 }
 
 void GraphicsScene::UpdateDevicePos()
@@ -313,14 +343,18 @@ void GraphicsScene::AutoLayout()
     QStringList types;
     for (int i = 0; i < deviceItems.size(); ++i)
         types.append(deviceRecords.at(i).device_type);
-    const QList<int> rowCounts = CountRows(types);
+    LayoutSlots layout = NewLayoutSlots(CountRows(types));
+    QList<DevicePosition> placed;
     for (int i = 0; i < deviceItems.size(); ++i) {
         GraphicsItemDevice *item = deviceItems.at(i);
         QPoint position;
-        if (PlaceInRow(item->device_type, rowCounts, &position))
-            StorePosition(deviceRecords.at(i), position.x(), position.y());
+        if (layout.FirstFree(LayoutRow(item->device_type), &position))
+            placed.append(DevicePosition{deviceRecords.at(i).id, deviceRecords.at(i).device_SNcode,
+                                         position.x(), position.y()});
         item->setPos(position);
+        layout.Occupy(item->sceneBoundingRect());
     }
+    StorePositions(placed);
     UpdateLine();
 }
 
@@ -328,7 +362,31 @@ void GraphicsScene::ResetPosition()
 {
     AutoLayout();
     update();
-    emit SwitchControl();
+    AfterPositionsStored([this]() { emit SwitchControl(); });
+}
+
+void GraphicsScene::AfterPositionsStored(const std::function<void()> &done)
+{
+    if (!positionThread) {
+        done();
+        return;
+    }
+    auto called = std::make_shared<bool>(false);
+    auto once = [done, called]() {
+        if (*called)
+            return;
+        *called = true;
+        done();
+    };
+    connect(positionThread, &QThread::finished, this, once);
+    if (positionThread->isFinished())
+        once();
+}
+
+void GraphicsScene::WaitForStoredPositions()
+{
+    if (positionThread)
+        positionThread->wait();
 }
 
 void GraphicsScene::LinkDynShow()

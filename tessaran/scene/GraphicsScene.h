@@ -3,8 +3,10 @@
 
 #include "data/ConnectionRecord.h"
 #include "data/DevicePortList.h"
+#include "data/DevicePosition.h"
 #include "model/DeviceRecord.h"
 #include "scene/LastQueryRecord.h"
+#include "scene/LayoutSlots.h"
 #include "scene/PathSearch.h"
 #include "scene/PathSource.h"
 #include "data/UserInfo.h"
@@ -30,6 +32,7 @@ class DataBaseOperation;
 class GraphicsItemDevice;
 class GraphicsItemLine;
 class InitDeviceThread;
+class PositionSaveThread;
 class ParamJudge;
 class QGraphicsSceneContextMenuEvent;
 class QTimer;
@@ -65,6 +68,8 @@ public:
     static int SlotX(int k, int m, double width);
     bool IsPosOccupied(int x, int y) const;
     void AutoLayout();
+    // Blocks until the positions being stored are written.
+    void WaitForStoredPositions();
     void ResetPosition();
 
     // Settings from the shell
@@ -134,6 +139,7 @@ public:
     ParamJudge *paramJudge = nullptr;
     ConnectionAndParamJudgeThread *checkThread = nullptr;
     InitDeviceThread *syncThread = nullptr;
+    PositionSaveThread *positionThread = nullptr;
     bool started = false;
     bool checkMode = true;
     QList<GraphicsItemDevice *> deviceItems;
@@ -172,9 +178,15 @@ protected:
 
 private:
     // Free slot of the type's row: true with its position, false with the row's last slot.
-    bool PlaceInRow(const QString &typeKey, const QList<int> &rowCounts, QPoint *position) const;
+    // The layout slots of rows holding these numbers of devices, none taken yet.
+    LayoutSlots NewLayoutSlots(const QList<int> &rowCounts) const;
     static QList<int> CountRows(const QStringList &typeKeys);
     void StorePosition(const DeviceRecord &record, int x, int y);
+    // Stores the positions of many devices in one transaction on a thread of its own.
+    void StorePositions(const QList<DevicePosition> &positions);
+    // Runs done once the positions last handed to StorePositions are stored (at once when
+    // none are being stored).
+    void AfterPositionsStored(const std::function<void()> &done);
     static QPixmap DeviceIcon(const QString &typeKey);
     void DestroyAllItems();
     void RunDeviceMenu(GraphicsItemDevice *item, const QPoint &screenPos);

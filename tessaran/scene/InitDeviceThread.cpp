@@ -45,6 +45,17 @@ bool SameCable(const ConnectionRecord &row, const ConnectionRecord &cable)
            && row.end_device_port == cable.end_device_port;
 }
 
+// A text that the JSON writer copies unchanged between its quotes.
+bool NeedsNoEscape(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u == '"' || u == '\\' || u == 0x7f || c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 QString TextOf(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
@@ -429,10 +440,39 @@ bool InitDeviceThread::SaveCable(const ConnectionRecord &cable, const QList<Conn
 
 QString InitDeviceThread::PortMetaText(const QJsonObject &endPoint)
 {
-    QJsonObject meta;
-    const QJsonValue slot = endPoint.value("BoardSlotNumber");
+    static const QPair<QLatin1String, QLatin1String> textKeys[] = {
+        {QLatin1String("BoardType"), QLatin1String("BoradType")},
+        {QLatin1String("DeviceName"), QLatin1String("DeviceName")},
+        {QLatin1String("DeviceType"), QLatin1String("DeviceType")},
+        {QLatin1String("PortName"), QLatin1String("PortName")},
+        {QLatin1String("PortType"), QLatin1String("PortType")},
+    };
+    const QJsonValue slot = endPoint.value(QLatin1String("BoardSlotNumber"));
+    // Texts that need no escaping are written directly, as the JSON writer would write them
+    // (it is slow, and a sync writes two texts per cable); any other text goes through it.
+    QString text = QStringLiteral("{");
     if (slot.isDouble())
-        meta.insert("BoardSlotNumber", IntegralValue(slot));
+        text += QStringLiteral("\"BoardSlotNumber\":") + QString::number(IntegralValue(slot));
+    for (const auto &key : textKeys) {
+        const QJsonValue value = endPoint.value(key.first);
+        if (!value.isString())
+            continue;
+        const QString string = value.toString();
+        if (!NeedsNoEscape(string))
+            return EscapedPortMetaText(endPoint);
+        if (text.size() > 1)
+            text += QLatin1Char(',');
+        text += QLatin1Char('"') + key.second + QStringLiteral("\":\"") + string + QLatin1Char('"');
+    }
+    return text + QLatin1Char('}');
+}
+
+QString InitDeviceThread::EscapedPortMetaText(const QJsonObject &endPoint)
+{
+    QJsonObject meta;
+    const QJsonValue slot = endPoint.value(QLatin1String("BoardSlotNumber"));
+    if (slot.isDouble())
+        meta.insert(QLatin1String("BoardSlotNumber"), IntegralValue(slot));
     const QPair<const char *, const char *> textKeys[] = {
         {"BoardType", "BoradType"}, {"DeviceName", "DeviceName"}, {"DeviceType", "DeviceType"},
         {"PortName", "PortName"},   {"PortType", "PortType"},

@@ -63,6 +63,7 @@ private:
     bool SaveCable(const ConnectionRecord &cable, const QList<ConnectionRecord> &stored,
                    const QList<int> &rowsOfPair);
     void ApplyToCache();
+    static QString EscapedPortMetaText(const QJsonObject &endPoint);
     int DeviceIdOfEnd(const QJsonValue &endPoint, QString *portText);
 
     bool succeeded = true;

@@ -12,9 +12,14 @@ TransferParamThread::TransferParamThread(int mode, const QString &paramJson, Par
 
 TransferParamThread::~TransferParamThread() = default;
 
+bool TransferParamThread::HasParameters(int mode, const QString &paramJson)
+{
+    return mode == 2 && paramJson.length() > 4;
+}
+
 void TransferParamThread::run()
 {
-    if (mode == 2 && paramJson.length() > 4 && rootNode)
+    if (HasParameters(mode, paramJson) && rootNode)
         ParamJsonTool::GetInstance()->LoadParamJson(paramJson, rootNode);
     if (loadState)
         loadState->MarkLoaded();

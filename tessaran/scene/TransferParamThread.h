@@ -18,6 +18,9 @@ public:
                         QSharedPointer<ParamLoadState> loadState = {});
     ~TransferParamThread() override;
 
+    // Whether a load in this mode has anything to do with the text.
+    static bool HasParameters(int mode, const QString &paramJson);
+
     QString paramJson;
     ParamNode *rootNode = nullptr;
     int mode = 0;

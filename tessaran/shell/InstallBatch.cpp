@@ -22,9 +22,22 @@ InstallBatch::Outcome InstallBatch::Receive(const QString &text, int *id, int *p
     const QJsonObject metaData = object.value(QStringLiteral("metaData")).toObject();
     if (batchId < m_lastId || batchId < 0)
         return Outcome::Stale;
-    if (batchId != m_lastId)
+    if (batchId != m_lastId) {
         m_texts.clear();
-    m_texts.append(QString::fromUtf8(QJsonDocument(metaData).toJson(QJsonDocument::Compact)));
+        m_bytes = 0;
+        m_full = false;
+    }
+    const QString metaText = QString::fromUtf8(QJsonDocument(metaData).toJson(QJsonDocument::Compact));
+    if (m_full)
+        return Outcome::Dropped;
+    if (m_texts.size() >= MaxParts || m_bytes + metaText.size() > MaxBytes) {
+        m_full = true;
+        m_lastId = batchId;
+        *id = batchId;
+        return Outcome::OverLimit;
+    }
+    m_bytes += metaText.size();
+    m_texts.append(metaText);
     *id = batchId;
     *previousId = m_lastId;
     m_lastId = batchId;

@@ -2,6 +2,7 @@
 #define INSTALLBATCH_H
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 // The parts of Brannock's latest batch of one kind ("deviceInfo" or "lineInfo"): every part
@@ -15,8 +16,14 @@ public:
         NotAnObject, // no JSON object
         WrongType,   // "dataType" does not name the kind
         Stale,       // id below the current batch id, or negative
-        Collected    // metaData appended to the batch
+        Collected,   // metaData appended to the batch
+        OverLimit,   // the batch is full: the first part refused (id is filled)
+        Dropped      // a later part of a full batch
     };
+
+    // Bounds of one batch: parts, and bytes of their metaData texts.
+    static constexpr int MaxParts = 5000;
+    static constexpr qint64 MaxBytes = 32 * 1024 * 1024;
 
     explicit InstallBatch(const QString &kind);
 
@@ -31,6 +38,8 @@ public:
 private:
     QString m_kind;
     QStringList m_texts;
+    qint64 m_bytes = 0;
+    bool m_full = false;
     int m_lastId = -1;
 };
 

@@ -186,12 +186,26 @@ void MainWindow::InitChannels()
     connect(chatThread, &InstallInfoRecvThread::SendRecvInfo, this, &MainWindow::OnChatReceiveSignal);
     connect(ctrlThread, &CtrlRecvThread::SendRecvInfo, this, &MainWindow::OnMainReceiveSignal);
     connect(installThread, &InstallInfoRecvThread::SendRecvInfo, this, &MainWindow::OnInstallReceiveSignal);
-    // Brannock answers "qtOpenCmd" with its batches at once: announce only once port 8791 listens.
-    connect(installThread, &InstallInfoRecvThread::Bound, this,
-            [this]() { SendToBrannock(LocalHost, QStringLiteral("qtOpenCmd")); }, Qt::QueuedConnection);
-    chatThread->start();
-    ctrlThread->start();
-    installThread->start();
+    bool installListening = false;
+    for (UdpRecvThread *receiver : {static_cast<UdpRecvThread *>(chatThread),
+                                    static_cast<UdpRecvThread *>(ctrlThread),
+                                    static_cast<UdpRecvThread *>(installThread)}) {
+        const QString port = QString::number(receiver->Port());
+        connect(receiver, &UdpRecvThread::DatagramsDropped, this, [this, port](int count) {
+            ShowRunInfo(tr("<font color=#ff0000>端口 %1 收到的数据过多,已丢弃 %2 个数据包</font>")
+                            .arg(port, QString::number(count)));
+        });
+        const bool listening = receiver->Listen();
+        if (!listening)
+            ShowRunInfo(tr("<font color=#ff0000>无法监听 UDP 端口 %1: 另一个本程序的实例或其测试正在占用该端口,"
+                           "此通道在本次运行中不可用</font>")
+                            .arg(port));
+        if (receiver == installThread)
+            installListening = listening;
+    }
+    // Brannock answers "qtOpenCmd" with its batches at once: announce only while port 8791 listens.
+    if (installListening)
+        SendToBrannock(LocalHost, QStringLiteral("qtOpenCmd"));
 }
 
 void MainWindow::InitStatusDock()

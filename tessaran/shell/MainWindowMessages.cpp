@@ -5,6 +5,7 @@
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
 #include "common/MessageBoxSeam.h"
+#include "common/PeerText.h"
 #include "data/DeviceTypeTable.h"
 #include "params/WarningInformationWidget.h"
 #include "scene/GraphicsScene.h"
@@ -121,7 +122,7 @@ void MainWindow::OnInstallReceiveSignal(QByteArray data, int count, QString send
     const QByteArray bytes = TextBytes(data, count);
     const QString text = QString::fromUtf8(bytes);
     ShowRunInfo(tr("系统接收[%1]信息长度:%2,内容：%3\n")
-                    .arg(Escaped(sender), QString::number(bytes.size()), Escaped(text)));
+                    .arg(Escaped(sender), QString::number(bytes.size()), Escaped(PeerText::Excerpt(text))));
     HandleInstallInfo(text);
     HandleConnectionQuery(text, sender);
 }
@@ -131,7 +132,8 @@ void MainWindow::OnChatReceiveSignal(QByteArray data, int count, QString sender)
     if (count <= 0)
         return;
     const QString text = QString::fromUtf8(TextBytes(data, count));
-    ShowRunInfo(tr("来自：") + Escaped(Ipv4Text(sender)) + QStringLiteral("\n") + Escaped(text) + QStringLiteral("\n\n"));
+    ShowRunInfo(tr("来自：") + Escaped(Ipv4Text(sender)) + QStringLiteral("\n") + Escaped(PeerText::Excerpt(text))
+                + QStringLiteral("\n\n"));
 }
 
 void MainWindow::SendUDPInfo(const QString &text)
@@ -179,7 +181,12 @@ void MainWindow::ReceiveBatch(InstallBatch &batch, const QString &text, const QS
     int previousId = 0;
     switch (batch.Receive(text, &id, &previousId)) {
     case InstallBatch::Outcome::WrongType:
-        ShowRunInfo(errorLine.arg(Escaped(text)));
+        ShowRunInfo(errorLine.arg(Escaped(PeerText::Excerpt(text))));
+        break;
+    case InstallBatch::Outcome::OverLimit:
+        ShowRunInfo(tr("<font color=#ff0000>批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收</font>")
+                        .arg(QString::number(id), QString::number(InstallBatch::MaxParts),
+                             QString::number(InstallBatch::MaxBytes / (1024 * 1024))));
         break;
     case InstallBatch::Outcome::Collected:
         ShowRunInfo(countLine.arg(QString::number(batch.Texts().size()), QString::number(id),

@@ -3,6 +3,7 @@
 #include "data/DataBaseManager.h"
 #include "common/HandOffUser.h"
 #include "common/MessageBoxSeam.h"
+#include "common/PeerText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,6 +26,22 @@ QFile &LogFile()
 {
     static QFile file;
     return file;
+}
+
+// Size at which the log file is moved aside to "<name>.1" and started anew.
+qint64 &LogSizeLimit()
+{
+    static qint64 limit = qint64(DefaultLogLimitMb) * 1024 * 1024;
+    return limit;
+}
+
+void RotateLog(QFile &log)
+{
+    const QString name = log.fileName();
+    log.close();
+    QFile::remove(name + QStringLiteral(".1"));
+    QFile::rename(name, name + QStringLiteral(".1"));
+    log.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 QString KindText(QtMsgType type)
@@ -82,11 +99,15 @@ void LogMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
 {
     const QString file = context.file ? QString::fromUtf8(context.file) : QString();
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    const QByteArray bytes = (LogLine(type, file, context.line, time, text) + QStringLiteral("\r\n")).toLocal8Bit();
+    // Messages carry texts from peers: one line keeps their first characters and their length.
+    const QByteArray bytes =
+        (LogLine(type, file, context.line, time, PeerText::Excerpt(text)) + QStringLiteral("\r\n")).toLocal8Bit();
     QMutexLocker locker(&LogLock());
     QFile &log = LogFile();
     if (!log.isOpen())
         return;
+    if (log.size() + bytes.size() > LogSizeLimit())
+        RotateLog(log);
     log.write(bytes);
     if (type != QtDebugMsg && type != QtInfoMsg)
         log.flush();
@@ -99,6 +120,11 @@ void InitLog(const QString &directory)
     qDebug() << "Flag" << flag;
     if (!flag)
         return;
+    const int limitMb = settings.value(QStringLiteral("LOGMode/MaxSizeMB"), DefaultLogLimitMb).toInt();
+    {
+        QMutexLocker locker(&LogLock());
+        LogSizeLimit() = qint64(limitMb > 0 ? limitMb : DefaultLogLimitMb) * 1024 * 1024;
+    }
     {
         QMutexLocker locker(&LogLock());
         QFile &log = LogFile();

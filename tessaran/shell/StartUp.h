@@ -19,7 +19,12 @@ int BackgroundIndexFile(int mode, int value);
 QString TranslationCode(int lookIndex);
 
 // Reads "LOGMode/Flag" of "InitParam/modConfig.ini"; when true, every diagnostic goes to the
-// file <directory>yyyy-MM-dd-log.bin, opened for appending.
+// file <directory>yyyy-MM-dd-log.bin, opened for appending, with at most the first 512
+// characters of each message. A file that would grow beyond "LOGMode/MaxSizeMB" (default
+// DefaultLogLimitMb) is moved aside to "<name>.1" and started anew.
+// Size in MB at which the log file is rotated when "LOGMode/MaxSizeMB" does not say.
+constexpr int DefaultLogLimitMb = 64;
+
 void InitLog(const QString &directory);
 // The installed message handler: one line per message under the log lock.
 void LogMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text);

@@ -130,6 +130,7 @@ void GraphicsSceneTest::BuildFrom(const QList<DeviceRecord> &records)
 {
     m_scene->deviceRecords = records;
     m_scene->BuildDeviceItems();
+    m_scene->WaitForStoredPositions();
 }
 
 bool GraphicsSceneTest::Synchronise(const QStringList &devices, const QStringList &lines,
@@ -293,7 +294,8 @@ void GraphicsSceneTest::autoLayoutPlacesByRow()
     BuildFrom(records);
     QSignalSpy done(m_scene, &GraphicsScene::SwitchControl);
     m_scene->ResetPosition();
-    QCOMPARE(done.count(), 1);
+    // The positions are stored on a thread of their own; the tools return after them.
+    QTRY_COMPARE(done.count(), 1);
     QStringList shown;
     for (GraphicsItemDevice *item : m_scene->deviceItems)
         shown << PointText(item->pos());

@@ -398,6 +398,9 @@ void InitDeviceThreadTest::portMetaText_data()
     QTest::newRow("non-ASCII text as UTF-8")
         << QJsonObject{{"DeviceName", QString::fromUtf8("交换机")}}
         << QString::fromUtf8("{\"DeviceName\":\"交换机\"}");
+    QTest::newRow("quotes, backslashes and control characters escaped")
+        << QJsonObject{{"DeviceName", QStringLiteral("a\"b\\c\n\x01")}, {"PortName", "FE0"}}
+        << "{\"DeviceName\":\"a\\\"b\\\\c\\n\\u0001\",\"PortName\":\"FE0\"}";
 }
 
 void InitDeviceThreadTest::portMetaText()

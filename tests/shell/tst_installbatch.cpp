@@ -21,6 +21,8 @@ private slots:
     void metaDataIsCompact();
     void outcomes_data();
     void outcomes();
+    void batchBounded_data();
+    void batchBounded();
 };
 
 // Each step: a message (or "reset"), and the batch texts' count and last id after it.
@@ -117,6 +119,47 @@ void TestInstallBatch::outcomes()
     int id = 0;
     int previous = 0;
     QCOMPARE(int(batch.Receive(text, &id, &previous)), outcome);
+}
+
+void TestInstallBatch::batchBounded_data()
+{
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("partSize");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("parts") << InstallBatch::MaxParts + 3 << 0 << InstallBatch::MaxParts;
+    QTest::newRow("size") << 4 << int(InstallBatch::MaxBytes / 3) << 2;
+}
+
+void TestInstallBatch::batchBounded()
+{
+    QFETCH(int, parts);
+    QFETCH(int, partSize);
+    QFETCH(int, kept);
+
+    InstallBatch batch(QStringLiteral("deviceInfo"));
+    const QString metaData = QStringLiteral("{\"devices\":[],\"pad\":\"%1\"}").arg(QString(partSize, 'x'));
+    const QString message = Message(QStringLiteral("deviceInfo"), 7, metaData);
+    QList<InstallBatch::Outcome> outcomes;
+    for (int i = 0; i < parts; ++i) {
+        int id = 0;
+        int previous = 0;
+        outcomes.append(batch.Receive(message, &id, &previous));
+        if (outcomes.last() == InstallBatch::Outcome::OverLimit)
+            QCOMPARE(id, 7);
+    }
+    QCOMPARE(batch.Texts().size(), kept);
+    QCOMPARE(outcomes.count(InstallBatch::Outcome::Collected), kept);
+    // The user hears of it once; later parts go without a word.
+    QCOMPARE(outcomes.count(InstallBatch::Outcome::OverLimit), 1);
+    QCOMPARE(outcomes.count(InstallBatch::Outcome::Dropped), parts - kept - 1);
+
+    // The next batch starts empty.
+    int id = 0;
+    int previous = 0;
+    QCOMPARE(batch.Receive(Message(QStringLiteral("deviceInfo"), 8), &id, &previous),
+             InstallBatch::Outcome::Collected);
+    QCOMPARE(batch.Texts().size(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestInstallBatch)

@@ -1,3 +1,4 @@
+#include "common/PeerText.h"
 #include "shell/AppTranslator.h"
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
@@ -24,6 +25,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUdpSocket>
 #include <QtTest>
 
 using namespace ShellTestSupport;
@@ -72,6 +74,8 @@ private slots:
     void chatText();
     void runInfoEscapesPeerText();
     void runInfoKeepsAtMostFiveThousandLines();
+    void runInfoCutsLongDatagrams();
+    void busyPortExplained();
     void centralManagementWithoutBatch();
     void systemStartNeedsSelfCheck();
     void systemStopSendsStop();
@@ -155,7 +159,8 @@ void TestMainWindow::init()
     QVERIFY(m_brannock->Bound());
     QVERIFY(m_harlowen->Bound());
     const char *function = QTest::currentTestFunction();
-    if (QByteArray(function) != "userTypes" && QByteArray(function) != "transparency")
+    if (QByteArray(function) != "userTypes" && QByteArray(function) != "transparency"
+        && QByteArray(function) != "busyPortExplained")
         CreateWindow(m_student);
 }
 
@@ -391,6 +396,28 @@ void TestMainWindow::runInfoKeepsAtMostFiveThousandLines()
     QVERIFY(Find<QTextBrowser>("textBrowser")->document()->blockCount() <= MainWindow::RunInfoLineLimit);
     QVERIFY(info.contains(QStringLiteral("line %1").arg(MainWindow::RunInfoLineLimit + 199)));
     QVERIFY(!info.contains(QStringLiteral("]: line 0\n")));
+}
+
+void TestMainWindow::runInfoCutsLongDatagrams()
+{
+    const QByteArray text = QByteArray(PeerText::ExcerptLength, 'A') + QByteArray(2488, 'B');
+    SendDatagram(InstallPort, Raw(text));
+    QTRY_VERIFY(RunInfo().contains(QStringLiteral(" …[3000]")));
+    QVERIFY(RunInfo().contains(QString(PeerText::ExcerptLength, 'A')));
+    QVERIFY(!RunInfo().contains(QLatin1Char('B')));
+}
+
+void TestMainWindow::busyPortExplained()
+{
+    // Another program holds Brannock's port to Tessaran: the user is told, Brannock is not
+    // invited to send batches nobody would hear.
+    QUdpSocket holder;
+    QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), InstallPort));
+    m_window = new MainWindow(m_student);
+    const QString info = RunInfo();
+    QVERIFY2(info.contains(QStringLiteral("8791")), qPrintable(info));
+    QVERIFY(info.contains(QString::fromUtf8("另一个本程序的实例或其测试正在占用该端口")));
+    QVERIFY(!m_brannock->WaitFor("qtOpenCmd", 500));
 }
 
 void TestMainWindow::centralManagementWithoutBatch()

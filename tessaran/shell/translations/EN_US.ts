@@ -41,6 +41,10 @@
         <source>提示</source>
         <translation>Notice</translation>
     </message>
+    <message>
+        <source>密钥文本与数据库不匹配: 用户表中没有一个用户编号能用 &quot;Cipher/KEYTEXT&quot; (InitParam/dBConfig.ini) 解密,请使用创建该数据库时的密钥文本</source>
+        <translation>The key text does not match the database: no user id in the user table decrypts with &quot;Cipher/KEYTEXT&quot; (InitParam/dBConfig.ini). Use the key text the database was created with.</translation>
+    </message>
 </context>
 <context>
     <name>DataOperate</name>
@@ -408,6 +412,10 @@
     <message>
         <source>自检后链路设备参数匹配失败</source>
         <translation>After the self-check, the parameters of the devices on a link do not match</translation>
+    </message>
+    <message>
+        <source>设备位置保存失败: %1</source>
+        <translation>Saving the device positions failed: %1</translation>
     </message>
 </context>
 <context>
@@ -936,6 +944,18 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;端口 %1 收到的数据过多,已丢弃 %2 个数据包&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Too much data on port %1: %2 datagrams dropped&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;无法监听 UDP 端口 %1: 另一个本程序的实例或其测试正在占用该端口,此通道在本次运行中不可用&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Cannot listen on UDP port %1: another instance of this program or of its tests holds it. This channel is unavailable for this run&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;Batch %1 is over its limit (%2 parts or %3 MB); its further parts are not taken&lt;/font&gt;</translation>
     </message>
     <message>
         <source>&lt;font color=#ff0000&gt;评分规则文件%1无法读取，按默认规则评分&lt;/font&gt;</source>

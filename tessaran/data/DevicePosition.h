@@ -1,0 +1,15 @@
+#ifndef DEVICEPOSITION_H
+#define DEVICEPOSITION_H
+
+#include <QString>
+
+// Where one stored device stands in the scene.
+struct DevicePosition
+{
+    int id = -1;
+    QString serialNumber;
+    int x = 0;
+    int y = 0;
+};
+
+#endif
