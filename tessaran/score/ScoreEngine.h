@@ -117,6 +117,8 @@ private:
     void SearchCandidate(const ScoreEntry &reference, QList<ScoreEntry> &pool, QStringList &taken);
     void FinishPair(ScoreEntry reference);
     float ParamRatio(const ParamNode *root) const;
+    // Sub-scores of a pair; the place counts only in the final pass, which also aligns the links.
+    void ScorePair(ScoreEntry &reference, ScoreEntry &installed, bool placeCounts, QList<ScoreLink> *aligned) const;
     int CountLinkPartners(const ScoreEntry &reference, const ScoreEntry &installed,
                           QList<ScoreLink> *aligned) const;
     void RebuildResultDevices();

@@ -93,21 +93,7 @@ void ScoreEngine::SearchCandidate(const ScoreEntry &reference, QList<ScoreEntry>
         const float best = match.IsInstalled() ? match.ComputeScore() : -1.0f;
         if (taken.contains(candidate.sNumber))
             continue;
-        ClearSums(current.Root());
-        CompareParams(current.Root(), candidate.Root(), current, candidate);
-        CopySums(current.Root(), candidate.Root());
-        candidate.score = QSharedPointer<DeviceScore>::create();
-        const float paramRatio = ParamRatio(current.Root());
-        current.score->paramRatio = paramRatio;
-        candidate.score->paramRatio = paramRatio;
-        current.score->sceneMatch = 1.0f;
-        candidate.score->sceneMatch = 1.0f;
-        const float linkRatio = current.links.isEmpty()
-                                    ? 1.0f
-                                    : static_cast<float>(CountLinkPartners(current, candidate, nullptr))
-                                          / static_cast<float>(current.links.size());
-        current.score->linkRatio = linkRatio;
-        candidate.score->linkRatio = linkRatio;
+        ScorePair(current, candidate, false, nullptr);
         const float score = current.ComputeScore();
         // Equal scores go to the candidate that stands where the reference device stands (and
         // carries its serial number); otherwise to the later one.
@@ -159,26 +145,31 @@ void ScoreEngine::FinishPair(ScoreEntry reference)
         reference.device->id = DataBaseOperation::GetInstance()->GetDeviceId(reference.device->device_type,
                                                                             reference.sNumber);
     }
+    QList<ScoreLink> aligned;
+    ScorePair(reference, installed, true, &aligned);
+    if (!aligned.isEmpty())
+        installed.links = aligned;
+    matches.insert(reference, installed);
+}
+
+void ScoreEngine::ScorePair(ScoreEntry &reference, ScoreEntry &installed, bool placeCounts,
+                            QList<ScoreLink> *aligned) const
+{
     ClearSums(reference.Root());
     CompareParams(reference.Root(), installed.Root(), reference, installed);
     CopySums(reference.Root(), installed.Root());
     installed.score = QSharedPointer<DeviceScore>::create();
     const float paramRatio = ParamRatio(reference.Root());
-    reference.score->paramRatio = paramRatio;
-    installed.score->paramRatio = paramRatio;
-    const float sceneMatch = reference.sceneKey == installed.sceneKey ? 1.0f : 0.0f;
-    reference.score->sceneMatch = sceneMatch;
-    installed.score->sceneMatch = sceneMatch;
-    QList<ScoreLink> aligned;
-    const int partners = CountLinkPartners(reference, installed, &aligned);
-    if (!aligned.isEmpty())
-        installed.links = aligned;
+    const float sceneMatch = !placeCounts || reference.sceneKey == installed.sceneKey ? 1.0f : 0.0f;
+    const int partners = CountLinkPartners(reference, installed, aligned);
     const float linkRatio = reference.links.isEmpty()
                                 ? 1.0f
                                 : static_cast<float>(partners) / static_cast<float>(reference.links.size());
-    reference.score->linkRatio = linkRatio;
-    installed.score->linkRatio = linkRatio;
-    matches.insert(reference, installed);
+    for (DeviceScore *score : {reference.score.data(), installed.score.data()}) {
+        score->paramRatio = paramRatio;
+        score->sceneMatch = sceneMatch;
+        score->linkRatio = linkRatio;
+    }
 }
 
 float ScoreEngine::ScoreParam(const ScoreRuleItem &rule, const QString &referenceValue,

@@ -12,6 +12,7 @@
 #include "shell/ScoreTable.h"
 #include "shell/ShellLog.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -45,6 +46,7 @@ void MainWindow::InitScoreEngine()
     m_pScoreEngine->SetLoginUser(m_userInfo);
     m_pScoreEngine->SetScene(m_pScene);
     connect(m_pScoreEngine, &ScoreEngine::RunInfo, this, &MainWindow::ShowRunInfo);
+    connect(ui->m_pReportAction, &QAction::triggered, this, &MainWindow::ReportPage);
     connect(m_pScene, &GraphicsScene::ConnectivityTestPassed, this,
             [this](const QList<int> &path) { m_pScoreEngine->ComparePath(path, true); });
     const QString problem = m_pScoreEngine->RuleFileProblem();

@@ -147,7 +147,7 @@ QString WorkDirSetup::DemoClass()
 
 QString WorkDirSetup::DemoProject()
 {
-    return QStringLiteral("1");
+    return QStringLiteral("default_projecId_0001");
 }
 
 bool WorkDirSetup::WriteOwnerOnlyFile(const QString &path, const QString &text, QString &errorText)
