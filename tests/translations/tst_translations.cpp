@@ -61,8 +61,8 @@ QSet<QString> Keys(const QList<TsMessage> &messages)
 
 } // namespace
 
-// A program's English translation: every text its sources mark for translation has an entry,
-// and every entry is finished.
+// A program's translations: every text its sources mark for translation has an entry, and
+// every entry is finished (the Chinese file carries the source texts and the window titles).
 class TestTranslations : public QObject
 {
     Q_OBJECT
@@ -80,6 +80,8 @@ void TestTranslations::english_data()
     const QString common = QStringLiteral(BREVIK_SOURCE_DIR "/common");
     QTest::newRow("Tessaran") << QStringList{QStringLiteral(BREVIK_SOURCE_DIR "/tessaran"), common}
                               << QStringLiteral(BREVIK_SOURCE_DIR "/tessaran/shell/translations/EN_US.ts");
+    QTest::newRow("Tessaran, Chinese") << QStringList{QStringLiteral(BREVIK_SOURCE_DIR "/tessaran"), common}
+                                       << QStringLiteral(BREVIK_SOURCE_DIR "/tessaran/shell/translations/ZH_CN.ts");
     QTest::newRow("Harlowen") << QStringList{QStringLiteral(BREVIK_SOURCE_DIR "/harlowen"), common}
                               << QStringLiteral(BREVIK_SOURCE_DIR "/harlowen/shell/translations/EN_US.ts");
 }
