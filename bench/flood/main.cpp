@@ -3,9 +3,9 @@
 // invalid UTF-8. Meanwhile Harlowen's heartbeat goes to 8789 every 100 ms and a well-formed
 // connectivity query goes to 8791 every 500 ms, during the flood and after it. Measures how
 // soon after the flood's end the queries are answered, how many heartbeats are acknowledged,
-// and how much the resident memory grows. The window is Tessaran's own MainWindow with its
-// receive threads, in this process on the offscreen platform; the ports are taken under the
-// tests' port lock.
+// the longest pass of the window's event loop, and how much the resident memory grows. The
+// window is Tessaran's own MainWindow with its receive threads, in this process on the
+// offscreen platform; the ports are taken under the tests' port lock.
 //
 //   bench_flood [datagrams per kind and port]   (default 60000)
 
@@ -217,8 +217,12 @@ int main(int argc, char *argv[])
     queryTimer.start(500);
     memoryTimer.start(200);
     qint64 floodEndMs = -1;
+    // The longest pass of the event loop: how long the window stops answering at most.
+    qint64 longestTurnMs = 0;
     while (clock.elapsed() < endMs) {
+        const qint64 turnStart = clock.elapsed();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longestTurnMs = qMax(longestTurnMs, clock.elapsed() - turnStart);
         if (floodEndMs < 0 && sent.load() >= 12LL * perKind)
             floodEndMs = clock.elapsed();
     }
@@ -269,6 +273,7 @@ int main(int argc, char *argv[])
         std::printf("unanswered queries, sent at: %s\n", qPrintable(unanswered.join(QStringLiteral(", "))));
     std::printf("heartbeats: %d sent, %d acknowledged, last acknowledgement %lld ms after the flood's end\n",
                 heartbeats, acks, lastAckMs - floodEndMs);
+    std::printf("longest event-loop pass of the window thread: %lld ms\n", longestTurnMs);
     std::printf("resident memory: %.1f MB before, %.1f MB at most, growth %.1f MB\n", rssBefore, rssPeak,
                 rssPeak - rssBefore);
     return 0;
