@@ -367,7 +367,7 @@ void TestUdpChannels::urgentWords()
     // The owner's thread is busy while they arrive; then it takes them in one turn.
     for (const QByteArray &datagram : sent)
         SendDatagram(InstallPort, datagram);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     QCOMPARE(received.size(), 0);
     QTRY_COMPARE(received.size(), sent.size());
     QCOMPARE(received, delivered);

@@ -381,7 +381,7 @@ void TestMainWindow::queriesAndBatchesGoFirst()
     SendDatagram(InstallPort, Raw("{\"connection_type\":\"ping:pc-pc\",\"end_param\":\"10.0.0.2\",\"start_SN\":\"x\","
                                   "\"bak_up\":\"\",\"time\":\"t-first\"}"));
     SendDatagram(InstallPort, Raw(DeviceMessage(9)));
-    QThread::msleep(300);
+    QThread::msleep(1000);
     QVERIFY(m_brannock->WaitFor("t-first"));
     QTRY_VERIFY(RunInfo().contains("{\"other\":99}"));
     const QString info = RunInfo();
