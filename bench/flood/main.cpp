@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -242,11 +243,14 @@ int main(int argc, char *argv[])
     qint64 latestDuring = 0;
     int answeredAfter = 0;
     qint64 longestAfter = 0;
+    QStringList unanswered;
     for (int n = 0; n < querySent.size(); ++n) {
         const bool during = querySent.at(n) < floodEndMs;
         sentDuring += during ? 1 : 0;
-        if (!answeredAt.contains(n))
+        if (!answeredAt.contains(n)) {
+            unanswered.append(QStringLiteral("%1 ms").arg(querySent.at(n)));
             continue;
+        }
         if (during) {
             ++answeredDuring;
             latestDuring = qMax(latestDuring, answeredAt.value(n) - floodEndMs);
@@ -261,6 +265,8 @@ int main(int argc, char *argv[])
                 sentDuring, answeredDuring, latestDuring);
     std::printf("queries after the flood: %d sent, %d answered, the longest wait %lld ms\n",
                 int(querySent.size()) - sentDuring, answeredAfter, longestAfter);
+    if (!unanswered.isEmpty())
+        std::printf("unanswered queries, sent at: %s\n", qPrintable(unanswered.join(QStringLiteral(", "))));
     std::printf("heartbeats: %d sent, %d acknowledged, last acknowledgement %lld ms after the flood's end\n",
                 heartbeats, acks, lastAckMs - floodEndMs);
     std::printf("resident memory: %.1f MB before, %.1f MB at most, growth %.1f MB\n", rssBefore, rssPeak,

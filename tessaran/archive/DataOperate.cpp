@@ -368,8 +368,10 @@ QString DataOperate::BuildCacheJson() const
     QJsonObject object;
     object.insert(QStringLiteral("configs"), configs);
     object.insert(QStringLiteral("connConfigs"), connConfigs);
-    object.insert(QStringLiteral("check"), Md5Hex(CompactJson(object)));
-    return CompactJson(object);
+    // The digest covers the text without "check"; the writer orders the keys, so "check" comes
+    // first and the rest of the text stays as it was digested: written once, not twice.
+    const QString body = CompactJson(object);
+    return QStringLiteral("{\"check\":\"") + Md5Hex(body) + QStringLiteral("\",") + body.mid(1);
 }
 
 void DataOperate::SaveLocalData()

@@ -4,8 +4,10 @@
 #include "model/ParamNode.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -14,6 +16,14 @@ const QString NodeNameKey = QStringLiteral("NODE_NAME");
 const QString CurrentWord = QStringLiteral("CURRENT");
 // Texts nested deeper are left to ParamNode, whose own guard then applies.
 constexpr int MaxCompiledDepth = 48;
+
+// The text without surrounding white space; the text itself (no copy) when it has none.
+QString Trimmed(const QString &text)
+{
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+        return text;
+    return text.trimmed();
+}
 
 // The node names a path text leads through after its first element.
 QStringList Walk(const QString &path)
@@ -74,7 +84,8 @@ struct Level
 };
 
 using Levels = QVector<Level>;
-using Nodes = QVector<const ParamNode *>;
+// Most selections are a few dozen nodes: kept on the stack.
+using Nodes = QVarLengthArray<const ParamNode *, 32>;
 
 struct ValueForm;
 struct SelectorForm;
@@ -259,7 +270,6 @@ public:
     bool Values(const ValueForm &form, QStringList &out)
     {
         Nodes nodes;
-        nodes.reserve(16);
         QStringList paths;
         if (!form.emptySelector && !Select(*form.selector, false, nodes, paths))
             return false;
@@ -275,14 +285,15 @@ private:
     struct ItemValues
     {
         explicit ItemValues(int size)
-            : ready(size, false)
+            : ready(size)
             , values(size)
             , nodes(size)
         {
+            std::fill(ready.begin(), ready.end(), false);
         }
-        QVector<bool> ready;
-        QVector<QStringList> values;
-        QVector<Nodes> nodes;
+        QVarLengthArray<bool, 4> ready;
+        QVarLengthArray<QStringList, 4> values;
+        QVarLengthArray<Nodes, 4> nodes;
     };
 
     bool Expand(const Levels &levels, int k, const ParamNode *node, const QString &prefix, const SelectorForm *filter,
@@ -330,7 +341,7 @@ private:
                     if (!Values(*item.nested, cache.values[i]))
                         return false;
                     for (QString &value : cache.values[i])
-                        value = value.trimmed();
+                        value = Trimmed(value);
                 } else {
                     cache.values[i] = item.values;
                 }
@@ -339,8 +350,9 @@ private:
                     return false;
             }
             objects.clear();
+            const Nodes *checked = &objects;
             if (!item.current) {
-                objects = cache.nodes.at(i);
+                checked = &cache.nodes.at(i);
             } else if (!item.suffixExpands) {
                 objects.append(Follow(candidate, item.suffixWalk));
             } else {
@@ -350,8 +362,8 @@ private:
                             unused))
                     return false;
             }
-            for (const ParamNode *object : qAsConst(objects)) {
-                if (!cache.values.at(i).contains(item.reading.Read(object).trimmed())) {
+            for (const ParamNode *object : *checked) {
+                if (!cache.values.at(i).contains(Trimmed(item.reading.Read(object)))) {
                     passes = false;
                     break;
                 }
@@ -447,9 +459,7 @@ bool CompiledSelector::Paths(const ParamNode *root, QStringList &out) const
     if (program->declined || !program->selector)
         return false;
     Nodes nodes;
-    nodes.reserve(16);
     QStringList paths;
-    paths.reserve(16);
     if (!Evaluation(root).Select(*program->selector, true, nodes, paths))
         return false;
     out.append(paths);

@@ -450,9 +450,14 @@ QString InitDeviceThread::PortMetaText(const QJsonObject &endPoint)
     const QJsonValue slot = endPoint.value(QLatin1String("BoardSlotNumber"));
     // Texts that need no escaping are written directly, as the JSON writer would write them
     // (it is slow, and a sync writes two texts per cable); any other text goes through it.
-    QString text = QStringLiteral("{");
-    if (slot.isDouble())
-        text += QStringLiteral("\"BoardSlotNumber\":") + QString::number(IntegralValue(slot));
+    // Appended piece by piece into one reserved buffer: no temporaries, no regrowth.
+    QString text;
+    text.reserve(256);
+    text += QLatin1Char('{');
+    if (slot.isDouble()) {
+        text += QLatin1String("\"BoardSlotNumber\":");
+        text += QString::number(IntegralValue(slot));
+    }
     for (const auto &key : textKeys) {
         const QJsonValue value = endPoint.value(key.first);
         if (!value.isString())
@@ -462,9 +467,14 @@ QString InitDeviceThread::PortMetaText(const QJsonObject &endPoint)
             return EscapedPortMetaText(endPoint);
         if (text.size() > 1)
             text += QLatin1Char(',');
-        text += QLatin1Char('"') + key.second + QStringLiteral("\":\"") + string + QLatin1Char('"');
+        text += QLatin1Char('"');
+        text += key.second;
+        text += QLatin1String("\":\"");
+        text += string;
+        text += QLatin1Char('"');
     }
-    return text + QLatin1Char('}');
+    text += QLatin1Char('}');
+    return text;
 }
 
 QString InitDeviceThread::EscapedPortMetaText(const QJsonObject &endPoint)

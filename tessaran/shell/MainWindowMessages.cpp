@@ -11,6 +11,7 @@
 #include "params/WarningInformationWidget.h"
 #include "scene/GraphicsScene.h"
 #include "shell/MainWindowShared.h"
+#include "shell/RunInfoPane.h"
 #include "shell/ShellLog.h"
 
 #include <QDateTime>
@@ -54,7 +55,7 @@ void MainWindow::ShowRunInfo(const QString &text)
     body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     const QString color = ThemeColor(m_colorIndex).name();
     const QString line = QStringLiteral("<span style=\"color:%1\">[%2]: %3</span>").arg(color, CurrentTimeStamp(), body);
-    ui->textBrowser->append(line);
+    RunInfoPane::Append(ui->textBrowser, line, RunInfoLineLimit);
     ui->textBrowser->moveCursor(QTextCursor::End);
 }
 

@@ -3,11 +3,16 @@
 #include "common/CipherText.h"
 #include "tools/setup-workdir/WorkDirSetup.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -51,6 +56,170 @@ QStringList Users(const QString &dbPath, const QString &keyText)
     return users;
 }
 
+
+const char *const kDatabaseFile = "SimulatorBrevikPlusX.db";
+
+QString DemoScenario()
+{
+    return QStringLiteral(BRANNOCK_SCENARIO_DIR "/station-demo.json");
+}
+
+// One run of the preparation program, as "./make.sh run" starts it.
+struct Preparation
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Preparation Prepare(const QString &work)
+{
+    QProcess process;
+    process.start(QStringLiteral(SETUP_WORKDIR_EXE), {TemplateDir(), work, DemoScenario()});
+    Preparation run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// Runs statements on the database file, each with its bound values; false at the first failure.
+bool ExecAll(const QString &dbPath, const QList<QPair<QString, QVariantList>> &statements)
+{
+    bool done = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("session"));
+        db.setDatabaseName(dbPath);
+        done = db.open();
+        QSqlQuery query(db);
+        for (int i = 0; done && i < statements.size(); ++i) {
+            done = query.prepare(statements.at(i).first);
+            for (const QVariant &value : statements.at(i).second)
+                query.addBindValue(value);
+            done = done && query.exec();
+            if (!done)
+                qWarning() << statements.at(i).first << query.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("session"));
+    return done;
+}
+
+// The schema objects and every row of every table, one line each.
+QStringList DatabaseContent(const QString &dbPath)
+{
+    QStringList lines;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("content"));
+        db.setDatabaseName(dbPath);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+            while (query.next())
+                lines << QStringLiteral("%1 %2: %3").arg(query.value(0).toString(), query.value(1).toString(),
+                                                        query.value(2).toString());
+            for (const QString &table : db.tables()) {
+                QSqlQuery rows(db);
+                rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+                while (rows.next()) {
+                    QStringList values;
+                    for (int i = 0; i < rows.record().count(); ++i)
+                        values << (rows.isNull(i) ? QStringLiteral("NULL") : rows.value(i).toString());
+                    lines << table + QLatin1String(": ") + values.join(QLatin1Char('|'));
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("content"));
+    return lines;
+}
+
+// Path, permissions and digest of every file of the working directory but the database's own.
+QStringList FileContent(const QString &work)
+{
+    QStringList lines;
+    QDirIterator it(work, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith(QLatin1String(kDatabaseFile)))
+            continue;
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        lines << QStringLiteral("%1 %2 %3").arg(QDir(work).relativeFilePath(path),
+                                                QString::number(int(file.permissions()), 16),
+                                                QString::fromLatin1(QCryptographicHash::hash(
+                                                    file.readAll(), QCryptographicHash::Md5).toHex()));
+    }
+    lines.sort();
+    return lines;
+}
+
+bool WriteFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// What a class leaves behind after a session: logins, a changed project, scores from the report
+// and the exam, a user the teacher added, archives, caches, the report and changed settings.
+bool WriteSession(const QString &work, const QString &keyText)
+{
+    const CRijndael cipher(keyText);
+    const QString student = CipherText(cipher, true, QStringLiteral("student"));
+    const QString teacher = CipherText(cipher, true, QStringLiteral("teacher"));
+    const QString added = CipherText(cipher, true, QStringLiteral("20260117"));
+    const QString project = QStringLiteral("default_projecId_0001");
+    const QString paramData = QString::fromUtf8("{\"硬件配置\":{\"HUB0\":{\"FE0\":{\"IP地址\":\"10.1.2.3\"}}}}");
+    const bool rows = ExecAll(work + QLatin1Char('/') + QLatin1String(kDatabaseFile), {
+        {QStringLiteral("INSERT INTO tb_common_loginrecord (login_num, login_time, logout_time, user_id) "
+                        "VALUES (?, ?, ?, ?)"),
+         {1, QStringLiteral("2026-12-26_09:00:01"), QStringLiteral("2026-12-26_10:40:12"), student}},
+        {QStringLiteral("INSERT INTO tb_common_loginrecord (login_num, login_time, logout_time, user_id) "
+                        "VALUES (?, ?, ?, ?)"),
+         {1, QStringLiteral("2026-12-26_10:45:00"), QString(), teacher}},
+        {QStringLiteral("UPDATE tb_common_user SET reserve2 = ?, reserve3 = ?, user_online = 1, bak_1 = ? "
+                        "WHERE user_id = ?"),
+         {86, QStringLiteral("86.5"), QStringLiteral("52:54:00:12:34:56"), student}},
+        {QStringLiteral("INSERT INTO tb_common_user (user_id, user_name, user_password, user_projectid, "
+                        "user_class, user_type, user_online) VALUES (?, ?, ?, ?, ?, 2, 0)"),
+         {added, QString::fromUtf8("李明"), CipherText(cipher, true, QStringLiteral("Passw0rd!")), project,
+          QString::fromUtf8("演示班级")}},
+        {QStringLiteral("UPDATE tb_common_device SET paramdata = ?, pos_x = 140, pos_y = -60 WHERE id = "
+                        "(SELECT MIN(id) FROM tb_common_device WHERE user_id = ?)"),
+         {paramData, student}},
+        {QStringLiteral("DELETE FROM tb_common_device_connection WHERE id = "
+                        "(SELECT MAX(id) FROM tb_common_device_connection WHERE user_id = ?)"),
+         {student}},
+        {QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, pos_y, "
+                        "paramdata, user_id, project_id) VALUES (?, ?, ?, 300, 200, ?, ?, ?)"),
+         {QStringLiteral("terminal_03_pc"), QString::fromUtf8("调度台PC3"), QStringLiteral("SN-PC-0003"),
+          QStringLiteral("{}"), student, project}},
+        {QStringLiteral("INSERT INTO MapConnection (UserId, ProjectId, MetaData) VALUES (?, ?, ?)"),
+         {student, project, QStringLiteral("{\"cable\":\"fibre\"}")}},
+        {QStringLiteral("INSERT INTO tb_common_examlib (record_time, exam_quesid, exam_title, exam_content, "
+                        "exam_answer) VALUES (?, ?, ?, ?, ?)"),
+         {QStringLiteral("2026-12-26_10:50:00"), QStringLiteral("1"), QString::fromUtf8("GSM-R 的工作频段是"),
+          QString::fromUtf8("A.885-889MHz B.930-934MHz"), QStringLiteral("A")}},
+        {QStringLiteral("INSERT INTO tb_common_score (user_id, user_score, record_time, record_result) "
+                        "VALUES (?, ?, ?, ?)"),
+         {student, QStringLiteral("80"), QStringLiteral("2026-12-26_10:58:31"), QStringLiteral("1:A;2:C;3:B")}},
+    });
+    return rows
+           && WriteFile(work + QStringLiteral("/ResultRecord/bkCount.dat"), "5")
+           && WriteFile(work + QStringLiteral("/ResultRecord/SecretKeyDate.dat"), "\x3a\x6b\x21")
+           && WriteFile(work + QStringLiteral("/UserId.txt"), student.toLatin1())
+           && WriteFile(work + QStringLiteral("/ConfigDatas/Temp/") + student, paramData.toUtf8())
+           && WriteFile(work + QString::fromUtf8("/ConfigDatas/第一次实验.dat"), "d41d8cd98f00b204{}")
+           && WriteFile(work + QStringLiteral("/Resource/index.html"), "<html><body>86.5</body></html>")
+           && WriteFile(work + QStringLiteral("/InitParam/modConfig.ini"), "[LOGMode]\nFlag=true\n")
+           && WriteFile(work + QStringLiteral("/Dunmere/Varto/SetExamNum.ini"), "[Exam]\nNum=20\nTime=30\n");
+}
+
 } // namespace
 
 class WorkDirSetupTest : public QObject
@@ -64,6 +233,8 @@ private slots:
     void twoInstallationsDiffer();
     void missingTemplate();
     void demoProjectsForTeacherAndStudent();
+    void secondPreparationKeepsSessionData();
+    void removedDatabaseIsRecreated();
 };
 
 void WorkDirSetupTest::firstRunPreparesEverything()
@@ -230,6 +401,70 @@ void WorkDirSetupTest::demoProjectsForTeacherAndStudent()
     QCOMPARE(counts(), expected);
     QVERIFY2(WorkDirSetup::Run(TemplateDir(), work, out, errorText, scenario), qPrintable(errorText));
     QCOMPARE(counts(), expected);
+}
+
+// Everything the first run and a session wrote, rows and files, is byte for byte what it was.
+void WorkDirSetupTest::secondPreparationKeepsSessionData()
+{
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    const Preparation first = Prepare(work);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const QString keyText = ReadCipherKeyText(work + QStringLiteral("/InitParam/dBConfig.ini"));
+    QVERIFY(WriteSession(work, keyText));
+    const QString dbPath = work + QLatin1Char('/') + QLatin1String(kDatabaseFile);
+    const QStringList rows = DatabaseContent(dbPath);
+    const QStringList files = FileContent(work);
+    QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^tb_common_score: "))).size(), 1);
+
+    const Preparation second = Prepare(work);
+    QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+    QVERIFY(!second.out.contains(QStringLiteral("password:")));
+    QVERIFY(second.out.contains(QStringLiteral("no demo accounts were created")));
+    QCOMPARE(DatabaseContent(dbPath), rows);
+    QCOMPARE(FileContent(work), files);
+}
+
+// Removing the database file starts the class afresh: the schema, new demo accounts with their
+// projects, announced and kept like the first time; the settings stay.
+void WorkDirSetupTest::removedDatabaseIsRecreated()
+{
+    QTemporaryDir root;
+    const QString work = root.filePath(QStringLiteral("work"));
+    const QString dbPath = work + QLatin1Char('/') + QLatin1String(kDatabaseFile);
+    const QString accountsPath = work + QStringLiteral("/demo-accounts.txt");
+    const Preparation first = Prepare(work);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const QString keyText = ReadCipherKeyText(work + QStringLiteral("/InitParam/dBConfig.ini"));
+    QVERIFY(WriteSession(work, keyText));
+    const QStringList freshSchema = DatabaseContent(dbPath).filter(QRegularExpression(QStringLiteral("^(table|index) ")));
+    const QString firstAccounts = ReadAll(accountsPath);
+    QVERIFY(QFile::remove(dbPath));
+    QVERIFY(!QFileInfo::exists(dbPath + QStringLiteral("-wal")));
+
+    const Preparation second = Prepare(work);
+    QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+    const QString accounts = ReadAll(accountsPath);
+    QVERIFY(second.out.contains(accounts));
+    QVERIFY(accounts != firstAccounts);
+    QCOMPARE(QFile::permissions(accountsPath) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    QCOMPARE(ReadCipherKeyText(work + QStringLiteral("/InitParam/dBConfig.ini")), keyText);
+    QCOMPARE(ReadAll(work + QStringLiteral("/InitParam/modConfig.ini")), QStringLiteral("[LOGMode]\nFlag=true\n"));
+
+    const QStringList content = DatabaseContent(dbPath);
+    QCOMPARE(content.filter(QRegularExpression(QStringLiteral("^(table|index) "))), freshSchema);
+    QCOMPARE(content.filter(QRegularExpression(QStringLiteral("^tb_common_score: "))).size(), 0);
+    QCOMPARE(content.filter(QRegularExpression(QStringLiteral("^tb_common_loginrecord: "))).size(), 0);
+    const QStringList users = Users(dbPath, keyText);
+    QCOMPARE(users.size(), 3);
+    for (const QString &user : users) {
+        const QStringList fields = user.split(QLatin1Char('|'));
+        QVERIFY2(accounts.contains(QStringLiteral("ID: %1").arg(fields.at(1).leftJustified(8))
+                                   + QStringLiteral("  password: ") + fields.at(2)),
+                 qPrintable(user));
+    }
+    QCOMPARE(content.filter(QRegularExpression(QStringLiteral("^tb_common_device: "))).size(), 34);
 }
 
 QTEST_GUILESS_MAIN(WorkDirSetupTest)
