@@ -59,8 +59,8 @@ private:
 // Starts the program detached with exactly one argument (which may be empty); false when
 // it could not be started.
 bool StartProgram(const QString &fileName, const QString &argument);
-// Opens the address (through DialogSeam::OpenUrl), then the first line of "./Dunmere/Varto/NetAdress.dat" when that is an
-// http or https address, else the address a second time.
+// Opens the address, then the first line of "./Dunmere/Varto/NetAdress.dat" when that is an
+// http or https address, else the address a second time; both through DialogSeam::OpenUrl.
 void OpenLearningUrl(const QString &address);
 
 #endif
