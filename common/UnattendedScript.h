@@ -24,6 +24,7 @@ class QWidget;
 //            is cancelled, and the desktop is never asked to open anything
 //   ?<name>  writes the text of the widget with that object name (an item view: one line
 //            per row, cells joined by " | ") to the report
+// A program follows its file from the start, so a new run of it wants a new file.
 // Empty lines and lines starting with "#" are skipped. Each step is reported as a line
 // "script: ..." on the error output; a line that names nothing is reported and skipped.
 class UnattendedScript : public QObject

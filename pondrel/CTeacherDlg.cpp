@@ -46,6 +46,9 @@ void CTeacherDlg::InitUi()
     m_pQuestionTable = new QTableWidget(this);
     m_pScoreTable = new QTableWidget(this);
     m_pAnswerTable = new QTableWidget(this);
+    m_pQuestionTable->setObjectName(QStringLiteral("questionTable"));
+    m_pScoreTable->setObjectName(QStringLiteral("scoreTable"));
+    m_pAnswerTable->setObjectName(QStringLiteral("answerTable"));
     InitTableStyle({QStringLiteral("题号"), QStringLiteral("题目"), QStringLiteral("选项"), QStringLiteral("答案")},
                    m_pQuestionTable);
     InitTableStyle({QStringLiteral("序号"), QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("成绩")},

@@ -146,6 +146,12 @@ bool Workstation::StartHarlowen(const QString &plainId)
     // A file, not a pipe: the programs Harlowen starts keep writing to it after it ends.
     m_harlowen.setProcessChannelMode(QProcess::MergedChannels);
     m_harlowen.setStandardOutputFile(m_root.filePath(QStringLiteral("output.log")), QIODevice::Append);
+    // Each program follows its script from the start: a new session starts with new scripts.
+    QDir scripts(m_root.filePath(QStringLiteral("scripts")));
+    for (const QString &script : scripts.entryList(QDir::Files))
+        scripts.remove(script);
+    ReadOutput();
+    const int from = m_output.size();
     m_harlowen.start(QStringLiteral(HARLOWEN_EXE), QStringList());
     if (!m_harlowen.waitForStarted(10000))
         return false;
@@ -153,7 +159,7 @@ bool Workstation::StartHarlowen(const QString &plainId)
     if (!m_harlowen.waitForBytesWritten(5000))
         return false;
     m_harlowen.closeWriteChannel();
-    return WaitOutput(QStringLiteral("script: following"), 30000);
+    return WaitOutput(QStringLiteral("script: following"), 30000, from);
 }
 
 void Workstation::ReadOutput()

@@ -68,7 +68,10 @@ private:
     void Report();
     void Archive(const BrannockScenario &scenario);
     void Exam();
-    void Quit();
+    // Quits Harlowen, which closes Tessaran and, when it runs, the stand-in, and logs out.
+    void Quit(const QString &plainId, bool standIn);
+    void TeacherSeesScores();
+    QStringList RowsWith(const QString &program, const QString &table, const QString &text);
 
     UdpPortsLock m_ports;
     std::unique_ptr<Workstation> m_station;
@@ -143,7 +146,10 @@ void TestRoad::stationDemo()
     Exam();
     if (QTest::currentTestFailed())
         return;
-    Quit();
+    Quit(QStringLiteral("student"), true);
+    if (QTest::currentTestFailed())
+        return;
+    TeacherSeesScores();
 }
 
 void TestRoad::faultyNetwork()
@@ -180,7 +186,7 @@ void TestRoad::faultyNetwork()
                               + gk,
                           QStringLiteral("10003 | A：会议终端2 B:视频会议服务器1 | 设备会议终端2与视频会议服务器1注册参数不匹配!"),
                           QStringLiteral("10004 | A： B: | 存在终端设备注册失败！")}));
-    Quit();
+    Quit(QStringLiteral("student"), true);
 }
 
 void TestRoad::TakeNetworkOver(const BrannockScenario &scenario)
@@ -367,23 +373,67 @@ void TestRoad::Exam()
         QStringLiteral("交卷成功！本次考试成绩：%1分").arg(100.0 * right / ExamQuestions, 0, 'g', 6).toUtf8()));
 }
 
-void TestRoad::Quit()
+void TestRoad::Quit(const QString &plainId, bool standIn)
 {
     Workstation &station = *m_station;
-    const QString student = station.StoredId(QStringLiteral("student"));
+    const QString user = station.StoredId(plainId);
+    const int from = station.Output().size();
     QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("!退出")));
     QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("exitBtn")));
     QVERIFY2(station.WaitHarlowenEnd(StageMs), station.Tail().constData());
     QVERIFY2(station.WaitOthersEnd(StageMs), qPrintable(station.Leftovers().join(QLatin1Char(' '))));
     // Tessaran got the quit frame, the stand-in the close text.
-    QVERIFY2(station.Output().contains("Quillmarsh-调试程序接收指令,即将退出"), station.Tail().constData());
-    QVERIFY2(station.Output().contains("[8788] 127.0.0.1 system:close"), station.Tail().constData());
+    QVERIFY2(station.Output().indexOf("Quillmarsh-调试程序接收指令,即将退出", from) > 0, station.Tail().constData());
+    QCOMPARE(station.Output().indexOf("[8788] 127.0.0.1 system:close", from) > 0, standIn);
     const QString logout = station.Value(
-        QStringLiteral("SELECT logout_time FROM tb_common_loginrecord WHERE user_id = ? ORDER BY id DESC"), {student});
+        QStringLiteral("SELECT logout_time FROM tb_common_loginrecord WHERE user_id = ? ORDER BY id DESC"), {user});
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d:\\d\\d:\\d\\d$")).match(logout).hasMatch(),
              qPrintable(logout));
-    QCOMPARE(station.Value(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {student}),
+    QCOMPARE(station.Value(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {user}),
              QStringLiteral("0"));
+}
+
+QStringList TestRoad::RowsWith(const QString &program, const QString &table, const QString &text)
+{
+    QStringList rows;
+    QDeadlineTimer deadline(StageMs);
+    while (!deadline.hasExpired()) {
+        if (m_station->Show(program, table, &rows) && !rows.filter(text).isEmpty())
+            return rows.filter(text);
+        QTest::qWait(500);
+    }
+    qWarning("%s", qPrintable(QStringLiteral("%1 shows no row with %2:\n").arg(table, text) + rows.join('\n')));
+    return {};
+}
+
+void TestRoad::TeacherSeesScores()
+{
+    Workstation &station = *m_station;
+    const QString student = station.StoredId(QStringLiteral("student"));
+    const QString score = QString::number(
+        station.Value(QStringLiteral("SELECT reserve3 FROM tb_common_user WHERE user_id = ?"), {student}).toDouble(),
+        'f', 2);
+    const QString paper =
+        station.Value(QStringLiteral("SELECT user_score FROM tb_common_score WHERE user_id = ?"), {student});
+    QVERIFY2(station.StartHarlowen(QStringLiteral("teacher")), station.Tail().constData());
+
+    // Tessaran's users page: number, ID, name, class, score.
+    QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("configBtn")));
+    const QStringList users =
+        RowsWith(QStringLiteral("tessaran"), QStringLiteral("userTableWidget"), QStringLiteral("演示学生"));
+    QCOMPARE(users.size(), 1);
+    QCOMPARE(users.first().section(QStringLiteral(" | "), 1),
+             QStringLiteral("student | 演示学生 | 演示班级 | ") + score);
+
+    // Pondrel's teacher view: number, ID, name, paper score.
+    QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("examBtn")));
+    const QStringList papers = RowsWith(QStringLiteral("pondrel"), QStringLiteral("scoreTable"), QStringLiteral("演示学生"));
+    QCOMPARE(papers.size(), 1);
+    QCOMPARE(papers.first().section(QStringLiteral(" | "), 1), QStringLiteral("student | 演示学生 | ") + paper);
+    QVERIFY(station.Script(QStringLiteral("pondrel"), QStringLiteral("!确定")));
+    QVERIFY(station.Script(QStringLiteral("pondrel"), QStringLiteral("退出")));
+    QVERIFY(station.WaitProgramEnd(QStringLiteral("pondrel"), StageMs));
+    Quit(QStringLiteral("teacher"), false);
 }
 
 QTEST_GUILESS_MAIN(TestRoad)
