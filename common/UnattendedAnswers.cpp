@@ -14,8 +14,11 @@ void InstallUnattendedAnswers()
 {
     if (!IsUnattended())
         return;
-    MessageBoxSeam::SetHandler([](const MessageBoxRequest &request) {
-        QTextStream(stderr) << "message box: " << request.title << " | " << request.text << '\n';
-        return MessageBoxSeam::DefaultAnswer(request);
-    });
+    MessageBoxSeam::SetHandler(UnattendedAnswer);
+}
+
+QMessageBox::StandardButton UnattendedAnswer(const MessageBoxRequest &request)
+{
+    QTextStream(stderr) << "message box: " << request.title << " | " << request.text << '\n';
+    return MessageBoxSeam::DefaultAnswer(request);
 }

@@ -1,5 +1,6 @@
 #include "common/SingleInstance.h"
 #include "common/UnattendedAnswers.h"
+#include "common/UnattendedScript.h"
 #include "shell/LoginSeam.h"
 #include "shell/MainWindow.h"
 #include "shell/SessionStart.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     LoginSeam::Set(DialogLoginRun);
     if (IsUnattended()) {
         InstallUnattendedAnswers();
+        UnattendedScript::Install();
         LoginSeam::Set(StdinLogin);
     }
 

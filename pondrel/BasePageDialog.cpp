@@ -34,6 +34,7 @@ BasePageDialog::BasePageDialog(int pageIndex, const QuestionRecord &record, QWid
     const QStringList options = m_content.split(QLatin1Char(';'), Qt::KeepEmptyParts);
     for (int slot = 0; slot < options.size() && slot < OptionSlots; ++slot) {
         auto *box = new QCheckBox(options.at(slot) + QString(19, QLatin1Char(' ')), this);
+        box->setObjectName(QStringLiteral("option%1").arg(QChar('A' + slot)));
         box->setFont(CUserBaseDlg::ViewFont(11));
         box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         box->setStyleSheet(QStringLiteral("background:transparent;"));

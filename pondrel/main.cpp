@@ -1,5 +1,6 @@
 #include "common/LocalMacAddress.h"
 #include "common/UnattendedAnswers.h"
+#include "common/UnattendedScript.h"
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/MainWindow.h"
 #include "pondrel/StartUp.h"
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     InstallUnattendedAnswers();
+    UnattendedScript::Install();
 
     QString userId;
     QString userName;

@@ -5,6 +5,7 @@
 #include "common/SingleInstance.h"
 #include "shell/StartUp.h"
 #include "common/UnattendedAnswers.h"
+#include "common/UnattendedScript.h"
 
 #include "data/DataBaseOperation.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     InstallUnattendedAnswers();
+    UnattendedScript::Install();
 
     SingleInstance instance(QStringLiteral("my_brevik_id"));
     if (instance.IsRunning()) {
