@@ -8,17 +8,23 @@ DatagramQueue::DatagramQueue(int countLimit, qint64 byteLimit)
 {
 }
 
-bool DatagramQueue::Push(ReceivedDatagram datagram, bool &wake)
+bool DatagramQueue::Fits(const Items &items, qint64 size) const
+{
+    return items.queue.size() < m_countLimit && items.bytes + size <= m_byteLimit;
+}
+
+bool DatagramQueue::Push(ReceivedDatagram datagram, bool &wake, Lane lane)
 {
     QMutexLocker locker(&m_lock);
     wake = false;
+    Items &items = lane == Lane::Urgent ? m_urgent : m_ordinary;
     const qint64 size = datagram.data.size();
-    if (m_items.size() >= m_countLimit || m_bytes + size > m_byteLimit) {
+    if (!Fits(items, size)) {
         ++m_dropped;
         return false;
     }
-    m_bytes += size;
-    m_items.enqueue(std::move(datagram));
+    items.bytes += size;
+    items.queue.enqueue(std::move(datagram));
     if (!m_consumerAwake) {
         m_consumerAwake = true;
         wake = true;
@@ -26,15 +32,23 @@ bool DatagramQueue::Push(ReceivedDatagram datagram, bool &wake)
     return true;
 }
 
+void DatagramQueue::TakeFrom(Items &items, ReceivedDatagram &datagram)
+{
+    datagram = items.queue.dequeue();
+    items.bytes -= datagram.data.size();
+}
+
 bool DatagramQueue::Take(ReceivedDatagram &datagram, bool &more)
 {
     QMutexLocker locker(&m_lock);
-    const bool taken = !m_items.isEmpty();
-    if (taken) {
-        datagram = m_items.dequeue();
-        m_bytes -= datagram.data.size();
-    }
-    more = !m_items.isEmpty();
+    bool taken = true;
+    if (!m_urgent.queue.isEmpty())
+        TakeFrom(m_urgent, datagram);
+    else if (!m_ordinary.queue.isEmpty())
+        TakeFrom(m_ordinary, datagram);
+    else
+        taken = false;
+    more = !m_urgent.queue.isEmpty() || !m_ordinary.queue.isEmpty();
     if (!more)
         m_consumerAwake = false;
     return taken;

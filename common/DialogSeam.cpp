@@ -13,6 +13,12 @@ DialogSeam::Handler &CurrentHandler()
     return handler;
 }
 
+// One chosen path, or none for a cancel.
+QStringList Chosen(const QString &path)
+{
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
 QStringList RealDialog(const DialogSeam::Request &request)
 {
     switch (request.kind) {
@@ -22,19 +28,15 @@ QStringList RealDialog(const DialogSeam::Request &request)
                                                    QLineEdit::Normal, request.initial, &ok);
         return ok ? QStringList{text} : QStringList();
     }
-    case DialogSeam::Directory: {
-        const QString folder = QFileDialog::getExistingDirectory(
-            request.parent, request.caption, request.initial,
-            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-        return folder.isEmpty() ? QStringList() : QStringList{folder};
-    }
+    case DialogSeam::Directory:
+        return Chosen(QFileDialog::getExistingDirectory(request.parent, request.caption, request.initial,
+                                                        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks));
+    case DialogSeam::OpenFile:
+        return Chosen(QFileDialog::getOpenFileName(request.parent, request.caption, request.initial, request.label));
     case DialogSeam::OpenFiles:
         return QFileDialog::getOpenFileNames(request.parent, request.caption, request.initial, request.label);
-    case DialogSeam::SaveFile: {
-        const QString path = QFileDialog::getSaveFileName(request.parent, request.caption, request.initial,
-                                                          request.label);
-        return path.isEmpty() ? QStringList() : QStringList{path};
-    }
+    case DialogSeam::SaveFile:
+        return Chosen(QFileDialog::getSaveFileName(request.parent, request.caption, request.initial, request.label));
     case DialogSeam::Desktop:
         QDesktopServices::openUrl(QUrl(request.initial));
         return {};
@@ -59,6 +61,12 @@ QString DialogSeam::GetText(QWidget *parent, const QString &caption, const QStri
 QString DialogSeam::GetExistingDirectory(QWidget *parent, const QString &caption, const QString &directory)
 {
     return Ask({Directory, parent, caption, QString(), directory}).value(0);
+}
+
+QString DialogSeam::GetOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                    const QString &filter)
+{
+    return Ask({OpenFile, parent, caption, filter, directory}).value(0);
 }
 
 QStringList DialogSeam::GetOpenFileNames(QWidget *parent, const QString &caption, const QString &directory,

@@ -15,7 +15,7 @@ class QUrl;
 class DialogSeam
 {
 public:
-    enum Kind { Text, Directory, OpenFiles, SaveFile, Desktop };
+    enum Kind { Text, Directory, OpenFile, OpenFiles, SaveFile, Desktop };
 
     struct Request
     {
@@ -31,6 +31,8 @@ public:
     // The typed text; ok false on a cancel.
     static QString GetText(QWidget *parent, const QString &caption, const QString &label, bool *ok);
     static QString GetExistingDirectory(QWidget *parent, const QString &caption, const QString &directory);
+    static QString GetOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                   const QString &filter);
     static QStringList GetOpenFileNames(QWidget *parent, const QString &caption, const QString &directory,
                                         const QString &filter);
     static QString GetSaveFileName(QWidget *parent, const QString &caption, const QString &path,

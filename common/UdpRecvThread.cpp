@@ -96,9 +96,15 @@ void UdpRecvThread::ReadDatagram(QUdpSocket &socket)
     datagram.data.resize(static_cast<int>(read));
     if (!SenderAllowed(datagram) || !Accept(datagram))
         return;
+    const DatagramQueue::Lane lane = Urgent(datagram) ? DatagramQueue::Lane::Urgent : DatagramQueue::Lane::Ordinary;
     bool wake = false;
-    if (m_queue.Push(std::move(datagram), wake) && wake)
+    if (m_queue.Push(std::move(datagram), wake, lane) && wake)
         QMetaObject::invokeMethod(this, [this]() { DrainQueue(); }, Qt::QueuedConnection);
+}
+
+bool UdpRecvThread::Urgent(const ReceivedDatagram &) const
+{
+    return false;
 }
 
 bool UdpRecvThread::SenderAllowed(const ReceivedDatagram &datagram)

@@ -13,8 +13,9 @@ class QUdpSocket;
 // The receive loop of the UDP input ports. The thread binds its port on 127.0.0.1
 // exclusively, reads every datagram as soon as it arrives, drops datagrams whose sender
 // socket belongs to another OS user (or cannot be found), and keeps what its subclass
-// accepts in a bounded queue. The owner's thread takes a bounded number of datagrams per
-// turn of its event loop and hands each one to the subclass's Deliver.
+// accepts in a bounded queue, the datagrams it marks urgent ahead of the others. The
+// owner's thread takes a bounded number of datagrams per turn of its event loop and hands
+// each one to the subclass's Deliver.
 class UdpRecvThread : public QThread
 {
     Q_OBJECT
@@ -49,6 +50,8 @@ protected:
     void run() override;
     // Receive thread: whether the datagram goes to the owner.
     virtual bool Accept(const ReceivedDatagram &datagram) = 0;
+    // Receive thread: whether an accepted datagram goes ahead of the ordinary ones.
+    virtual bool Urgent(const ReceivedDatagram &datagram) const;
     // Owner's thread: hands one accepted datagram over.
     virtual void Deliver(const ReceivedDatagram &datagram) = 0;
     // Receive thread: diagnostics are limited to a few a second; false when this one is

@@ -1,12 +1,9 @@
 #include "pondrel/DatabaseOperation.h"
 
-#include "common/CRijndael.h"
 #include "common/CipherKeyText.h"
-#include "common/CipherText.h"
 #include "common/HandOffUser.h"
 #include "common/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
-#include "common/platform/DbSettings.h"
 #include "pondrel/PondrelLog.h"
 #include "pondrel/QuestionStore.h"
 
@@ -14,25 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-DatabaseOperation *DatabaseOperation::GetInstance()
-{
-    static DatabaseOperation *const instance = new DatabaseOperation();
-    return instance;
-}
-
-DatabaseOperation::DatabaseOperation()
-    : QObject(nullptr)
-    , m_tablePrefix(QStringLiteral("tb_common"))
-    , m_keyText(ReadCipherKeyText(DbSettings::DefaultIniPath()))
-    , m_cipher(new CRijndael(m_keyText))
-{
-}
-
-DatabaseOperation::~DatabaseOperation()
-{
-    delete m_cipher;
-}
 
 void DatabaseOperation::SetSession(ExamDbConnection *connection, const QString &userId)
 {
@@ -254,7 +232,7 @@ void DatabaseOperation::LoadExamLib()
 bool DatabaseOperation::CheckKeyText() const
 {
     QString message;
-    if (CheckCipherKeyText(m_keyText, message))
+    if (CheckCipherKeyText(m_cipher.KeyText(), message))
         return true;
     MessageBoxSeam::Warning(nullptr, QStringLiteral("考试系统"), message, QMessageBox::Close);
     return false;
@@ -262,9 +240,7 @@ bool DatabaseOperation::CheckKeyText() const
 
 QString DatabaseOperation::CipherText(bool encrypt, const QString &text) const
 {
-    if (m_keyText.isEmpty())
-        return QString();
-    return ::CipherText(*m_cipher, encrypt, text);
+    return m_cipher.Convert(encrypt, text);
 }
 
 QString DatabaseOperation::ScrambledLineFile(const QString &path, bool read, QString text) const

@@ -1,6 +1,8 @@
 #ifndef DATABASEOPERATION_H
 #define DATABASEOPERATION_H
 
+#include "common/ProcessSingleton.h"
+#include "common/StoredIdCipher.h"
 #include "pondrel/QuestionRecord.h"
 
 #include <QList>
@@ -9,20 +11,18 @@
 #include <QStringList>
 #include <QVariantList>
 
-class CRijndael;
 class ExamDbConnection;
 class QSqlQuery;
 
 // Pondrel's data access: users and their types, one score row per user and one question
 // row per question id. Every statement runs on the default connection with bound values;
-// failures show only as the empty results each operation names.
-class DatabaseOperation : public QObject
+// failures show only as the empty results each operation names. GetInstance gives the
+// process-wide object (common/ProcessSingleton.h).
+class DatabaseOperation : public QObject, public ProcessSingleton<DatabaseOperation>
 {
     Q_OBJECT
 
 public:
-    static DatabaseOperation *GetInstance();
-
     // Arms the instance: until it is called every operation but ClearExamLib returns at once.
     void SetSession(ExamDbConnection *connection, const QString &userId);
     QString CurrentUserId() const;
@@ -60,8 +60,8 @@ public:
     QString ScrambledLineFile(const QString &path, bool read, QString text) const;
 
 private:
-    DatabaseOperation();
-    ~DatabaseOperation() override;
+    friend class ProcessSingleton<DatabaseOperation>;
+    DatabaseOperation() = default;
 
     QString Table(const QString &word) const;
     bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values) const;
@@ -70,9 +70,8 @@ private:
 
     QString m_userId;
     ExamDbConnection *m_connection = nullptr;
-    QString m_tablePrefix;
-    QString m_keyText;
-    CRijndael *m_cipher = nullptr;
+    QString m_tablePrefix = QStringLiteral("tb_common");
+    StoredIdCipher m_cipher;
 };
 
 #endif

@@ -3,9 +3,9 @@
 // invalid UTF-8. Meanwhile Harlowen's heartbeat goes to 8789 every 100 ms and a well-formed
 // connectivity query goes to 8791 every 500 ms, during the flood and after it. Measures how
 // soon after the flood's end the queries are answered, how many heartbeats are acknowledged,
-// and how much the resident memory grows. The window is Tessaran's own MainWindow with its
-// receive threads, in this process on the offscreen platform; the ports are taken under the
-// tests' port lock.
+// the longest pass of the window's event loop, and how much the resident memory grows. The
+// window is Tessaran's own MainWindow with its receive threads, in this process on the
+// offscreen platform; the ports are taken under the tests' port lock.
 //
 //   bench_flood [datagrams per kind and port]   (default 60000)
 
@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -216,8 +217,12 @@ int main(int argc, char *argv[])
     queryTimer.start(500);
     memoryTimer.start(200);
     qint64 floodEndMs = -1;
+    // The longest pass of the event loop: how long the window stops answering at most.
+    qint64 longestTurnMs = 0;
     while (clock.elapsed() < endMs) {
+        const qint64 turnStart = clock.elapsed();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longestTurnMs = qMax(longestTurnMs, clock.elapsed() - turnStart);
         if (floodEndMs < 0 && sent.load() >= 12LL * perKind)
             floodEndMs = clock.elapsed();
     }
@@ -242,11 +247,14 @@ int main(int argc, char *argv[])
     qint64 latestDuring = 0;
     int answeredAfter = 0;
     qint64 longestAfter = 0;
+    QStringList unanswered;
     for (int n = 0; n < querySent.size(); ++n) {
         const bool during = querySent.at(n) < floodEndMs;
         sentDuring += during ? 1 : 0;
-        if (!answeredAt.contains(n))
+        if (!answeredAt.contains(n)) {
+            unanswered.append(QStringLiteral("%1 ms").arg(querySent.at(n)));
             continue;
+        }
         if (during) {
             ++answeredDuring;
             latestDuring = qMax(latestDuring, answeredAt.value(n) - floodEndMs);
@@ -261,8 +269,11 @@ int main(int argc, char *argv[])
                 sentDuring, answeredDuring, latestDuring);
     std::printf("queries after the flood: %d sent, %d answered, the longest wait %lld ms\n",
                 int(querySent.size()) - sentDuring, answeredAfter, longestAfter);
+    if (!unanswered.isEmpty())
+        std::printf("unanswered queries, sent at: %s\n", qPrintable(unanswered.join(QStringLiteral(", "))));
     std::printf("heartbeats: %d sent, %d acknowledged, last acknowledgement %lld ms after the flood's end\n",
                 heartbeats, acks, lastAckMs - floodEndMs);
+    std::printf("longest event-loop pass of the window thread: %lld ms\n", longestTurnMs);
     std::printf("resident memory: %.1f MB before, %.1f MB at most, growth %.1f MB\n", rssBefore, rssPeak,
                 rssPeak - rssBefore);
     return 0;

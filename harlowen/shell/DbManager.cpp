@@ -1,9 +1,9 @@
 #include "shell/DbManager.h"
 
+#include "common/TimedNotice.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
 #include "shell/ShellLog.h"
-#include "shell/TimedNotice.h"
 
 DbManager *DbManager::GetInstance()
 {
@@ -41,7 +41,7 @@ bool DbManager::Connect()
         return true;
     }
     qCWarning(lcHarlowenShell).noquote() << "database connection failed:" << errorText;
-    ShowTimedNotice(NoticeMs, tr("数据库连接"),
-                    tr("警告：连接主机:%1 - 数据库:%2 失败,请确认数据库配置").arg(m_server, m_databaseName));
+    TimedNotice::Show(NoticeMs, tr("数据库连接"),
+                      tr("警告：连接主机:%1 - 数据库:%2 失败,请确认数据库配置").arg(m_server, m_databaseName));
     return false;
 }

@@ -3,13 +3,13 @@
 #include "ui_MainWindow.h"
 
 #include "common/MessageBoxSeam.h"
+#include "common/TimedNotice.h"
 #include "common/platform/DbSettings.h"
 #include "common/platform/HostPing.h"
 #include "shell/DbManager.h"
 #include "shell/LookIndex.h"
 #include "shell/ProgramLauncher.h"
 #include "shell/ShellLog.h"
-#include "shell/TimedNotice.h"
 #include "users/DataBaseOperation.h"
 #include "users/DlgPersonMge.h"
 #include "users/DlgUserManage.h"
@@ -558,5 +558,5 @@ void MainWindow::ReconnectDataBase()
 
 void MainWindow::MsgboxExitOnTimer(int milliseconds, const QString &title, const QString &text)
 {
-    ShowTimedNotice(milliseconds, title, text);
+    TimedNotice::Show(milliseconds, title, text);
 }

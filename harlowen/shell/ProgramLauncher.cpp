@@ -1,8 +1,8 @@
 #include "shell/ProgramLauncher.h"
 
+#include "common/DialogSeam.h"
 #include "shell/ShellLog.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -30,21 +30,6 @@ const QList<KnownProgram> &KnownPrograms()
         {QStringLiteral("Brannock.exe"), QStringLiteral("Programs/BRANNOCK"), QStringLiteral("brannock-sim")},
     };
     return programs;
-}
-
-ProgramLauncher::UrlOpener &CurrentOpener()
-{
-    static ProgramLauncher::UrlOpener opener;
-    return opener;
-}
-
-void OpenUrl(const QString &address)
-{
-    if (CurrentOpener()) {
-        CurrentOpener()(address);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
 bool IsWebAddress(const QString &text)
@@ -138,11 +123,6 @@ ProgramCommand ProgramLauncher::ResolveProgram(const QString &fileName)
     return {};
 }
 
-void ProgramLauncher::SetUrlOpener(UrlOpener opener)
-{
-    CurrentOpener() = std::move(opener);
-}
-
 bool StartProgram(const QString &fileName, const QString &argument)
 {
     const ProgramCommand command = ProgramLauncher::ResolveProgram(fileName);
@@ -156,10 +136,10 @@ bool StartProgram(const QString &fileName, const QString &argument)
 
 void OpenLearningUrl(const QString &address)
 {
-    OpenUrl(address);
+    DialogSeam::OpenUrl(QUrl(address, QUrl::TolerantMode));
     QFile file(QStringLiteral("./Dunmere/Varto/NetAdress.dat"));
     QString further;
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         further = QTextStream(&file).readLine().trimmed();
-    OpenUrl(IsWebAddress(further) ? further : address);
+    DialogSeam::OpenUrl(QUrl(IsWebAddress(further) ? further : address, QUrl::TolerantMode));
 }

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // A program to start: the executable and the arguments put before the one argument the
 // launcher hands over.
 struct ProgramCommand
@@ -25,8 +23,6 @@ class ProgramLauncher
     Q_DECLARE_TR_FUNCTIONS(ProgramLauncher)
 
 public:
-    using UrlOpener = std::function<void(const QString &address)>;
-
     static ProgramLauncher *GetInstance();
 
     // Stores the user and builds the hand-off argument.
@@ -48,8 +44,6 @@ public:
 
     // The command a program file name stands for; an empty program for an unknown name.
     static ProgramCommand ResolveProgram(const QString &fileName);
-    // Replaces the desktop's URL handler (tests); an empty opener restores it.
-    static void SetUrlOpener(UrlOpener opener);
 
 private:
     ProgramLauncher() = default;
@@ -66,7 +60,7 @@ private:
 // it could not be started.
 bool StartProgram(const QString &fileName, const QString &argument);
 // Opens the address, then the first line of "./Dunmere/Varto/NetAdress.dat" when that is an
-// http or https address, else the address a second time.
+// http or https address, else the address a second time; both through DialogSeam::OpenUrl.
 void OpenLearningUrl(const QString &address);
 
 #endif

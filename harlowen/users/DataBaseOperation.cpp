@@ -1,8 +1,5 @@
 #include "users/DataBaseOperation.h"
 
-#include "common/CRijndael.h"
-#include "common/CipherKeyText.h"
-#include "common/CipherText.h"
 #include "common/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
 #include "common/platform/DbConnector.h"
@@ -136,24 +133,6 @@ bool HasRow(const QString &statement, const QVariantList &values)
 
 } // namespace
 
-DataBaseOperation *DataBaseOperation::GetInstance()
-{
-    static DataBaseOperation *const instance = new DataBaseOperation();
-    return instance;
-}
-
-DataBaseOperation::DataBaseOperation()
-    : QObject(nullptr)
-    , m_keyText(ReadCipherKeyText(DbSettings::DefaultIniPath()))
-    , m_pCipher(new CRijndael(m_keyText))
-{
-}
-
-DataBaseOperation::~DataBaseOperation()
-{
-    delete m_pCipher;
-}
-
 QSqlDatabase DataBaseOperation::ThreadConnection()
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -206,12 +185,12 @@ QString DataBaseOperation::CurrentGroup() const
 
 bool DataBaseOperation::HasKeyText() const
 {
-    return !m_keyText.isEmpty();
+    return m_cipher.HasKeyText();
 }
 
 QString DataBaseOperation::CipherText(bool encrypt, const QString &text) const
 {
-    return ::CipherText(*m_pCipher, encrypt, text);
+    return m_cipher.Convert(encrypt, text);
 }
 
 QString DataBaseOperation::ScrambledLineFile(const QString &path, int readFlag,

@@ -1,6 +1,8 @@
 #ifndef HARLOWEN_DATABASEOPERATION_H
 #define HARLOWEN_DATABASEOPERATION_H
 
+#include "common/ProcessSingleton.h"
+#include "common/StoredIdCipher.h"
 #include "users/UserInfo.h"
 
 #include <QList>
@@ -11,23 +13,18 @@
 #include <QString>
 #include <QStringList>
 
-class CRijndael;
-
 // Harlowen's gateway to the database: the user table, the login records, the clearing of a
 // user's work and the liveness probe; also the stored-id cipher and the scrambled one-line
 // file. Tables are named by the table prefix ("tb_common"). Every statement runs on the
 // calling thread's own connection (ThreadConnection) and binds all its values; a failed
 // select reads as "no row". Ids and passwords are taken and compared in stored form.
-class DataBaseOperation : public QObject
+// GetInstance gives the process-wide object (common/ProcessSingleton.h).
+class DataBaseOperation : public QObject, public ProcessSingleton<DataBaseOperation>
 {
     Q_OBJECT
 
 public:
     enum class AddResult { Added, EmptyId, InvalidName, Duplicate, Failed };
-
-    // The process-wide object, created on first use (thread-safe), never destroyed.
-    static DataBaseOperation *GetInstance();
-    ~DataBaseOperation() override;
 
     // The connection of the calling thread: the default connection on the application's
     // thread, otherwise one opened for that thread alone with the settings of
@@ -44,8 +41,7 @@ public:
     void SetCurrentGroup(const QString &group);
     QString CurrentGroup() const;
 
-    // Cipher of stored ids and passwords, with the key text "Cipher/KEYTEXT" of
-    // "InitParam/dBConfig.ini" read at construction.
+    // Cipher of stored ids and passwords (common/StoredIdCipher.h).
     bool HasKeyText() const;
     QString CipherText(bool encrypt, const QString &text) const;
     // The scrambled one-line file of the class key (see common/ScrambledLineFile.h).
@@ -129,7 +125,8 @@ public:
     static QString PlainLineFile(const QString &path, bool read, const QString &text);
 
 private:
-    DataBaseOperation();
+    friend class ProcessSingleton<DataBaseOperation>;
+    DataBaseOperation() = default;
 
     QString Table(const QString &name) const;
     // The highest login number stored for the user; false when the user has no usable rows.
@@ -137,8 +134,7 @@ private:
 
     mutable QMutex m_stateLock;
     QString m_tablePrefix;
-    QString m_keyText;
-    CRijndael *m_pCipher = nullptr;
+    StoredIdCipher m_cipher;
     QString m_currentGroup;
     QString m_localMac;
 };

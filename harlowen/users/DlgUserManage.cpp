@@ -1,10 +1,10 @@
 #include "users/DlgUserManage.h"
 
+#include "common/DialogSeam.h"
 #include "common/MessageBoxSeam.h"
 #include "common/platform/ExcelEngine.h"
 #include "users/DataBaseOperation.h"
 #include "users/DbProcessThread.h"
-#include "users/FileDialogSeam.h"
 #include "users/UserEditDlg.h"
 #include "users/UserSheetRow.h"
 #include "users/UserTypeText.h"
@@ -424,8 +424,8 @@ void DlgUserManage::on_exitBtn_clicked()
 
 void DlgUserManage::on_btnImportUser_clicked()
 {
-    const QString path = FileDialogSeam::GetOpenFileName(nullptr, tr("标题"), QStringLiteral("."),
-                                                         QStringLiteral("*.xls;;*.xlsx"));
+    const QString path = DialogSeam::GetOpenFileName(nullptr, tr("标题"), QStringLiteral("."),
+                                                     QStringLiteral("*.xls;;*.xlsx"));
     if (path.isEmpty())
         return;
     StartImportThread(path);
@@ -469,7 +469,7 @@ void DlgUserManage::AddImportUserThreadFinish()
 void DlgUserManage::on_btnSaveUser_clicked()
 {
     const QString path =
-        FileDialogSeam::GetSaveFileName(this, tr("保存文档"), QString(), tr("*.xls;;*.xlsx;;"));
+        DialogSeam::GetSaveFileName(this, tr("保存文档"), QString(), tr("*.xls;;*.xlsx;;"));
     if (path.isEmpty())
         return;
     // The sheet gets the table as shown, without the password masks.

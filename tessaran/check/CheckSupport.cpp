@@ -6,6 +6,8 @@
 #include "check/ParamJudge.h"
 #include "model/ParamNode.h"
 
+#include <QHash>
+
 namespace CheckSupport {
 
 QString Param(ParamNode *root, const QString &path, const QString &name)
@@ -40,9 +42,18 @@ bool FindRecord(int id, DeviceRecord &record)
 
 PortMeta ParsePort(const QString &text)
 {
+    // A check reads the same cable ends again and again: each text is parsed once per thread.
+    constexpr int CacheLimit = 8192;
+    thread_local QHash<QString, PortMeta> parsed;
+    const auto found = parsed.constFind(text);
+    if (found != parsed.constEnd())
+        return found.value();
     PortMeta port;
     if (!text.isEmpty())
         ParamJsonTool::GetInstance()->ParsePortMeta(text, &port);
+    if (parsed.size() >= CacheLimit)
+        parsed.clear();
+    parsed.insert(text, port);
     return port;
 }
 

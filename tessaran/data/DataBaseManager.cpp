@@ -7,6 +7,8 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMessageBox>
 #include <QMutex>
@@ -24,6 +26,8 @@ struct ConnectState
     QThread *guiThread = nullptr;
     bool haveSettings = false;
     DbSettings settings;
+    // The embedded database file of the default connection (absolute); empty for ODBC.
+    QString embeddedFile;
 };
 
 ConnectState &State()
@@ -56,6 +60,23 @@ QThreadStorage<ThreadConnectionEntry *> &ThreadEntries()
 {
     static QThreadStorage<ThreadConnectionEntry *> entries;
     return entries;
+}
+
+// An open connection to an embedded database whose file was removed would go on writing
+// into the removed file, and everything written would be lost with it: the connection is
+// closed instead, so that its statements fail until a reconnection finds the file again.
+void CloseIfFileRemoved(QSqlDatabase &db)
+{
+    QString file;
+    {
+        ConnectState &state = State();
+        QMutexLocker locker(&state.lock);
+        file = state.embeddedFile;
+    }
+    if (file.isEmpty() || !db.isOpen() || QFileInfo::exists(file))
+        return;
+    qCWarning(lcData) << "database file removed:" << file;
+    db.close();
 }
 
 QString NextThreadConnectionName()
@@ -117,6 +138,8 @@ bool DataBaseManager::Open(DbConnector::Creation creation)
         state.guiThread = QThread::currentThread();
         state.haveSettings = loaded;
         state.settings = settings;
+        const bool embedded = loaded && settings.IsSqlite() && !settings.SqliteFileName().isEmpty();
+        state.embeddedFile = embedded ? QDir::current().absoluteFilePath(settings.SqliteFileName()) : QString();
     }
     if (!loaded) {
         errorText = settings.ErrorText();
@@ -132,8 +155,11 @@ bool DataBaseManager::Open(DbConnector::Creation creation)
 QSqlDatabase DataBaseManager::ThreadConnection()
 {
     QThread *thread = QThread::currentThread();
-    if (IsGuiThread(thread))
-        return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+    if (IsGuiThread(thread)) {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        CloseIfFileRemoved(db);
+        return db;
+    }
     QThreadStorage<ThreadConnectionEntry *> &entries = ThreadEntries();
     if (!entries.hasLocalData()) {
         const QString name = NextThreadConnectionName();

@@ -1,11 +1,8 @@
 #include "data/DataBaseOperation.h"
 
-#include "common/CRijndael.h"
 #include "common/CipherKeyText.h"
-#include "common/CipherText.h"
 #include "common/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
-#include "common/platform/DbSettings.h"
 #include "data/DataBaseManager.h"
 #include "data/DataLog.h"
 
@@ -395,24 +392,6 @@ long double GetCurrentSeconds()
 QString DataBaseOperation::LastStatementError()
 {
     return LastErrorText();
-}
-
-DataBaseOperation *DataBaseOperation::GetInstance()
-{
-    static DataBaseOperation *const instance = new DataBaseOperation();
-    return instance;
-}
-
-DataBaseOperation::DataBaseOperation()
-    : QObject(nullptr)
-    , keyText(ReadCipherKeyText(DbSettings::DefaultIniPath()))
-    , cipher(new CRijndael(keyText))
-{
-}
-
-DataBaseOperation::~DataBaseOperation()
-{
-    delete cipher;
 }
 
 void DataBaseOperation::ScopeValues(QString &userId, QString &projectId) const
@@ -1121,7 +1100,7 @@ bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,
 bool DataBaseOperation::CheckKeyText() const
 {
     QString message;
-    if (!CheckCipherKeyText(keyText, message)) {
+    if (!CheckCipherKeyText(cipher.KeyText(), message)) {
         MessageBoxSeam::Warning(nullptr, tr("提示"), message);
         return false;
     }
@@ -1147,7 +1126,7 @@ bool DataBaseOperation::KeyTextMatchesUsers() const
             continue;
         judged = true;
         // Under a wrong key every stored id decrypts to bytes without meaning.
-        const QString plain = ::CipherText(*cipher, false, storedId);
+        const QString plain = cipher.Convert(false, storedId);
         const bool printable = !plain.isEmpty() && plain != storedId
                                && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) {
                                       return c.isPrint() && c != QChar::ReplacementCharacter;
@@ -1160,9 +1139,7 @@ bool DataBaseOperation::KeyTextMatchesUsers() const
 
 QString DataBaseOperation::CipherText(bool encrypt, const QString &text) const
 {
-    if (keyText.isEmpty())
-        return QString();
-    return ::CipherText(*cipher, encrypt, text);
+    return cipher.Convert(encrypt, text);
 }
 
 QByteArray DataBaseOperation::ToUtf8Bytes(const QString &text) const

@@ -1,6 +1,8 @@
 #ifndef DATABASEOPERATION_H
 #define DATABASEOPERATION_H
 
+#include "common/ProcessSingleton.h"
+#include "common/StoredIdCipher.h"
 #include "data/ConnectionRecord.h"
 #include "data/DevicePosition.h"
 #include "model/DeviceRecord.h"
@@ -17,8 +19,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-class CRijndael;
-
 // Seconds of the monotonic high-resolution clock from an arbitrary origin; only
 // differences of two results mean something.
 long double GetCurrentSeconds();
@@ -31,17 +31,15 @@ long double GetCurrentSeconds();
 // (tb_common_device*: user_id/project_id; SceneDevice, MapConnection, HomeMap:
 // UserId/ProjectId). Every statement runs on the calling thread's own connection
 // (DataBaseManager::ThreadConnection) and binds all its values. A failed statement gives
-// the result of "nothing found"; writers that return bool return false.
-class DataBaseOperation : public QObject
+// the result of "nothing found"; writers that return bool return false. GetInstance gives the
+// process-wide object (common/ProcessSingleton.h).
+class DataBaseOperation : public QObject, public ProcessSingleton<DataBaseOperation>
 {
     Q_OBJECT
 
 public:
-    // The process-wide object, created on first use (thread-safe), never destroyed.
-    static DataBaseOperation *GetInstance();
     // Why the calling thread's last failed statement failed (the database's text).
     static QString LastStatementError();
-    ~DataBaseOperation() override;
 
     // Current user -------------------------------------------------------------------
     // Copy of the current user (taken under the state lock).
@@ -188,7 +186,8 @@ public:
                               bool *ok = nullptr) const;
 
 private:
-    DataBaseOperation();
+    friend class ProcessSingleton<DataBaseOperation>;
+    DataBaseOperation() = default;
     // Copies the current user's id and project id under the state lock.
     void ScopeValues(QString &userId, QString &projectId) const;
     // The same two values, ready to bind after a statement's own values.
@@ -197,8 +196,7 @@ private:
     bool CopyDeviceRows(const QString &sourceUserId, const QString &projectId, const QString &destUserId);
 
     UserInfo_t currentUser;
-    QString keyText;
-    CRijndael *cipher = nullptr;
+    StoredIdCipher cipher;
     QList<DeviceRecord> deviceList;
     QList<ConnectionRecord> connectionList;
     // Index into connectionList of the last connection of each unordered device pair.

@@ -44,6 +44,18 @@ const QString &TypeKey(DeviceTypeRow row)
     return DeviceTypeTable[row].typeKey;
 }
 
+const QString &PbxTypeKey()
+{
+    static const QString key = QStringLiteral("device_01_pbx");
+    return key;
+}
+
+const QString &ExampleRuleGroup()
+{
+    static const QString group = QStringLiteral("device_01_example");
+    return group;
+}
+
 bool IsDeviceKind(const QString &typeKey, int row)
 {
     if (row < 0 || row >= DeviceTypeCount)

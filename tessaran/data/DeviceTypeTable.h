@@ -47,6 +47,11 @@ extern const QBrush LineBrushes[LineBrushCount];
 
 // Type key of a row.
 const QString &TypeKey(DeviceTypeRow row);
+// A private branch exchange: not a table type; the score counts it as fully matched and the
+// report's appendix gives it no row.
+const QString &PbxTypeKey();
+// The rule group of all.json whose rule "menu"/"example" shows every parameter in the report.
+const QString &ExampleRuleGroup();
 // True when the type key contains the row's key (case-sensitive substring test).
 bool IsDeviceKind(const QString &typeKey, int row);
 // True when the type key contains the key of any of the rows.

@@ -48,6 +48,17 @@ QString GraphicsItemDevice::LabelText() const
     return device_name + QStringLiteral("\n[%1]").arg(id);
 }
 
+QRect GraphicsItemDevice::LabelBand() const
+{
+    const int half = iconSize / 2;
+    return QRect(QPoint(-half, half), QPoint(iconSize - half, 2 * half - 1));
+}
+
+QRectF GraphicsItemDevice::DrawnRect() const
+{
+    return fontSize > 0 ? boundingRect() | QRectF(LabelBand()) : boundingRect();
+}
+
 void GraphicsItemDevice::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                                QWidget *widget)
 {
@@ -60,8 +71,7 @@ void GraphicsItemDevice::paint(QPainter *painter, const QStyleOptionGraphicsItem
     if (fontSize > 0) {
         painter->setFont(QFont(QString::fromUtf8("宋体"), fontSize, 50, false));
         painter->setPen(textPen);
-        const QRect band(QPoint(-half, half), QPoint(size - half, 2 * half - 1));
-        painter->drawText(band, Qt::AlignHCenter | Qt::AlignTop, LabelText());
+        painter->drawText(LabelBand(), Qt::AlignHCenter | Qt::AlignTop, LabelText());
     }
 
     if (option && (option->state & QStyle::State_Selected)) {

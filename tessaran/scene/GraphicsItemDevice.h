@@ -50,6 +50,10 @@ public:
 
     // Label below the icon: name, then the id in square brackets on a second line.
     QString LabelText() const;
+    // The band below the icon that the label is drawn into and clipped to.
+    QRect LabelBand() const;
+    // What paint covers: the icon and the label band (the band lies outside boundingRect).
+    QRectF DrawnRect() const;
     // The device's record, parameter tree root included.
     DeviceRecord Record() const;
 

@@ -19,6 +19,7 @@
 #include "scene/TransferParamThread.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QIcon>
 #include <QMenu>
@@ -215,6 +216,7 @@ void GraphicsScene::BuildDeviceItems()
         connect(item, &GraphicsItemDevice::SendUpdateLine, this, &GraphicsScene::UpdateLine);
     }
     StorePositions(placed);
+    FitViews();
 }
 
 void GraphicsScene::BuildLineItems()
@@ -289,6 +291,21 @@ bool GraphicsScene::IsPosOccupied(int x, int y) const
     return itemAt(QPointF(x, y), QTransform()) != nullptr;
 }
 
+QRectF GraphicsScene::DrawnRect() const
+{
+    QRectF drawn = sceneRect();
+    for (const GraphicsItemDevice *item : deviceItems)
+        drawn |= item->mapRectToScene(item->DrawnRect());
+    return drawn;
+}
+
+void GraphicsScene::FitViews()
+{
+    const QRectF drawn = DrawnRect();
+    for (QGraphicsView *view : views())
+        view->setSceneRect(drawn);
+}
+
 void GraphicsScene::StorePosition(const DeviceRecord &record, int x, int y)
 {
     database->SaveDevicePos(record.id, x, y);
@@ -325,6 +342,7 @@ void GraphicsScene::UpdateDevicePos()
     const int x = static_cast<int>(item->pos().x());
     const int y = static_cast<int>(item->pos().y());
     StorePosition(deviceRecords.at(index), x, y);
+    FitViews();
 }
 
 void GraphicsScene::UpdateLine()
@@ -356,6 +374,7 @@ void GraphicsScene::AutoLayout()
     }
     StorePositions(placed);
     UpdateLine();
+    FitViews();
 }
 
 void GraphicsScene::ResetPosition()
@@ -461,14 +480,18 @@ void GraphicsScene::SetCheckMode(bool networkMode)
 
 void GraphicsScene::BlowupItem(GraphicsItemDevice *item)
 {
-    if (item)
-        item->Blowup();
+    if (!item)
+        return;
+    item->Blowup();
+    FitViews();
 }
 
 void GraphicsScene::ShrinkItem(GraphicsItemDevice *item)
 {
-    if (item)
-        item->Shrink();
+    if (!item)
+        return;
+    item->Shrink();
+    FitViews();
 }
 
 // Lookups -----------------------------------------------------------------------------
@@ -620,9 +643,9 @@ void GraphicsScene::RunDeviceMenu(GraphicsItemDevice *item, const QPoint &screen
     if (chosen == configure)
         OpenParamDialogs();
     else if (chosen == enlarge)
-        guard->Blowup();
+        BlowupItem(guard);
     else if (chosen == shrink)
-        guard->Shrink();
+        ShrinkItem(guard);
     else if (chosen == details)
         ShowDeviceDetails(guard);
 }

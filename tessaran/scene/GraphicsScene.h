@@ -67,6 +67,12 @@ public:
     // x of slot k of m in a row of the given width.
     static int SlotX(int k, int m, double width);
     bool IsPosOccupied(int x, int y) const;
+    // The scene rectangle grown to take in all that the devices draw: icons reach past it by
+    // up to half their size, labels below them. Placement and dragging keep to the scene
+    // rectangle; the views show this one (FitViews).
+    QRectF DrawnRect() const;
+    // Sets every view's scene rectangle to DrawnRect.
+    void FitViews();
     void AutoLayout();
     // Blocks until the positions being stored are written.
     void WaitForStoredPositions();

@@ -3,6 +3,7 @@
 
 #include "score/ReportThread.h"
 
+#include "data/DeviceTypeTable.h"
 #include "model/ParamNode.h"
 #include "score/HtmlText.h"
 #include "score/ScoreEngine.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-const QString PbxType = QStringLiteral("device_01_pbx");
 const QString AnchorPrefix = QStringLiteral("10000");
 const QString RowCell = QStringLiteral("<td>设备名：%1 设备类型：%2 设备ID：%3</td>");
 const QString NotInstalled = QStringLiteral("未安装");
@@ -50,7 +50,7 @@ QString ReportThread::BuildDeviceAppendix()
     for (auto it = matches.constBegin(); it != matches.constEnd(); ++it) {
         const ScoreEntry &reference = it.key();
         const ScoreEntry &installed = it.value();
-        if (reference.device->device_type == PbxType)
+        if (reference.device->device_type == PbxTypeKey())
             continue;
         ++k;
         const QString row = QString::number(k);
@@ -99,7 +99,7 @@ QString ReportThread::BuildParamTree(const ParamNode *node, const ScoreEntry &re
         return tree + QStringLiteral("</ul>");
     // The rules are the reference type's (an unpaired device has no type of its own).
     const QString type = reference.device->device_type;
-    const bool showAll = engine->GetRule(QStringLiteral("device_01_example"), QStringLiteral("menu"),
+    const bool showAll = engine->GetRule(ExampleRuleGroup(), QStringLiteral("menu"),
                                          QStringLiteral("example"))
                              .isShow
                          == 1;

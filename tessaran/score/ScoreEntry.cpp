@@ -3,13 +3,6 @@
 #include "data/DeviceTypeTable.h"
 #include "score/ScoreShares.h"
 
-namespace {
-
-// A private branch exchange always counts as fully matched; it is not a table type.
-const QString PbxKind = QStringLiteral("device_01_pbx");
-
-} // namespace
-
 ScoreEntry ScoreEntry::Placeholder(const QString &deviceName)
 {
     ScoreEntry entry;
@@ -27,7 +20,7 @@ float ScoreEntry::ComputeScore()
         return 0.0f;
     }
     const QString type = device ? device->device_type : QString();
-    if (type.contains(PbxKind)) {
+    if (type.contains(PbxTypeKey())) {
         score->linkRatio = 1.0f;
         score->paramRatio = 1.0f;
         score->sceneMatch = 1.0f;

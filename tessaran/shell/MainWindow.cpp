@@ -183,6 +183,9 @@ void MainWindow::InitChannels()
     auto *ctrlThread = new CtrlRecvThread(this);
     ctrlThread->SetPort(ControlPort);
     auto *installThread = new InstallInfoRecvThread(InstallPort, this);
+    // What the window acts on (queries, batches, the batch reset) goes ahead of other texts.
+    installThread->SetUrgentWords({QByteArrayLiteral("connection_type"), QByteArrayLiteral("deviceInfo"),
+                                   QByteArrayLiteral("lineInfo"), QByteArrayLiteral("resetCountId")});
     connect(chatThread, &InstallInfoRecvThread::SendRecvInfo, this, &MainWindow::OnChatReceiveSignal);
     connect(ctrlThread, &CtrlRecvThread::SendRecvInfo, this, &MainWindow::OnMainReceiveSignal);
     connect(installThread, &InstallInfoRecvThread::SendRecvInfo, this, &MainWindow::OnInstallReceiveSignal);
@@ -217,7 +220,6 @@ void MainWindow::InitStatusDock()
     ui->sendTextEdit->hide();
     ui->sendMessageButton->hide();
     ui->groupBox->hide();
-    ui->textBrowser->document()->setMaximumBlockCount(RunInfoLineLimit);
 }
 
 void MainWindow::InitScene()

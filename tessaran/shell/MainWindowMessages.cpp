@@ -6,10 +6,12 @@
 #include "common/CtrlFrameType.h"
 #include "common/MessageBoxSeam.h"
 #include "common/PeerText.h"
+#include "common/TimedNotice.h"
 #include "data/DeviceTypeTable.h"
 #include "params/WarningInformationWidget.h"
 #include "scene/GraphicsScene.h"
 #include "shell/MainWindowShared.h"
+#include "shell/RunInfoPane.h"
 #include "shell/ShellLog.h"
 
 #include <QDateTime>
@@ -53,20 +55,14 @@ void MainWindow::ShowRunInfo(const QString &text)
     body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     const QString color = ThemeColor(m_colorIndex).name();
     const QString line = QStringLiteral("<span style=\"color:%1\">[%2]: %3</span>").arg(color, CurrentTimeStamp(), body);
-    ui->textBrowser->append(line);
+    RunInfoPane::Append(ui->textBrowser, line, RunInfoLineLimit);
     ui->textBrowser->moveCursor(QTextCursor::End);
 }
 
 void MainWindow::MsgboxExitOnTimer(int ms, const QString &title, const QString &text)
 {
-    MessageBoxRequest request;
-    request.icon = QMessageBox::Information;
-    request.title = title;
-    request.text = text;
-    request.buttons = QMessageBox::NoButton;
-    request.styleSheet = QStringLiteral("background-color: #222222;color: #BBBBBB;font-family: \"Segoe UI\"");
-    request.autoCloseMs = ms;
-    MessageBoxSeam::Show(request);
+    TimedNotice::Show(ms, title, text,
+                      QStringLiteral("background-color: #222222;color: #BBBBBB;font-family: \"Segoe UI\""));
 }
 
 MessageBoxButtonTexts MainWindow::OkText() const
@@ -104,13 +100,7 @@ void MainWindow::OnMainReceiveSignal(QByteArray data, int count)
         return;
     }
     if (header.type == CTRL_FRAME_QUIT) {
-        MessageBoxRequest request;
-        request.icon = QMessageBox::Information;
-        request.title = tr("Quillmarsh-系统调试");
-        request.text = tr("Quillmarsh-调试程序接收指令,即将退出");
-        request.buttons = QMessageBox::NoButton;
-        request.autoCloseMs = 3000;
-        MessageBoxSeam::Show(request);
+        TimedNotice::Show(3000, tr("Quillmarsh-系统调试"), tr("Quillmarsh-调试程序接收指令,即将退出"));
         QCoreApplication::exit(0);
     }
 }

@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "common/MessageBoxSeam.h"
+#include "common/TimedNotice.h"
 #include "common/platform/DbSettings.h"
 #include "data/DataBaseManager.h"
 #include "scene/GraphicsScene.h"
@@ -74,13 +75,7 @@ void MainWindow::SysStart()
     if (!m_selfCheckDone) {
         const QString text = tr("系统启动运行失败!请先运行系统自检!");
         ShowRunInfo(text);
-        MessageBoxRequest request;
-        request.icon = QMessageBox::Information;
-        request.title = tr("提示");
-        request.text = text;
-        request.buttons = QMessageBox::NoButton;
-        request.autoCloseMs = 1000;
-        MessageBoxSeam::Show(request);
+        TimedNotice::Show(1000, tr("提示"), text);
         return;
     }
     m_pScene->SetStarted(true);

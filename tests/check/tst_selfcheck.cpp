@@ -70,8 +70,8 @@ private slots:
     void singleFaults_data();
     void singleFaults();
     void boardFailureSkipsTerminalChecks();
-    void topologyModeValidatesEveryCable();
-    void netModeMarksRefusedCableInvalid();
+    void checkModeDecidesCableValidity_data();
+    void checkModeDecidesCableValidity();
     void cameraStatesOfAPassingRun();
     void refusedCameraIsReportedOnceAsNotRegistered();
     void cameraWithoutServerPathIsNotRegistered();
@@ -224,38 +224,44 @@ void tst_SelfCheck::boardFailureSkipsTerminalChecks()
         QVERIFY(line->valid);
 }
 
-void tst_SelfCheck::topologyModeValidatesEveryCable()
+// A mobile core whose base station has the wrong network code: the whole-network mode
+// alarms and marks the refused cable invalid, the topology mode validates every cable.
+void tst_SelfCheck::checkModeDecidesCableValidity_data()
 {
-    CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddMobileCore(net);
-    net.Set(QStringLiteral("SN-LTE1"), QStringLiteral("本局信息"), QStringLiteral("移动网络码"), QStringLiteral("99"));
-    QVERIFY(harness.Install(net));
-    harness.Scene()->SetCheckMode(false);
-    QVERIFY(harness.RunSelfCheck());
-    QCOMPARE(harness.AlarmTexts(), QStringList());
-    for (GraphicsItemLine *line : harness.Scene()->lineItems)
-        QVERIFY(line->valid);
+    QTest::addColumn<bool>("networkMode");
+    QTest::addColumn<QStringList>("alarms");
+    QTest::addColumn<bool>("refusedCableValid");
+
+    QTest::newRow("topology mode") << false << QStringList() << true;
+    QTest::newRow("network mode") << true
+                                  << QStringList{QStringLiteral("LTE1 和 EPC1之间移动国家/网络码不一致"),
+                                                 QStringLiteral("LTE1和EPC1逻辑层不通(提示：若两设备无关联可忽略该告警)")}
+                                  << false;
 }
 
-void tst_SelfCheck::netModeMarksRefusedCableInvalid()
+void tst_SelfCheck::checkModeDecidesCableValidity()
 {
+    QFETCH(bool, networkMode);
+    QFETCH(QStringList, alarms);
+    QFETCH(bool, refusedCableValid);
     CheckHarness harness;
     QVERIFY(harness.IsReady());
     TestNetwork net;
     CheckNetworks::AddMobileCore(net);
     net.Set(QStringLiteral("SN-LTE1"), QStringLiteral("本局信息"), QStringLiteral("移动网络码"), QStringLiteral("99"));
     QVERIFY(harness.Install(net));
+    harness.Scene()->SetCheckMode(networkMode);
     QVERIFY(harness.RunSelfCheck());
-    QCOMPARE(harness.AlarmTexts(), (QStringList{QStringLiteral("LTE1 和 EPC1之间移动国家/网络码不一致"),
-                                                QStringLiteral("LTE1和EPC1逻辑层不通(提示：若两设备无关联可忽略该告警)")}));
+    QCOMPARE(harness.AlarmTexts(), alarms);
     const int lte = harness.DeviceId(QStringLiteral("SN-LTE1"));
     const int epc = harness.DeviceId(QStringLiteral("SN-EPC1"));
+    int refusedCables = 0;
     for (GraphicsItemLine *line : harness.Scene()->lineItems) {
-        const bool refused = (line->endA->id == lte && line->endB->id == epc);
-        QCOMPARE(bool(line->valid), !refused);
+        const bool refused = line->endA->id == lte && line->endB->id == epc;
+        refusedCables += refused ? 1 : 0;
+        QCOMPARE(bool(line->valid), !refused || refusedCableValid);
     }
+    QCOMPARE(refusedCables, 1);
 }
 
 void tst_SelfCheck::cameraStatesOfAPassingRun()

@@ -15,6 +15,13 @@ ReceivedDatagram Datagram(int size)
     return datagram;
 }
 
+ReceivedDatagram Datagram(const QByteArray &data)
+{
+    ReceivedDatagram datagram;
+    datagram.data = data;
+    return datagram;
+}
+
 } // namespace
 
 class TestDatagramQueue : public QObject
@@ -25,6 +32,8 @@ private slots:
     void limits_data();
     void limits();
     void wakesOncePerIdle();
+    void urgentLane_data();
+    void urgentLane();
     void socketTable_data();
     void socketTable();
     void ownSocketIsFound();
@@ -95,6 +104,49 @@ void TestDatagramQueue::wakesOncePerIdle()
     QVERIFY(!more);
     QVERIFY(!queue.Take(taken, more));
     QVERIFY(queue.Push(Datagram(4), wake));
+    QVERIFY(wake);
+}
+
+void TestDatagramQueue::urgentLane_data()
+{
+    // Pushes: "o" ordinary, "u" urgent, each with its number; the order they are taken in.
+    QTest::addColumn<QStringList>("pushes");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<int>("dropped");
+
+    QTest::newRow("urgent first, each lane in order")
+        << QStringList{"o1", "o2", "u3", "o4", "u5"} << QStringList{"u3", "u5", "o1", "o2", "o4"} << 0;
+    // Lane bound 3: a full ordinary lane neither drops nor delays urgent datagrams.
+    QTest::newRow("full ordinary lane")
+        << QStringList{"o1", "o2", "o3", "o4", "u5"} << QStringList{"u5", "o1", "o2", "o3"} << 1;
+    QTest::newRow("full urgent lane")
+        << QStringList{"u1", "u2", "u3", "u4", "o5"} << QStringList{"u1", "u2", "u3", "o5"} << 1;
+}
+
+void TestDatagramQueue::urgentLane()
+{
+    QFETCH(QStringList, pushes);
+    QFETCH(QStringList, taken);
+    QFETCH(int, dropped);
+
+    DatagramQueue queue(3, 1000);
+    for (const QString &push : pushes) {
+        bool wake = false;
+        queue.Push(Datagram(push.toLatin1()), wake,
+                   push.startsWith('u') ? DatagramQueue::Lane::Urgent : DatagramQueue::Lane::Ordinary);
+    }
+    QCOMPARE(queue.TakeDropped(), dropped);
+    QStringList order;
+    ReceivedDatagram datagram;
+    bool more = true;
+    while (more && queue.Take(datagram, more))
+        order.append(QString::fromLatin1(datagram.data));
+    QCOMPARE(order, taken);
+    QVERIFY(!more);
+
+    // Empty again: the next push of either lane wakes the consumer.
+    bool wake = false;
+    QVERIFY(queue.Push(Datagram(1), wake, DatagramQueue::Lane::Urgent));
     QVERIFY(wake);
 }
 

@@ -49,6 +49,8 @@ private slots:
     void exclusiveBind_data();
     void exclusiveBind();
     void fullQueueDrops();
+    void urgentWords_data();
+    void urgentWords();
     void senderOwner_data();
     void senderOwner();
     void sendersUseLoopback();
@@ -334,6 +336,41 @@ void TestUdpChannels::fullQueueDrops()
     // Once drained, the port takes datagrams again.
     SendDatagram(InstallPort, QByteArray("after"));
     QTRY_COMPARE(last, QByteArray("after"));
+    thread.Stop();
+}
+
+void TestUdpChannels::urgentWords_data()
+{
+    QTest::addColumn<QList<QByteArray>>("sent");
+    QTest::addColumn<QList<QByteArray>>("delivered");
+
+    QTest::newRow("a word goes ahead") << QList<QByteArray>{"a", "b", "x alpha y"}
+                                       << QList<QByteArray>{"x alpha y", "a", "b"};
+    QTest::newRow("urgent ones keep their order") << QList<QByteArray>{"a", "beta 1", "b", "alpha 2"}
+                                                  << QList<QByteArray>{"beta 1", "alpha 2", "a", "b"};
+    QTest::newRow("a word after the zero byte") << QList<QByteArray>{"a", QByteArray("b\0alpha", 7)}
+                                                << QList<QByteArray>{"a", QByteArray("b\0alpha", 7)};
+    QTest::newRow("no word") << QList<QByteArray>{"al", "pha", "bet"} << QList<QByteArray>{"al", "pha", "bet"};
+}
+
+void TestUdpChannels::urgentWords()
+{
+    QFETCH(QList<QByteArray>, sent);
+    QFETCH(QList<QByteArray>, delivered);
+
+    InstallInfoRecvThread thread(InstallPort);
+    thread.SetUrgentWords({"alpha", "beta"});
+    QList<QByteArray> received;
+    connect(&thread, &InstallInfoRecvThread::SendRecvInfo, this,
+            [&](QByteArray data, int, QString) { received.append(data); });
+    QVERIFY(thread.Listen());
+    // The owner's thread is busy while they arrive; then it takes them in one turn.
+    for (const QByteArray &datagram : sent)
+        SendDatagram(InstallPort, datagram);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QCOMPARE(received.size(), 0);
+    QTRY_COMPARE(received.size(), sent.size());
+    QCOMPARE(received, delivered);
     thread.Stop();
 }
 

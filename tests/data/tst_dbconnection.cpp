@@ -113,6 +113,7 @@ private slots:
     void secondConnectReplacesDefault();
     void workerThreadsGetOwnConnections();
     void workerWithoutDatabase();
+    void removedFileClosesDefaultConnection();
     void dialectsDeclareSameTables();
 
 private:
@@ -369,6 +370,33 @@ void DbConnectionTest::workerWithoutDatabase()
     QVERIFY(worker.wait(30000));
     QVERIFY(!worker.open);
     QVERIFY(!worker.inserted);
+}
+
+void DbConnectionTest::removedFileClosesDefaultConnection()
+{
+    QVERIFY(WriteSqliteConfig(dir, QStringLiteral("removed")));
+    QVERIFY(DataBaseManager::Connect());
+    const QString insert = QStringLiteral("INSERT INTO SceneDevice (UserId, ProjectId, MetaData) VALUES ('a', 'b', 'c')");
+    {
+        QSqlQuery query(DataBaseManager::ThreadConnection());
+        QVERIFY(query.exec(insert));
+    }
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(dir.filePath(QStringLiteral("removed.db") + suffix));
+
+    // Nothing more goes into the removed file, and no new one appears.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database file removed"));
+    QSqlDatabase db = DataBaseManager::ThreadConnection();
+    QVERIFY(!db.isOpen());
+    QSqlQuery query(db);
+    QVERIFY(!query.exec(insert));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("removed.db"))));
+
+    // A database that is still there keeps its connection.
+    QVERIFY(WriteSqliteConfig(dir, QStringLiteral("present")));
+    QVERIFY(DataBaseManager::Connect());
+    QVERIFY(DataBaseManager::ThreadConnection().isOpen());
+    QVERIFY(QSqlQuery(DataBaseManager::ThreadConnection()).exec(insert));
 }
 
 void DbConnectionTest::dialectsDeclareSameTables()

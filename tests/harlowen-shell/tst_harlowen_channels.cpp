@@ -53,6 +53,8 @@ private slots:
     void controlTexts();
     void anyDatagramIsSurvived_data();
     void anyDatagramIsSurvived();
+    void largeTextsReadInPart_data();
+    void largeTextsReadInPart();
 
 private:
     // Sends a datagram, then a marker to the same port, and waits until the channel has
@@ -282,6 +284,34 @@ void TestHarlowenChannels::anyDatagramIsSurvived()
     QVERIFY(Deliver(static_cast<quint16>(port), datagram));
     QCOMPARE(m_channels->FrameAcks(), frameAcks);
     QCOMPARE(m_channels->TextAcks(), textAcks);
+}
+
+void TestHarlowenChannels::largeTextsReadInPart_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<int>("acks");
+
+    const QByteArray ack("UserInfoReceived");
+    const int largest = int(CommChannels::LargeTextDatagram);
+    const int keep = CommChannels::LargeTextKeep;
+    QTest::newRow("at the size limit: read whole") << QByteArray(largest - ack.size(), 'x') + ack << 1;
+    QTest::newRow("over it: the rest is lost") << QByteArray(largest + 1 - ack.size(), 'x') + ack << 0;
+    QTest::newRow("over it: the first bytes count") << QByteArray(keep - ack.size(), 'x') + ack
+                                                           + QByteArray(largest, 'x')
+                                                    << 1;
+    QTest::newRow("over it: just past the first bytes") << QByteArray(keep - ack.size() + 1, 'x') + ack
+                                                                + QByteArray(largest, 'x')
+                                                        << 0;
+}
+
+void TestHarlowenChannels::largeTextsReadInPart()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(int, acks);
+
+    const int before = m_channels->TextAcks();
+    QVERIFY(Deliver(CommChannels::TextPort, datagram));
+    QCOMPARE(m_channels->TextAcks() - before, acks);
 }
 
 QTEST_GUILESS_MAIN(TestHarlowenChannels)

@@ -1,3 +1,4 @@
+#include "common/DialogSeam.h"
 #include "shell/ProgramLauncher.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -175,9 +176,13 @@ void TestHarlowenLauncher::learningAddresses()
     if (netAddress != "-")
         QVERIFY(m_dir.writeFile(file, netAddress));
     QStringList seen;
-    ProgramLauncher::SetUrlOpener([&seen](const QString &address) { seen.append(address); });
+    DialogSeam::SetHandler([&seen](const DialogSeam::Request &request) {
+        if (request.kind == DialogSeam::Desktop)
+            seen.append(request.initial);
+        return QStringList();
+    });
     ProgramLauncher::GetInstance()->OpenLearning();
-    ProgramLauncher::SetUrlOpener(ProgramLauncher::UrlOpener());
+    DialogSeam::SetHandler({});
     QCOMPARE(seen, opened);
 }
 

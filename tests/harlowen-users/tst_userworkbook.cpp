@@ -1,3 +1,4 @@
+#include "common/DialogSeam.h"
 #include "common/ScrambledLineFile.h"
 #include "common/platform/ExcelEngine.h"
 #include "tests/harlowen-users/UsersTestSupport.h"
@@ -6,7 +7,6 @@
 #include "tests/support/TestWorkDir.h"
 #include "users/DataBaseOperation.h"
 #include "users/DlgUserManage.h"
-#include "users/FileDialogSeam.h"
 #include "users/UserSheetRow.h"
 
 #include <QDir>
@@ -82,14 +82,21 @@ struct ManageWindow
     {
         QTest::mouseClick(window.findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
     }
-    // Chooses the file in the next file dialog, clicks the button and waits for the reload.
+    // Chooses the file in the file dialog the button asks for (an open dialog for the import,
+    // a save dialog otherwise), clicks the button and waits for the reload.
     bool Run(const char *button, const QString &path)
     {
-        FileDialogSeam::SetHandler([path](const FileDialogSeam::Request &) { return path; });
+        const bool import = QLatin1String(button) == QLatin1String("btnImportUser");
+        const DialogSeam::Kind expected = import ? DialogSeam::OpenFile : DialogSeam::SaveFile;
+        int asked = 0;
+        DialogSeam::SetHandler([path, expected, &asked](const DialogSeam::Request &request) {
+            ++asked;
+            return request.kind == expected ? QStringList{path} : QStringList();
+        });
         window.setWindowTitle(QString());
         Click(button);
-        FileDialogSeam::SetHandler(FileDialogSeam::Handler());
-        return QLatin1String(button) != QLatin1String("btnImportUser") || Loaded();
+        DialogSeam::SetHandler({});
+        return asked == 1 && (!import || Loaded());
     }
     QTableWidget *Table() { return window.findChild<QTableWidget *>(QStringLiteral("userTableWidget")); }
     DlgUserManage window;
@@ -214,9 +221,9 @@ void UserWorkbookTest::corruptWorkbookCreatesNoUser()
     BoxRecorder boxes;
     ManageWindow manage(m_teacher);
     QVERIFY(manage.Loaded());
-    FileDialogSeam::SetHandler([this](const FileDialogSeam::Request &) { return m_dir.filePath("broken.xlsx"); });
+    DialogSeam::SetHandler([this](const DialogSeam::Request &) { return QStringList{m_dir.filePath("broken.xlsx")}; });
     manage.Click("btnImportUser");
-    FileDialogSeam::SetHandler(FileDialogSeam::Handler());
+    DialogSeam::SetHandler({});
     QTRY_COMPARE(boxes.Boxes().size(), 1);
     QVERIFY(boxes.Texts().first().startsWith(QString::fromUtf8("用户文件无法读取，未导入任何用户")));
     QCOMPARE(Count(QStringLiteral("tb_common_user")), 2);

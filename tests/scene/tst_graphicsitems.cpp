@@ -78,6 +78,8 @@ private slots:
     void dragStaysInScene_data();
     void dragStaysInScene();
     void selectionFrame();
+    void drawnRectHoldsAllThatIsPainted_data();
+    void drawnRectHoldsAllThatIsPainted();
     void dragSignalsComeBeforeTheMove();
 
     void cableName_data();
@@ -206,6 +208,45 @@ void GraphicsItemTest::selectionFrame()
     // The frame runs along the bounding rectangle's left edge, inside it.
     QVERIFY(IsRed(selected.pixel(60 - 42, 60)) || IsRed(selected.pixel(60 - 41, 60)));
     QVERIFY(!IsRed(selected.pixel(60 - 43, 60)));
+}
+
+void GraphicsItemTest::drawnRectHoldsAllThatIsPainted_data()
+{
+    QTest::addColumn<int>("blowups");
+    QTest::addColumn<int>("shrinks");
+    QTest::newRow("new") << 0 << 0;
+    QTest::newRow("blown up") << 1 << 0;
+    QTest::newRow("shrunk") << 0 << 1;
+}
+
+// A name far wider than the icon, an opaque icon and the selection frame: nothing is painted
+// outside DrawnRect, and the label reaches below the bounding rectangle.
+void GraphicsItemTest::drawnRectHoldsAllThatIsPainted()
+{
+    QFETCH(int, blowups);
+    QFETCH(int, shrinks);
+    QPixmap icon(64, 64);
+    icon.fill(Qt::blue);
+    GraphicsItemDevice item(0, 0, Record(13, QString::fromUtf8("视频会议服务器视频会议服务器")), icon, 2);
+    for (int i = 0; i < blowups; ++i)
+        item.Blowup();
+    for (int i = 0; i < shrinks; ++i)
+        item.Shrink();
+    const QPoint origin(250, 250);
+    const QImage image = Render(&item, true, origin, QSize(500, 500));
+    const QRectF drawn = item.DrawnRect().translated(origin);
+    int belowIcon = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0)
+                continue;
+            QVERIFY2(drawn.contains(QPointF(x + 0.5, y + 0.5)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            belowIcon += y >= origin.y() + item.boundingRect().bottom() ? 1 : 0;
+        }
+    }
+    QVERIFY(belowIcon > 0);
+    QCOMPARE(item.DrawnRect().top(), item.boundingRect().top());
+    QVERIFY(item.DrawnRect().bottom() > item.boundingRect().bottom());
 }
 
 void GraphicsItemTest::dragSignalsComeBeforeTheMove()

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMutexLocker>
 #include <QPointer>
@@ -70,6 +71,7 @@ private slots:
     void placement();
     void dragStoresTruncatedPosition();
     void autoLayoutPlacesByRow();
+    void viewsShowAllThatIsDrawn();
     void clearThenAutoLayoutChangesNothing();
 
     void centerMasterBuildsItems();
@@ -301,6 +303,45 @@ void GraphicsSceneTest::autoLayoutPlacesByRow()
         shown << PointText(item->pos());
     QCOMPARE(shown, (QStringList{"40,400", "40,100", "665,400"}));
     QCOMPARE(StoredDevices().at(2), QStringLiteral("device_02_epc|device_02_epc|Sdevice_02_epc|665|400|"));
+}
+
+// Devices at the scene's edges draw past it; the view's rectangle takes them in after the
+// build, a drag, an enlargement and a new layout, while the scene keeps its own rectangle.
+void GraphicsSceneTest::viewsShowAllThatIsDrawn()
+{
+    NewScene();
+    QGraphicsView view(m_scene);
+    QList<DeviceRecord> records;
+    for (const DeviceRecord &device : {Device("server_03_video", QString::fromUtf8("视频会议服务器"), "S1", 1, 300),
+                                       Device("terminal_03_pc", "PC", "S2", 1250, 850)}) {
+        DeviceRecord record = device;
+        record.id = StoreDevice(record);
+        records << record;
+    }
+    BuildFrom(records);
+    const auto outside = [&] {
+        QStringList names;
+        for (const GraphicsItemDevice *item : qAsConst(m_scene->deviceItems)) {
+            if (!view.sceneRect().contains(item->mapRectToScene(item->DrawnRect())))
+                names << item->device_name;
+        }
+        return names;
+    };
+    QCOMPARE(outside(), QStringList());
+    QVERIFY(view.sceneRect().left() < 0);
+    QVERIFY(view.sceneRect().bottom() > 850 + 42);
+
+    GraphicsItemDevice *left = m_scene->deviceItems.at(0);
+    left->setPos(0, 0);
+    emit left->SendUpdateDevicePos();
+    QCOMPARE(outside(), QStringList());
+    m_scene->BlowupItem(m_scene->deviceItems.at(1));
+    QCOMPARE(outside(), QStringList());
+    m_scene->ResetPosition();
+    m_scene->WaitForStoredPositions();
+    QCOMPARE(outside(), QStringList());
+    QCOMPARE(m_scene->sceneRect(), QRectF(0, 0, GraphicsScene::SceneWidth, GraphicsScene::SceneHeight));
+    QVERIFY(view.sceneRect().contains(m_scene->sceneRect()));
 }
 
 void GraphicsSceneTest::clearThenAutoLayoutChangesNothing()

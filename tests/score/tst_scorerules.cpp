@@ -7,6 +7,7 @@
 #include "model/ParamMenuNode.h"
 #include "model/ParamNode.h"
 #include "score/ScoreEngine.h"
+#include "score/ScoreEntry.h"
 #include "score/ScoreShares.h"
 #include "tests/score/ScoreFixture.h"
 #include "tests/support/TestWorkDir.h"
@@ -87,6 +88,9 @@ private slots:
     void shippedRulesCoverTheMenus();
     void shippedListRuleReadsTheInstalledTree();
     void shippedWorkItemsCoverEveryTest();
+    void shippedRuleGroupsAreKnownTypes();
+    void fixedRatiosOfSomeKinds_data();
+    void fixedRatiosOfSomeKinds();
 };
 
 void ScoreRulesTest::ruleLookup_data()
@@ -372,6 +376,52 @@ void ScoreRulesTest::shippedWorkItemsCoverEveryTest()
                              "terminal_01_cir-terminal_01_cir", "terminal_03_pc-terminal_03_pc",
                              "terminal_05_pad-terminal_05_pad"})
         QVERIFY2(ends.contains(QString::fromLatin1(pair)), pair);
+}
+
+void ScoreRulesTest::shippedRuleGroupsAreKnownTypes()
+{
+    TestWorkDir dir;
+    const QJsonObject rules = ShippedAllJson();
+    QCOMPARE(rules.size(), DeviceTypeCount);
+    for (auto it = rules.constBegin(); it != rules.constEnd(); ++it) {
+        const QString group = it.key();
+        QVERIFY2(IsExactTypeKey(group) || group == PbxTypeKey() || group == ExampleRuleGroup(), qPrintable(group));
+    }
+}
+
+// A private branch exchange scores in full whatever its sub-scores, a CIR has its placement
+// matched; other kinds keep their sub-scores.
+void ScoreRulesTest::fixedRatiosOfSomeKinds_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QList<float>>("ratios");
+    QTest::addColumn<float>("total");
+
+    QTest::newRow("exchange") << PbxTypeKey() << QList<float>{1.0f, 1.0f, 1.0f} << 1.0f;
+    QTest::newRow("numbered exchange") << PbxTypeKey() + QStringLiteral("2") << QList<float>{1.0f, 1.0f, 1.0f}
+                                       << 1.0f;
+    QTest::newRow("CIR") << TypeKey(RowCir) << QList<float>{0.2f, 0.4f, 1.0f} << 0.5f;
+    QTest::newRow("PC") << TypeKey(RowPc) << QList<float>{0.2f, 0.4f, 0.0f} << 0.25f;
+    QTest::newRow("example group is no exchange") << ExampleRuleGroup() << QList<float>{0.2f, 0.4f, 0.0f} << 0.25f;
+}
+
+void ScoreRulesTest::fixedRatiosOfSomeKinds()
+{
+    QFETCH(QString, type);
+    QFETCH(QList<float>, ratios);
+    QFETCH(float, total);
+    ScoreShares::linkShare = 0.25f;
+    ScoreShares::paramShare = 0.5f;
+    ScoreShares::deviceShare = 0.25f;
+    ScoreEntry entry = ScoreEntry::Placeholder(QStringLiteral("device"));
+    entry.device->device_type = type;
+    entry.score->linkRatio = 0.2f;
+    entry.score->paramRatio = 0.4f;
+    const float computed = entry.ComputeScore();
+    ScoreShares::Reset();
+    QCOMPARE((QList<float>{entry.score->linkRatio, entry.score->paramRatio, entry.score->sceneMatch}), ratios);
+    QCOMPARE(computed, total);
+    QCOMPARE(entry.score->total, total);
 }
 
 QTEST_GUILESS_MAIN(ScoreRulesTest)

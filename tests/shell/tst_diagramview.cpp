@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSqlDatabase>
@@ -89,6 +90,7 @@ private slots:
     void zoomKeepsTheCentre();
     void resetAndLookBringTheDevicesBack();
     void screenshotShowsTheDevices();
+    void edgesOfTheViewShowWholeDevices();
     void englishToolBarAndStatusFit();
 
 private:
@@ -195,6 +197,29 @@ void TestDiagramView::screenshotShowsTheDevices()
         const QRgb colour = MainColour(icon.convertToFormat(QImage::Format_ARGB32));
         QVERIFY2(PixelsNear(shot, colour) > 20, qPrintable(type));
     }
+}
+
+// Scrolled to its first and to its last position, the view shows the icons and labels at
+// the scene's edges whole.
+void TestDiagramView::edgesOfTheViewShowWholeDevices()
+{
+    QScrollBar *horizontal = View()->horizontalScrollBar();
+    QScrollBar *vertical = View()->verticalScrollBar();
+    for (bool first : {true, false}) {
+        horizontal->setValue(first ? horizontal->minimum() : horizontal->maximum());
+        vertical->setValue(first ? vertical->minimum() : vertical->maximum());
+        const QRect viewport = View()->viewport()->rect();
+        QStringList cut;
+        for (const GraphicsItemDevice *item : qAsConst(Scene()->deviceItems)) {
+            const QRect drawn = View()->mapFromScene(item->mapRectToScene(item->DrawnRect())).boundingRect();
+            const bool whole = first ? drawn.left() >= viewport.left() && drawn.top() >= viewport.top()
+                                     : drawn.right() <= viewport.right() && drawn.bottom() <= viewport.bottom();
+            if (!whole)
+                cut.append(item->device_SNcode);
+        }
+        QCOMPARE(cut, QStringList());
+    }
+    m_window->findChild<QAction *>("m_pPositionResetAction")->trigger();
 }
 
 // In English the tool bar's actions fit a 1600-pixel window (no overflow button) and the

@@ -71,6 +71,7 @@ private slots:
     void cableMessageNamingDevices();
     void connectivityQueryAnswered();
     void queryWithoutTimeIgnored();
+    void queriesAndBatchesGoFirst();
     void chatText();
     void runInfoEscapesPeerText();
     void runInfoKeepsAtMostFiveThousandLines();
@@ -369,6 +370,24 @@ void TestMainWindow::queryWithoutTimeIgnored()
     QTRY_VERIFY(RunInfo().contains("{\"marker\":3}"));
     QVERIFY(m_brannock->Collect(300).isEmpty());
     QCOMPARE(RunInfoCount(QString::fromUtf8("系统发送信息")), 0);
+}
+
+void TestMainWindow::queriesAndBatchesGoFirst()
+{
+    // Texts wait while the window is busy: the query and the batch part are handled before
+    // the other texts that came in ahead of them.
+    for (int i = 0; i < 100; ++i)
+        SendDatagram(InstallPort, Raw(QStringLiteral("{\"other\":%1}").arg(i)));
+    SendDatagram(InstallPort, Raw("{\"connection_type\":\"ping:pc-pc\",\"end_param\":\"10.0.0.2\",\"start_SN\":\"x\","
+                                  "\"bak_up\":\"\",\"time\":\"t-first\"}"));
+    SendDatagram(InstallPort, Raw(DeviceMessage(9)));
+    QThread::msleep(1000);
+    QVERIFY(m_brannock->WaitFor("t-first"));
+    QTRY_VERIFY(RunInfo().contains("{\"other\":99}"));
+    const QString info = RunInfo();
+    const int firstOther = info.indexOf("{\"other\":0}");
+    QVERIFY(info.indexOf(QString::fromUtf8("系统发送信息")) < firstOther);
+    QVERIFY(info.indexOf(QString::fromUtf8("接收到设备数目:1 [currId:9")) < firstOther);
 }
 
 void TestMainWindow::chatText()

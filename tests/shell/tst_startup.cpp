@@ -2,6 +2,7 @@
 #include "data/DataLog.h"
 #include "model/ModelLog.h"
 #include "scene/SceneLog.h"
+#include "common/PeerText.h"
 #include "shell/AppTranslator.h"
 #include "shell/ShellLog.h"
 #include "tests/support/BoxRecorder.h"
@@ -33,6 +34,8 @@ private slots:
     void logLine();
     void logFileKeepsWholeLines();
     void libraryDiagnosticsFollowTheLogFlag();
+    void logCutsLongTexts();
+    void logRotatesAtItsLimit();
     void translator();
 
 private:
@@ -262,6 +265,65 @@ void TestStartUp::libraryDiagnosticsFollowTheLogFlag()
     const QByteArray text = file.readAll();
     QVERIFY(text.contains("a data line reaches the file"));
     QVERIFY(text.contains("a data warning flushes it"));
+}
+
+// A message carrying a peer's long text keeps its first 512 characters and the whole length.
+void TestStartUp::logCutsLongTexts()
+{
+    SetModConfig("LOGMode/Flag", true);
+    InitLog(m_dir.filePath("logs/"));
+    const QByteArray text = QByteArray(PeerText::ExcerptLength, 'A') + QByteArray(1488, 'B');
+    qWarning("%s", text.constData());
+    qWarning("%s", QByteArray(PeerText::ExcerptLength, 'C').constData());
+    qInstallMessageHandler(nullptr);
+    SetModConfig("LOGMode/Flag", false);
+
+    QFile file(m_dir.filePath("logs/") + QDate::currentDate().toString("yyyy-MM-dd") + "-log.bin");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray log = file.readAll();
+    const QByteArray cut = "\t" + (QString(PeerText::ExcerptLength, 'A') + " …[2000]\r\n").toLocal8Bit();
+    QVERIFY(log.contains(cut));
+    QVERIFY(!log.contains(QByteArray(16, 'B')));
+    // A text of exactly 512 characters stays whole, without a length.
+    QVERIFY(log.contains("\t" + QByteArray(PeerText::ExcerptLength, 'C') + "\r\n"));
+}
+
+// Past "LOGMode/MaxSizeMB" the file moves aside to "<name>.1" and starts anew; both hold only
+// whole lines, and no line is lost between them.
+void TestStartUp::logRotatesAtItsLimit()
+{
+    constexpr qint64 Limit = 1024 * 1024;
+    constexpr int Lines = 3000; // about 1.8 MB
+    SetModConfig("LOGMode/MaxSizeMB", 1);
+    SetModConfig("LOGMode/Flag", true);
+    InitLog(m_dir.filePath("logs/"));
+    const QByteArray padding(400, 'r');
+    for (int i = 0; i < Lines; ++i)
+        qWarning("rotation line %d %s", i, padding.constData());
+    qInstallMessageHandler(nullptr);
+    SetModConfig("LOGMode/Flag", false);
+    SetModConfig("LOGMode/MaxSizeMB", DefaultLogLimitMb);
+
+    const QString name = m_dir.filePath("logs/") + QDate::currentDate().toString("yyyy-MM-dd") + "-log.bin";
+    QList<int> numbers;
+    for (const QString &path : {name + ".1", name}) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        QVERIFY(file.size() <= Limit);
+        const QByteArray content = file.readAll();
+        QVERIFY(content.endsWith("\r\n"));
+        for (const QByteArray &line : content.split('\n')) {
+            const int at = line.indexOf("rotation line ");
+            if (at < 0)
+                continue;
+            QVERIFY2(line.endsWith(padding + '\r'), line.constData());
+            numbers.append(line.mid(at + 14, line.indexOf(' ', at + 14) - at - 14).toInt());
+        }
+    }
+    QVERIFY(numbers.size() > Limit / (padding.size() + 100));
+    QCOMPARE(numbers.last(), Lines - 1);
+    for (int i = 1; i < numbers.size(); ++i)
+        QCOMPARE(numbers.at(i), numbers.at(i - 1) + 1);
 }
 
 void TestStartUp::translator()

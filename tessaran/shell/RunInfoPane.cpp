@@ -1,0 +1,16 @@
+#include "shell/RunInfoPane.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+void RunInfoPane::Append(QTextEdit *pane, const QString &html, int lineLimit)
+{
+    QTextDocument *document = pane->document();
+    if (document->blockCount() >= lineLimit) {
+        QTextCursor oldest(document);
+        oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, qMax(1, lineLimit / 10));
+        oldest.removeSelectedText();
+    }
+    pane->append(html);
+}
