@@ -1,0 +1,342 @@
+#include "tests/road/Workstation.h"
+
+#include "common/CRijndael.h"
+#include "common/CipherKeyText.h"
+#include "common/CipherText.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int PollMs = 250;
+
+QString Quoted(const QString &argument)
+{
+    return QLatin1Char('"') + argument + QLatin1Char('"');
+}
+
+} // namespace
+
+Workstation::Workstation()
+    : m_connection(QStringLiteral("road-%1").arg(reinterpret_cast<quintptr>(this)))
+{
+}
+
+Workstation::~Workstation()
+{
+    EndLeftovers();
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool Workstation::Prepare(const QString &demoScenario)
+{
+    if (!m_root.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    for (const QString &folder : {QStringLiteral("tmp"), QStringLiteral("scripts")}) {
+        if (!QDir().mkpath(m_root.filePath(folder))) {
+            m_error = QStringLiteral("cannot make ") + folder;
+            return false;
+        }
+    }
+    if (!RunSetup(demoScenario) || !ReadAccounts() || !OpenDatabase())
+        return false;
+    // As "./make.sh run": the translations beside the shipped resources.
+    for (const QFileInfo &qm : QDir(QStringLiteral(TRANSLATIONS_DIR)).entryInfoList({QStringLiteral("*.qm")}))
+        QFile::copy(qm.filePath(), WorkPath(QStringLiteral("Resource/") + qm.fileName()));
+    return true;
+}
+
+bool Workstation::RunSetup(const QString &demoScenario)
+{
+    QProcess setup;
+    setup.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments{QStringLiteral(WORKDIR_TEMPLATE), WorkPath(QString())};
+    if (!demoScenario.isEmpty())
+        arguments.append(demoScenario);
+    setup.start(QStringLiteral(SETUP_WORKDIR_EXE), arguments);
+    if (!setup.waitForFinished(60000) || setup.exitStatus() != QProcess::NormalExit || setup.exitCode() != 0) {
+        m_error = QStringLiteral("setup-workdir failed: ") + QString::fromUtf8(setup.readAll());
+        return false;
+    }
+    m_keyText = ReadCipherKeyText(WorkPath(QStringLiteral("InitParam/dBConfig.ini")));
+    return true;
+}
+
+bool Workstation::ReadAccounts()
+{
+    QFile accounts(WorkPath(QStringLiteral("demo-accounts.txt")));
+    if (!accounts.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_error = QStringLiteral("no demo accounts");
+        return false;
+    }
+    const QRegularExpression line(QStringLiteral("ID: (\\S+)\\s+password: (\\S+)"));
+    auto match = line.globalMatch(QString::fromUtf8(accounts.readAll()));
+    while (match.hasNext()) {
+        const QRegularExpressionMatch account = match.next();
+        m_passwords.insert(account.captured(1), account.captured(2));
+    }
+    if (m_passwords.isEmpty())
+        m_error = QStringLiteral("the demo accounts file names no account");
+    return !m_passwords.isEmpty();
+}
+
+bool Workstation::OpenDatabase()
+{
+    const QSettings settings(WorkPath(QStringLiteral("InitParam/dBConfig.ini")), QSettings::IniFormat);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(WorkPath(settings.value(QStringLiteral("DatabaseName/DATABASE")).toString()
+                                + QStringLiteral(".db")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        m_error = QStringLiteral("cannot open the database");
+        return false;
+    }
+    return true;
+}
+
+QString Workstation::ErrorText() const
+{
+    return m_error;
+}
+
+QString Workstation::WorkPath(const QString &relative) const
+{
+    return m_root.filePath(QStringLiteral("work/") + relative);
+}
+
+QString Workstation::StoredId(const QString &plainId) const
+{
+    return CipherText(CRijndael(m_keyText), true, plainId);
+}
+
+bool Workstation::SetBrannockCommand(const QStringList &arguments)
+{
+    QStringList command{Quoted(QStringLiteral(BRANNOCK_SIM_EXE)), QStringLiteral("--scenario")};
+    for (const QString &argument : arguments)
+        command.append(Quoted(argument));
+    QSettings settings(WorkPath(QStringLiteral("InitParam/modConfig.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Programs/BRANNOCK"), command.join(QLatin1Char(' ')));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool Workstation::StartHarlowen(const QString &plainId)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("BREVIK_UNATTENDED"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), m_root.filePath(QStringLiteral("scripts")));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevik.harlowen.shell.debug=true"));
+    // The instance guards' locks and sockets live in the temporary folder: keep them private.
+    environment.insert(QStringLiteral("TMPDIR"), m_root.filePath(QStringLiteral("tmp")));
+    m_harlowen.setProcessEnvironment(environment);
+    m_harlowen.setWorkingDirectory(WorkPath(QString()));
+    // A file, not a pipe: the programs Harlowen starts keep writing to it after it ends.
+    m_harlowen.setProcessChannelMode(QProcess::MergedChannels);
+    m_harlowen.setStandardOutputFile(m_root.filePath(QStringLiteral("output.log")), QIODevice::Append);
+    m_harlowen.start(QStringLiteral(HARLOWEN_EXE), QStringList());
+    if (!m_harlowen.waitForStarted(10000))
+        return false;
+    m_harlowen.write(QStringLiteral("%1\n%2\n").arg(plainId, m_passwords.value(plainId)).toUtf8());
+    if (!m_harlowen.waitForBytesWritten(5000))
+        return false;
+    m_harlowen.closeWriteChannel();
+    return WaitOutput(QStringLiteral("script: following"), 30000);
+}
+
+void Workstation::ReadOutput()
+{
+    QFile file(m_root.filePath(QStringLiteral("output.log")));
+    if (file.open(QIODevice::ReadOnly) && file.seek(m_output.size()))
+        m_output += file.readAll();
+}
+
+QByteArray Workstation::Output()
+{
+    ReadOutput();
+    return m_output;
+}
+
+QByteArray Workstation::Tail()
+{
+    QByteArray tail;
+    for (const QByteArray &line : Output().split('\n')) {
+        if (!line.startsWith("script: textBrowser: "))
+            tail += line + '\n';
+    }
+    return tail.right(12000).replace('\0', "\\0");
+}
+
+bool Workstation::WaitOutput(const QString &text, int timeoutMs, int from)
+{
+    const QByteArray wanted = text.toUtf8();
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        ReadOutput();
+        if (m_output.indexOf(wanted, from) >= 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(PollMs);
+    }
+}
+
+bool Workstation::Script(const QString &program, const QString &line, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    const bool click = !line.isEmpty() && !QStringLiteral("!=?#").contains(line.at(0));
+    for (;;) {
+        ReadOutput();
+        const int from = m_output.size();
+        QFile script(m_root.filePath(QStringLiteral("scripts/") + program));
+        if (!script.open(QIODevice::WriteOnly | QIODevice::Append) || script.write(line.toUtf8() + '\n') < 0)
+            return false;
+        script.close();
+        if (!click)
+            return true;
+        const QList<QByteArray> done{("script: clicked " + line + "\n").toUtf8(),
+                                     ("script: triggered " + line + "\n").toUtf8()};
+        const QList<QByteArray> missed{("script: nothing named " + line + "\n").toUtf8(),
+                                       ("script: " + line + " is disabled\n").toUtf8()};
+        for (;;) {
+            QTest::qWait(PollMs);
+            ReadOutput();
+            for (const QByteArray &report : done) {
+                if (m_output.indexOf(report, from) >= 0)
+                    return true;
+            }
+            if (m_output.indexOf(missed.at(0), from) >= 0 || m_output.indexOf(missed.at(1), from) >= 0)
+                break;
+            if (deadline.hasExpired())
+                return false;
+        }
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+bool Workstation::Show(const QString &program, const QString &objectName, QStringList *lines, int timeoutMs)
+{
+    ReadOutput();
+    const int from = m_output.size();
+    const QByteArray end = ("script: end of " + objectName + "\n").toUtf8();
+    const QByteArray missing = ("script: nothing named " + objectName + "\n").toUtf8();
+    if (!Script(program, QLatin1Char('?') + objectName))
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_output.indexOf(end, from) < 0) {
+        if (m_output.indexOf(missing, from) >= 0 || deadline.hasExpired())
+            return false;
+        QTest::qWait(PollMs);
+        ReadOutput();
+    }
+    const QString prefix = QStringLiteral("script: ") + objectName + QStringLiteral(": ");
+    lines->clear();
+    for (const QString &line : QString::fromUtf8(m_output.mid(from, m_output.indexOf(end, from) - from))
+                                   .split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            lines->append(line.mid(prefix.size()));
+    }
+    return true;
+}
+
+bool Workstation::WaitRunInfo(const QString &text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QStringList lines;
+        if (Show(QStringLiteral("tessaran"), QStringLiteral("textBrowser"), &lines)
+            && lines.join(QLatin1Char('\n')).contains(text))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(1000);
+    }
+}
+
+QProcess &Workstation::Harlowen()
+{
+    return m_harlowen;
+}
+
+bool Workstation::WaitHarlowenEnd(int timeoutMs)
+{
+    if (m_harlowen.state() != QProcess::NotRunning && !m_harlowen.waitForFinished(timeoutMs))
+        return false;
+    return m_harlowen.exitStatus() == QProcess::NormalExit && m_harlowen.exitCode() == 0;
+}
+
+QStringList Workstation::Leftovers(const QString &name) const
+{
+    // Every program started from here carries the private temporary folder in its environment.
+    const QByteArray mark = QByteArray(1, '\0') + "TMPDIR=" + m_root.filePath(QStringLiteral("tmp")).toUtf8() + '\0';
+    QStringList pids;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid.toLongLong() <= 0 || pid.toLongLong() == m_harlowen.processId())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly) || !(QByteArray(1, '\0') + environ.readAll()).contains(mark))
+            continue;
+        QFile command(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (name.isEmpty() || (command.open(QIODevice::ReadOnly) && command.readAll().trimmed() == name.toUtf8()))
+            pids.append(pid);
+    }
+    return pids;
+}
+
+bool Workstation::WaitOthersEnd(int timeoutMs)
+{
+    return WaitProgramEnd(QString(), timeoutMs);
+}
+
+bool Workstation::WaitProgramEnd(const QString &name, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!Leftovers(name).isEmpty()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(PollMs);
+    }
+    return true;
+}
+
+void Workstation::EndLeftovers()
+{
+    if (m_harlowen.state() != QProcess::NotRunning) {
+        m_harlowen.kill();
+        m_harlowen.waitForFinished(5000);
+    }
+    for (const QString &pid : Leftovers())
+        ::kill(static_cast<pid_t>(pid.toLongLong()), SIGKILL);
+}
+
+QString Workstation::Value(const QString &statement, const QVariantList &values) const
+{
+    return Column(statement, values).value(0);
+}
+
+QStringList Workstation::Column(const QString &statement, const QVariantList &values) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(statement);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    QStringList column;
+    if (!query.exec())
+        return column;
+    while (query.next())
+        column.append(query.value(0).toString());
+    return column;
+}

@@ -1,0 +1,77 @@
+#ifndef WORKSTATION_H
+#define WORKSTATION_H
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+// One workstation for a road through the programs: a working directory prepared by
+// setup-workdir (as "./make.sh run" prepares it), Harlowen started there in unattended mode
+// with a private temporary folder and script folder, one output file that Harlowen and every
+// program it starts write to, and the database file they share.
+class Workstation
+{
+public:
+    Workstation();
+    ~Workstation();
+
+    // Prepares the working directory, with the demo scenario's projects unless it is empty.
+    bool Prepare(const QString &demoScenario);
+    QString ErrorText() const;
+    QString WorkPath(const QString &relative) const;
+    // The stored form of a demo account's ID.
+    QString StoredId(const QString &plainId) const;
+    // The launcher's Brannock becomes the stand-in with these arguments.
+    bool SetBrannockCommand(const QStringList &arguments);
+
+    // Starts Harlowen and logs the demo account in through standard input.
+    bool StartHarlowen(const QString &plainId);
+    // Appends a line to the program's script. A click or trigger waits until the program
+    // reports it, and is repeated while its target is not there yet or is disabled.
+    bool Script(const QString &program, const QString &line, int timeoutMs = 30000);
+    // The lines the widget shows, as the program's script reports them; false when the
+    // program names no such widget.
+    bool Show(const QString &program, const QString &objectName, QStringList *lines, int timeoutMs = 30000);
+    // Waits until Tessaran's run information holds the text.
+    bool WaitRunInfo(const QString &text, int timeoutMs);
+    // Waits until the output holds the text after the position.
+    bool WaitOutput(const QString &text, int timeoutMs, int from = 0);
+    QByteArray Output();
+    // The end of the output for a failure message: without the script's read-outs, zero bytes
+    // shown as "\0".
+    QByteArray Tail();
+
+    bool WaitHarlowenEnd(int timeoutMs);
+    QProcess &Harlowen();
+    // The programs started here that still run (their process ids), all or those of one
+    // executable name.
+    QStringList Leftovers(const QString &name = QString()) const;
+    bool WaitOthersEnd(int timeoutMs);
+    // Waits until no program of that executable name started here runs.
+    bool WaitProgramEnd(const QString &name, int timeoutMs);
+    // Ends Harlowen and every program it started that still runs.
+    void EndLeftovers();
+
+    QString Value(const QString &statement, const QVariantList &values = {}) const;
+    QStringList Column(const QString &statement, const QVariantList &values = {}) const;
+
+private:
+    bool RunSetup(const QString &demoScenario);
+    bool ReadAccounts();
+    bool OpenDatabase();
+    void ReadOutput();
+
+    QTemporaryDir m_root;
+    QString m_error;
+    QString m_keyText;
+    QMap<QString, QString> m_passwords;
+    QString m_connection;
+    QProcess m_harlowen;
+    QByteArray m_output;
+};
+
+#endif
