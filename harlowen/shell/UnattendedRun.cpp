@@ -1,11 +1,13 @@
 #include "shell/UnattendedRun.h"
 
-#include "users/DataBaseOperation.h"
+#include "users/DialogLogin.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QTextStream>
 
-bool StdinLogin(UserInfo_t *user, const LoginRequest &)
+bool StdinLogin(UserInfo_t *user, const LoginRequest &request)
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Text))
@@ -14,15 +16,19 @@ bool StdinLogin(UserInfo_t *user, const LoginRequest &)
     const QString password = QString::fromUtf8(input.readLine()).trimmed();
     if (id.isEmpty() || password.isEmpty())
         return false;
-    DataBaseOperation *db = DataBaseOperation::GetInstance();
-    UserInfo_t candidate;
-    candidate.user_id = db->CipherText(true, id);
-    candidate.user_password = db->CipherText(true, password);
-    const int result = db->UserLogin(&candidate);
-    if (result != LoginSuccess) {
-        QTextStream(stderr) << "login refused: " << result << '\n';
+    // The login dialog's own steps, as if typed: the class binding, the online mark and the
+    // last user's id go with the login. Its refusals are message boxes, written out unattended.
+    DialogLogin dialog(user, request.title, request.iconPath, request.styleSheet);
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("input_name"));
+    auto *secret = dialog.findChild<QLineEdit *>(QStringLiteral("input_password"));
+    auto *confirm = dialog.findChild<QAbstractButton *>(QStringLiteral("onok"));
+    if (!name || !secret || !confirm)
         return false;
-    }
-    *user = candidate;
-    return true;
+    name->setText(id);
+    secret->setText(password);
+    confirm->click();
+    if (dialog.result() == QDialog::Accepted)
+        return true;
+    QTextStream(stderr) << "login refused\n";
+    return false;
 }
