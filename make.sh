@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Build helper: "./make.sh run" builds and starts the system, "./make.sh test" builds and runs the tests.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "${BASH_SOURCE[0]}")"
 ROOT=$(pwd)
 BUILD="$ROOT/build"
 
@@ -52,6 +52,9 @@ start_harlowen() {
     echo "Starting Harlowen; log in with one of the accounts of $work/demo-accounts.txt."
     "$BUILD/bin/harlowen"
 }
+
+# Sourced (by tools/screenshots), the file only defines the functions above.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 case "${1:-}" in
     run)

@@ -11,12 +11,6 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
-QuestionStore *QuestionStore::GetInstance()
-{
-    static QuestionStore *const instance = new QuestionStore();
-    return instance;
-}
-
 QString QuestionStore::QuestionFilePath()
 {
     return QStringLiteral("ExamRes/QuestionBrevik.txt");

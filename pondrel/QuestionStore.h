@@ -1,6 +1,7 @@
 #ifndef QUESTIONSTORE_H
 #define QUESTIONSTORE_H
 
+#include "common/ProcessSingleton.h"
 #include "pondrel/QuestionRecord.h"
 
 #include <QByteArray>
@@ -8,11 +9,9 @@
 #include <QString>
 
 // The question bank of the running program, in load order.
-class QuestionStore
+class QuestionStore : public ProcessSingleton<QuestionStore>
 {
 public:
-    static QuestionStore *GetInstance();
-
     // "ExamRes/QuestionBrevik.txt", relative to the working directory.
     static QString QuestionFilePath();
 
@@ -36,6 +35,7 @@ public:
     QList<QuestionRecord> Records() const;
 
 private:
+    friend class ProcessSingleton<QuestionStore>;
     QuestionStore() = default;
 
     QList<QuestionRecord> m_records;

@@ -5,12 +5,6 @@
 #include "common/platform/DbSettings.h"
 #include "shell/ShellLog.h"
 
-DbManager *DbManager::GetInstance()
-{
-    static DbManager *instance = new DbManager();
-    return instance;
-}
-
 void DbManager::SetParams(const QString &server, const QString &databaseName, const QString &user,
                           const QString &password)
 {

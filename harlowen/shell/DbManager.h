@@ -1,19 +1,19 @@
 #ifndef DBMANAGER_H
 #define DBMANAGER_H
 
+#include "common/ProcessSingleton.h"
+
 #include <QCoreApplication>
 #include <QString>
 
 // Opens Harlowen's one database connection, Qt's default connection, from the settings of
 // "InitParam/dBConfig.ini" (embedded SQLite or SQL Server through the ODBC driver "SQL SERVER").
-class DbManager
+class DbManager : public ProcessSingleton<DbManager>
 {
     Q_DECLARE_TR_FUNCTIONS(DbManager)
 
 public:
     static constexpr int NoticeMs = 3000;
-
-    static DbManager *GetInstance();
 
     // The server and database named in the failure notice when the settings file cannot
     // be read.
@@ -24,6 +24,7 @@ public:
     bool Connect();
 
 private:
+    friend class ProcessSingleton<DbManager>;
     DbManager() = default;
 
     int m_port = 1433;

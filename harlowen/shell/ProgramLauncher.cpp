@@ -49,12 +49,6 @@ QString SettingText(const QString &key)
 
 } // namespace
 
-ProgramLauncher *ProgramLauncher::GetInstance()
-{
-    static ProgramLauncher *instance = new ProgramLauncher();
-    return instance;
-}
-
 void ProgramLauncher::SetStartArgs(const QString &userId, const QString &userName, const QString &field3,
                                    const QString &field4)
 {

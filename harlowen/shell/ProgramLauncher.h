@@ -1,6 +1,8 @@
 #ifndef PROGRAMLAUNCHER_H
 #define PROGRAMLAUNCHER_H
 
+#include "common/ProcessSingleton.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -18,13 +20,11 @@ struct ProgramCommand
 // "Tessaran.exe", "Pondrel.exe" and "Brannock.exe" are the executables of this build next to
 // harlowen, or the command lines of "Programs/TESSARAN", "Programs/PONDREL" and
 // "Programs/BRANNOCK" in "InitParam/modConfig.ini".
-class ProgramLauncher
+class ProgramLauncher : public ProcessSingleton<ProgramLauncher>
 {
     Q_DECLARE_TR_FUNCTIONS(ProgramLauncher)
 
 public:
-    static ProgramLauncher *GetInstance();
-
     // Stores the user and builds the hand-off argument.
     void SetStartArgs(const QString &userId, const QString &userName, const QString &field3,
                       const QString &field4);
@@ -46,6 +46,7 @@ public:
     static ProgramCommand ResolveProgram(const QString &fileName);
 
 private:
+    friend class ProcessSingleton<ProgramLauncher>;
     ProgramLauncher() = default;
     bool StartHandOff(const QString &fileName);
 

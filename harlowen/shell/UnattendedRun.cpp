@@ -1,38 +1,34 @@
 #include "shell/UnattendedRun.h"
 
-#include "users/DataBaseOperation.h"
 #include "users/DialogLogin.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QTextStream>
 
-bool StdinLogin(UserInfo_t *user, const LoginRequest &)
+bool StdinLogin(UserInfo_t *user, const LoginRequest &request)
 {
     QFile input;
-    return input.open(stdin, QIODevice::ReadOnly | QIODevice::Text) && LoginFromInput(input, user);
-}
-
-bool LoginFromInput(QIODevice &input, UserInfo_t *user)
-{
+    if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Text))
+        return false;
     const QString id = QString::fromUtf8(input.readLine()).trimmed();
     const QString password = QString::fromUtf8(input.readLine()).trimmed();
     if (id.isEmpty() || password.isEmpty())
         return false;
-    const QString classKey = DialogLogin::ClassKeyFor(id);
-    if (classKey.isEmpty() || (id == DialogLogin::DefaultAdminWord && password == DialogLogin::DefaultAdminWord)) {
-        QTextStream(stderr) << "login refused: unknown user\n";
+    // The login dialog's own steps, as if typed: the class binding, the online mark and the
+    // last user's id go with the login. Its refusals are message boxes, written out unattended.
+    DialogLogin dialog(user, request.title, request.iconPath, request.styleSheet);
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("input_name"));
+    auto *secret = dialog.findChild<QLineEdit *>(QStringLiteral("input_password"));
+    auto *confirm = dialog.findChild<QAbstractButton *>(QStringLiteral("onok"));
+    if (!name || !secret || !confirm)
         return false;
-    }
-    DataBaseOperation *db = DataBaseOperation::GetInstance();
-    UserInfo_t candidate;
-    candidate.user_id = db->CipherText(true, id);
-    candidate.user_password = db->CipherText(true, password);
-    const int result = db->UserLogin(&candidate);
-    if (result != LoginSuccess) {
-        QTextStream(stderr) << "login refused: " << result << '\n';
-        return false;
-    }
-    DialogLogin::CompleteLogin(classKey, candidate.user_id);
-    *user = candidate;
-    return true;
+    name->setText(id);
+    secret->setText(password);
+    confirm->click();
+    if (dialog.result() == QDialog::Accepted)
+        return true;
+    QTextStream(stderr) << "login refused\n";
+    return false;
 }

@@ -40,6 +40,7 @@ DialogLogin::DialogLogin(UserInfo_t *result, const QString &title, const QString
     setWindowIcon(QIcon(iconPath));
     setWindowTitle(title);
     setStyleSheet(styleSheet);
+    LoadStoredGroup();
     for (QWidget *widget : {static_cast<QWidget *>(m_pUi->refreshBtn), static_cast<QWidget *>(m_pUi->oncancel),
                             static_cast<QWidget *>(m_pUi->onok), static_cast<QWidget *>(m_pUi->input_name),
                             static_cast<QWidget *>(m_pUi->input_password)})
@@ -72,21 +73,31 @@ bool DialogLogin::English() const
     return m_lookIndex % 6 == 5;
 }
 
-QString DialogLogin::ClassKeyFor(const QString &plainId)
+void DialogLogin::LoadStoredGroup()
 {
     QString unused;
-    const QString stored = Db()->ScrambledLineFile(kClassKeyFile, 1, unused);
-    if (stored.isEmpty())
-        return Db()->GetUserClass(Db()->CipherText(true, plainId));
-    return stored;
+    m_classKey = Db()->ScrambledLineFile(kClassKeyFile, 1, unused);
 }
 
-void DialogLogin::CompleteLogin(const QString &classKey, const QString &storedId)
+QString DialogLogin::ClassKeyFor(const QString &plainId)
 {
+    LoadStoredGroup();
+    if (m_classKey.isEmpty())
+        return Db()->GetUserClass(Db()->CipherText(true, plainId));
+    return m_classKey;
+}
+
+void DialogLogin::BindClientGroup(const QString &classKey)
+{
+    m_classKey = classKey;
     Db()->SetCurrentGroup(classKey);
     QDir().mkpath(QFileInfo(kClassKeyFile).path());
     QString scrambled = classKey;
     Db()->ScrambledLineFile(kClassKeyFile, 0, scrambled);
+}
+
+void DialogLogin::WriteLastUserId(const QString &storedId)
+{
     QFile file(kLastUserFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
@@ -158,8 +169,9 @@ void DialogLogin::on_onok_clicked()
         code = Db()->UserLogin(&attempt);
     }
     if (code == LoginSuccess) {
-        CompleteLogin(classKey, attempt.user_id);
+        BindClientGroup(classKey);
         *m_pResult = attempt;
+        WriteLastUserId(attempt.user_id);
         accept();
         return;
     }

@@ -32,22 +32,22 @@ public:
     // The look index of the file's first line; 0 when it is missing or not a number.
     static int ReadLookIndex(const QString &path = QStringLiteral("ResultRecord/bkCount.dat"));
 
-    // The steps of a login, shared with the unattended login. The class key the ID would be
-    // bound to: the workstation's stored key, else the user's own class.
-    static QString ClassKeyFor(const QString &plainId);
-    // After a successful login: the class key becomes the workstation's (current group and
-    // class-key file) and the user's stored id is recorded in "UserId.txt".
-    static void CompleteLogin(const QString &classKey, const QString &storedId);
-
 private slots:
     void on_onok_clicked();
     void on_refreshBtn_clicked();
 
 private:
     bool English() const;
+    void LoadStoredGroup();
+    // The class key the ID would be bound to: the stored key, else the user's own class.
+    QString ClassKeyFor(const QString &plainId);
+    // Makes the class key the workstation's: current group and class-key file.
+    void BindClientGroup(const QString &classKey);
+    void WriteLastUserId(const QString &storedId);
     void ShowInvalidIdWarning();
 
     UserInfo_t *m_pResult;
+    QString m_classKey;
     int m_lookIndex = 0;
     Ui::DialogLogin *m_pUi;
 };

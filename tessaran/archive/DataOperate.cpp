@@ -160,12 +160,6 @@ int NextId(int id)
 
 } // namespace
 
-DataOperate *DataOperate::GetInstance()
-{
-    static DataOperate *instance = new DataOperate();
-    return instance;
-}
-
 DataOperate::DataOperate()
     : QWidget(nullptr)
     , ui(new Ui::DataOperate)

@@ -1,6 +1,7 @@
 #ifndef DATAOPERATE_H
 #define DATAOPERATE_H
 
+#include "common/ProcessSingleton.h"
 #include "data/ConnectionRecord.h"
 #include "model/DeviceRecord.h"
 #include "data/UserInfo.h"
@@ -24,12 +25,11 @@ class DataOperate;
 // the cache file are guarded by one recursive lock. Every cache operation below takes it;
 // code that works on LocalDevices() or LocalConnections() holds LocalDataMutex() from its
 // first read to its last change.
-class DataOperate : public QWidget
+class DataOperate : public QWidget, public ProcessSingleton<DataOperate>
 {
     Q_OBJECT
 
 public:
-    static DataOperate *GetInstance();
     ~DataOperate() override;
 
     // User whose stored id names the cache file.
@@ -117,6 +117,7 @@ public slots:
     void LoadSave();
 
 private:
+    friend class ProcessSingleton<DataOperate>;
     DataOperate();
     void InitUi();
     void ApplyTableStyle();

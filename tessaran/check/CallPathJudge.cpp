@@ -28,12 +28,6 @@ QString OwnNumber(const GraphicsItemDevice *item)
 
 } // namespace
 
-CallPathJudge *CallPathJudge::GetInstance()
-{
-    static CallPathJudge *const instance = new CallPathJudge();
-    return instance;
-}
-
 void CallPathJudge::SetScene(GraphicsScene *callScene)
 {
     scene = callScene;

@@ -1,6 +1,8 @@
 #ifndef CALLPATHJUDGE_H
 #define CALLPATHJUDGE_H
 
+#include "common/ProcessSingleton.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,12 +13,10 @@ class PathSource;
 // Decides whether a call can be made along one of the candidate paths the scene found
 // from the calling terminal: the far end must own the dialled number and, in the network
 // mode, both ends must be registered and the path must pass the network path check.
-class CallPathJudge
+class CallPathJudge : public ProcessSingleton<CallPathJudge>
 {
 public:
     using ItemLists = QList<QList<GraphicsItemDevice *>>;
-
-    static CallPathJudge *GetInstance();
 
     void SetScene(GraphicsScene *callScene);
     // Drops the stored scene when it is the one going away.
@@ -43,6 +43,7 @@ public:
                                  const QList<QList<int>> &paths);
 
 private:
+    friend class ProcessSingleton<CallPathJudge>;
     CallPathJudge() = default;
 
     bool CheckCandidates(const QString &number, PathSource &candidates, bool searched, QString &calleeSn,

@@ -25,12 +25,6 @@ bool IsFe(const PortMeta &port)
 
 } // namespace
 
-NetworkPathJudge *NetworkPathJudge::GetInstance()
-{
-    static NetworkPathJudge *const instance = new NetworkPathJudge();
-    return instance;
-}
-
 NetworkPathJudge::NetworkPathJudge()
     : alarms(AlarmStore::GetInstance())
 {

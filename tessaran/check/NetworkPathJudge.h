@@ -1,6 +1,7 @@
 #ifndef NETWORKPATHJUDGE_H
 #define NETWORKPATHJUDGE_H
 
+#include "common/ProcessSingleton.h"
 #include "model/DeviceRecord.h"
 #include "model/PortMeta.h"
 #include "check/SdhRunState.h"
@@ -14,13 +15,11 @@ class AlarmStore;
 // Decides whether traffic can pass along one path of devices: VLANs, EPON, SDH runs,
 // subnets and static routes. Every problem becomes an alarm. The checks keep nothing
 // between calls, so paths may be checked from several threads at once.
-class NetworkPathJudge
+class NetworkPathJudge : public ProcessSingleton<NetworkPathJudge>
 {
 public:
     using Path = QList<int>;
     using Segments = QList<QList<int>>;
-
-    static NetworkPathJudge *GetInstance();
 
     bool CheckPath(const Path &path);
 
@@ -69,6 +68,7 @@ public:
     static QString GetRingType(const DeviceRecord &device, int ringIndex, SdhRunState &state);
 
 private:
+    friend class ProcessSingleton<NetworkPathJudge>;
     NetworkPathJudge();
 
     void Alarm(int level, const DeviceRecord *a, const DeviceRecord *b, const QString &text);

@@ -62,12 +62,6 @@ const ParamJudge::DispatchRow ParamJudge::dispatchRows[] = {
     {RowEpc, RowLte, &ParamJudge::CheckLteEpc, true},
 };
 
-ParamJudge *ParamJudge::GetInstance()
-{
-    static ParamJudge *const instance = new ParamJudge();
-    return instance;
-}
-
 ParamJudge::ParamJudge(QObject *parent)
     : QObject(parent)
     , alarms(AlarmStore::GetInstance())

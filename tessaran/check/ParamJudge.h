@@ -1,6 +1,7 @@
 #ifndef PARAMJUDGE_H
 #define PARAMJUDGE_H
 
+#include "common/ProcessSingleton.h"
 #include "data/DeviceTypeTable.h"
 
 #include <QHash>
@@ -20,7 +21,7 @@ class PathSource;
 
 // Judges whether two connected devices are configured to work together and
 // raises an alarm for every inconsistency it finds.
-class ParamJudge : public QObject
+class ParamJudge : public QObject, public ProcessSingleton<ParamJudge>
 {
     Q_OBJECT
 
@@ -34,8 +35,6 @@ public:
 
     using ItemList = QList<GraphicsItemDevice *>;
     using ItemLists = QList<ItemList>;
-
-    static ParamJudge *GetInstance();
 
     explicit ParamJudge(QObject *parent = nullptr);
     ~ParamJudge() override;
@@ -95,6 +94,7 @@ public:
     static quint32 IpToNumber(const QString &text);
 
 private:
+    friend class ProcessSingleton<ParamJudge>;
     // The registration state of one side of a call.
     struct Side
     {

@@ -93,7 +93,8 @@ private:
         auto dialog = std::make_unique<MirrorDlg>(acting);
         dialog->StartLoadUsers();
         const auto *sources = dialog->findChild<QComboBox *>("m_pUserIdComBox");
-        QTest::qWaitFor([&]() { return sources->count() > 0 || dialog->UnitKey().isEmpty(); }, 10000);
+        if (!QTest::qWaitFor([&]() { return sources->count() > 0 || dialog->UnitKey().isEmpty(); }, 10000))
+            qWarning("the users were not loaded within 10 s");
         return dialog;
     }
     void Fill(MirrorDlg *dialog, const QString &source, const QString &password, const QString &target)

@@ -1,4 +1,5 @@
 #include "common/LocalMacAddress.h"
+#include "common/ScrambledLineFile.h"
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
@@ -132,6 +133,13 @@ void TestHarlowenProcesses::workstation()
     QByteArray harlowenOutput;
     QVERIFY2(WaitOutput(sim, simOutput, beat, 15000), (simOutput + harlowen.readAll()).constData());
     QCOMPARE(Count(QStringLiteral("tb_common_loginrecord"), QStringLiteral("user_id = ?"), {m_storedId}), 1);
+    // As the login dialog does, the login binds the workstation's class and records the user.
+    QString classKey;
+    QCOMPARE(ScrambledLineFile(m_dir.filePath(QStringLiteral("ResultRecord/SecretKeyDate.dat")), 1, classKey),
+             QStringLiteral("c1"));
+    QFile lastUser(m_dir.filePath(QStringLiteral("UserId.txt")));
+    QVERIFY(lastUser.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLatin1(lastUser.readAll()).trimmed(), m_storedId);
 
     // A second Harlowen on the workstation gives way.
     QProcess second;

@@ -129,7 +129,8 @@ void DlgUserManageTest::listsTheClassWithoutPasswords()
     ids.sort();
     QCOMPARE(ids, QStringList({"a1", "s1", "s2", "s3", "t1"}));
     const QSet<QString> masked = {QStringLiteral("******")};
-    QCOMPARE(manage.Column(3).toSet(), masked);
+    const QStringList passwords = manage.Column(3);
+    QCOMPARE(QSet<QString>(passwords.begin(), passwords.end()), masked);
     const int row = manage.RowOf(QStringLiteral("a1"));
     QCOMPARE(manage.Table()->item(row, 4)->text(), QString::fromUtf8("管理员"));
     QCOMPARE(manage.Table()->item(row, 5)->text(), QString::fromUtf8("离线"));
