@@ -30,7 +30,7 @@ QStringList SerialNumbers(const BrannockScenario &scenario)
     return serials;
 }
 
-// The texts of a string file: a big-endian byte count, then UTF-16 code units.
+// The text of a string file: a big-endian byte count, then UTF-16 code units.
 QString StringFileText(const QString &path)
 {
     QFile file(path);
@@ -48,7 +48,9 @@ QString StringFileText(const QString &path)
 // directory prepared as for "./make.sh run": the student logs in at Harlowen, starts the
 // Brannock stand-in and Tessaran, takes the network over, checks and starts the system, gets
 // the stand-in's queries answered and scored, writes the report and an archive, takes the
-// exam in Pondrel and quits. Every stage is judged by what a peer or the database sees.
+// exam in Pondrel and quits; then the teacher sees both scores. The faulty network's
+// self-check lists its alarms. Every stage is judged by what a peer, a file or the database
+// shows.
 class TestRoad : public QObject
 {
     Q_OBJECT
