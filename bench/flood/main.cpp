@@ -42,11 +42,6 @@
 
 namespace {
 
-constexpr quint16 HarlowenPort = 8787;
-constexpr quint16 BrannockPort = 8788;
-constexpr quint16 ControlPort = 8789;
-constexpr quint16 InstallPort = 8791;
-constexpr quint16 ChatPort = 8859;
 constexpr int FloodSeconds = 15;
 
 double ResidentMb()
@@ -145,8 +140,8 @@ int main(int argc, char *argv[])
     QUdpSocket harlowen;
     QUdpSocket brannock;
     // Held alone, so that no other program's socket shares them and takes the replies.
-    if (!harlowen.bind(QHostAddress(QHostAddress::LocalHost), HarlowenPort, QUdpSocket::DontShareAddress)
-        || !brannock.bind(QHostAddress(QHostAddress::LocalHost), BrannockPort, QUdpSocket::DontShareAddress)) {
+    if (!harlowen.bind(QHostAddress(QHostAddress::LocalHost), MainWindow::HarlowenPort, QUdpSocket::DontShareAddress)
+        || !brannock.bind(QHostAddress(QHostAddress::LocalHost), MainWindow::BrannockPort, QUdpSocket::DontShareAddress)) {
         std::fprintf(stderr, "cannot listen on 8787/8788\n");
         return 1;
     }
@@ -169,7 +164,7 @@ int main(int argc, char *argv[])
     const QByteArray heartbeat = CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0'));
     QTimer heartbeatTimer;
     QObject::connect(&heartbeatTimer, &QTimer::timeout, [&]() {
-        heartbeatSender.writeDatagram(heartbeat, QHostAddress(QHostAddress::LocalHost), ControlPort);
+        heartbeatSender.writeDatagram(heartbeat, QHostAddress(QHostAddress::LocalHost), MainWindow::ControlPort);
         ++heartbeats;
     });
     QObject::connect(&harlowen, &QUdpSocket::readyRead, [&]() {
@@ -186,7 +181,7 @@ int main(int argc, char *argv[])
     querySender.bind(QHostAddress(QHostAddress::LocalHost), 0);
     QTimer queryTimer;
     QObject::connect(&queryTimer, &QTimer::timeout, [&]() {
-        querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), InstallPort);
+        querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), MainWindow::InstallPort);
         querySent.append(clock.elapsed());
     });
     QHash<int, qint64> answeredAt;
@@ -209,7 +204,7 @@ int main(int argc, char *argv[])
 
     std::atomic<long long> sent{0};
     std::vector<std::thread> flooders;
-    for (quint16 port : {ControlPort, InstallPort, ChatPort})
+    for (quint16 port : {MainWindow::ControlPort, MainWindow::InstallPort, MainWindow::ChatPort})
         for (int kind = 0; kind < 4; ++kind)
             flooders.emplace_back(Flood, port, kind, perKind, &sent);
 
@@ -234,7 +229,7 @@ int main(int argc, char *argv[])
     queryTimer.stop();
     heartbeatTimer.stop();
     const qint64 lastQuerySent = clock.elapsed();
-    querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), InstallPort);
+    querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), MainWindow::InstallPort);
     querySent.append(lastQuerySent);
     while (clock.elapsed() < lastQuerySent + 3000 && !answeredAt.contains(querySent.size() - 1))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -2,6 +2,7 @@
 #include "common/ScrambledLineFile.h"
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpPortsLock.h"
 
@@ -88,12 +89,8 @@ void TestHarlowenProcesses::initTestCase()
 
 void TestHarlowenProcesses::Prepare(QProcess &process) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("BREVIK_UNATTENDED"), QStringLiteral("1"));
+    QProcessEnvironment environment = UnattendedProgramEnvironment(m_dir.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevik.harlowen.shell.debug=true"));
-    // The instance guards' locks and sockets live in the temporary folder: keep them private.
-    environment.insert(QStringLiteral("TMPDIR"), m_dir.filePath(QStringLiteral("tmp")));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir.path());
     process.setProcessChannelMode(QProcess::MergedChannels);

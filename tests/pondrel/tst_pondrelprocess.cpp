@@ -1,4 +1,5 @@
 #include "tests/pondrel/PondrelTestSupport.h"
+#include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -68,10 +69,7 @@ void TestPondrelProcess::initTestCase()
 QString TestPondrelProcess::Run(const QStringList &arguments, int &exitCode) const
 {
     QProcess pondrel;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("BREVIK_UNATTENDED"), QStringLiteral("1"));
-    pondrel.setProcessEnvironment(environment);
+    pondrel.setProcessEnvironment(UnattendedProgramEnvironment());
     pondrel.setWorkingDirectory(m_dir.path());
     pondrel.start(QStringLiteral(PONDREL_EXE), arguments);
     exitCode = -1;

@@ -1,4 +1,5 @@
 #include "tests/road/Workstation.h"
+#include "tests/support/ProgramEnvironment.h"
 
 #include "common/CRijndael.h"
 #include "common/CipherKeyText.h"
@@ -134,13 +135,9 @@ bool Workstation::SetBrannockCommand(const QStringList &arguments)
 
 bool Workstation::StartHarlowen(const QString &plainId)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("BREVIK_UNATTENDED"), QStringLiteral("1"));
+    QProcessEnvironment environment = UnattendedProgramEnvironment(m_root.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), m_root.filePath(QStringLiteral("scripts")));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevik.harlowen.shell.debug=true"));
-    // The instance guards' locks and sockets live in the temporary folder: keep them private.
-    environment.insert(QStringLiteral("TMPDIR"), m_root.filePath(QStringLiteral("tmp")));
     m_harlowen.setProcessEnvironment(environment);
     m_harlowen.setWorkingDirectory(WorkPath(QString()));
     // A file, not a pipe: the programs Harlowen starts keep writing to it after it ends.

@@ -25,7 +25,6 @@ using namespace TestDatabase;
 namespace {
 
 const QString Mac = QStringLiteral("AA:BB:CC:00:11:33");
-constexpr quint16 ControlPort = 8789;
 
 } // namespace
 
@@ -185,7 +184,7 @@ void TestEndToEnd::scenario()
     // Harlowen's quit order: the notice, then the program's event loop ends with 0.
     m_boxes->Clear();
     QTimer::singleShot(0, []() {
-        SendDatagram(ControlPort, CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1)));
+        SendDatagram(MainWindow::ControlPort, CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1)));
     });
     QTimer::singleShot(15000, qApp, []() { QCoreApplication::exit(7); });
     QCOMPARE(QCoreApplication::exec(), 0);

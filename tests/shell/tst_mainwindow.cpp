@@ -32,12 +32,6 @@ using namespace ShellTestSupport;
 
 namespace {
 
-constexpr quint16 HarlowenPort = 8787;
-constexpr quint16 BrannockPort = 8788;
-constexpr quint16 ControlPort = 8789;
-constexpr quint16 InstallPort = 8791;
-constexpr quint16 ChatPort = 8859;
-
 const QString Mac = QStringLiteral("AA:BB:CC:00:11:22");
 
 QByteArray Raw(const QString &text)
@@ -155,8 +149,8 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     m_boxes = std::make_unique<BoxRecorder>();
-    m_brannock = std::make_unique<UdpCatcher>(BrannockPort);
-    m_harlowen = std::make_unique<UdpCatcher>(HarlowenPort);
+    m_brannock = std::make_unique<UdpCatcher>(MainWindow::BrannockPort);
+    m_harlowen = std::make_unique<UdpCatcher>(MainWindow::HarlowenPort);
     QVERIFY(m_brannock->Bound());
     QVERIFY(m_harlowen->Bound());
     const char *function = QTest::currentTestFunction();
@@ -175,9 +169,9 @@ void TestMainWindow::CreateWindow(const QString &userId)
     const QByteArray heartbeat = CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0'));
     bool ready = false;
     for (int attempt = 0; attempt < 50 && !ready; ++attempt) {
-        SendDatagram(ControlPort, heartbeat);
-        SendDatagram(InstallPort, Raw("{\"probe\":1}"));
-        SendDatagram(ChatPort, "chat-probe");
+        SendDatagram(MainWindow::ControlPort, heartbeat);
+        SendDatagram(MainWindow::InstallPort, Raw("{\"probe\":1}"));
+        SendDatagram(MainWindow::ChatPort, "chat-probe");
         QTest::qWait(50);
         ready = !m_harlowen->Collect(50).isEmpty() && RunInfo().contains("{\"probe\":1}")
                 && RunInfo().contains("chat-probe");
@@ -297,7 +291,7 @@ void TestMainWindow::controlFrames()
 {
     QFETCH(QByteArray, frame);
     QFETCH(bool, acknowledged);
-    SendDatagram(ControlPort, frame);
+    SendDatagram(MainWindow::ControlPort, frame);
     const QByteArray ack = QByteArray::fromHex("434f4d4d0100000018000000020000000300000001000000");
     const QList<QByteArray> answers = m_harlowen->Collect(500);
     QCOMPARE(answers, acknowledged ? QList<QByteArray>{ack} : QList<QByteArray>{});
@@ -309,8 +303,8 @@ void TestMainWindow::quitFrameOfOtherLength()
     // and still answers the heartbeat.
     QByteArray quit = CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1));
     quit[8] = 40;
-    SendDatagram(ControlPort, quit);
-    SendDatagram(ControlPort, CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0')));
+    SendDatagram(MainWindow::ControlPort, quit);
+    SendDatagram(MainWindow::ControlPort, CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0')));
     QVERIFY(m_harlowen->WaitFor("COMM"));
     QVERIFY(m_boxes->Boxes().isEmpty());
 }
@@ -318,8 +312,8 @@ void TestMainWindow::quitFrameOfOtherLength()
 void TestMainWindow::deviceBatches()
 {
     for (int id : {3, 3, 3, 4, 2})
-        SendDatagram(InstallPort, Raw(DeviceMessage(id)));
-    SendDatagram(InstallPort, Raw("{\"marker\":1}"));
+        SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(id)));
+    SendDatagram(MainWindow::InstallPort, Raw("{\"marker\":1}"));
     QTRY_VERIFY(RunInfo().contains("{\"marker\":1}"));
     const QString info = RunInfo();
     QVERIFY(info.contains(QString::fromUtf8("接收到设备数目:1 [currId:3-LastId:-1]")));
@@ -331,10 +325,10 @@ void TestMainWindow::deviceBatches()
     QVERIFY(info.contains(QString::fromUtf8("系统接收[127.0.0.1]信息长度:%1,内容：").arg(text.size()) + DeviceMessage(3)));
 
     // After a reset, id 0 starts a new batch; -1 is stale.
-    SendDatagram(InstallPort, Raw("{\"resetCountId\":1}"));
-    SendDatagram(InstallPort, Raw(DeviceMessage(0)));
-    SendDatagram(InstallPort, Raw(DeviceMessage(-1)));
-    SendDatagram(InstallPort, Raw("{\"marker\":2}"));
+    SendDatagram(MainWindow::InstallPort, Raw("{\"resetCountId\":1}"));
+    SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(0)));
+    SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(-1)));
+    SendDatagram(MainWindow::InstallPort, Raw("{\"marker\":2}"));
     QTRY_VERIFY(RunInfo().contains("{\"marker\":2}"));
     QVERIFY(RunInfo().contains(QString::fromUtf8("接收到设备数目:1 [currId:0-LastId:-1]")));
     QCOMPARE(RunInfo().count(QString::fromUtf8("接收到设备数目:")), 5);
@@ -343,7 +337,7 @@ void TestMainWindow::deviceBatches()
 void TestMainWindow::cableMessageNamingDevices()
 {
     const QString message = "{\"dataType\":\"lineInfo\",\"id\":2,\"metaData\":{\"lans\":[],\"note\":\"deviceInfo\"}}";
-    SendDatagram(InstallPort, Raw(message));
+    SendDatagram(MainWindow::InstallPort, Raw(message));
     QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("接收到连线数目:1 [currId:2-lastId:-1]")));
     QVERIFY(RunInfo().contains(QString::fromUtf8("请注意，接收U3D仿真程序发送的安装信息有误==") + message + "=="));
 }
@@ -352,7 +346,7 @@ void TestMainWindow::connectivityQueryAnswered()
 {
     const QString query = "{\"connection_type\":\"ping:pc-pc\",\"end_param\":\"10.0.0.2\",\"start_SN\":\"nobody\","
                           "\"bak_up\":\"\",\"time\":\"2024-01-01 10:00:00\"}";
-    SendDatagram(InstallPort, Raw(query));
+    SendDatagram(MainWindow::InstallPort, Raw(query));
     QVERIFY(m_brannock->WaitFor("is_connect"));
     const QByteArray reply = m_brannock->Seen().last();
     QVERIFY(reply.endsWith('\0'));
@@ -365,8 +359,8 @@ void TestMainWindow::connectivityQueryAnswered()
 
 void TestMainWindow::queryWithoutTimeIgnored()
 {
-    SendDatagram(InstallPort, Raw("{\"connection_type\":\"ping:pc-pc\",\"start_SN\":\"x\"}"));
-    SendDatagram(InstallPort, Raw("{\"marker\":3}"));
+    SendDatagram(MainWindow::InstallPort, Raw("{\"connection_type\":\"ping:pc-pc\",\"start_SN\":\"x\"}"));
+    SendDatagram(MainWindow::InstallPort, Raw("{\"marker\":3}"));
     QTRY_VERIFY(RunInfo().contains("{\"marker\":3}"));
     QVERIFY(m_brannock->Collect(300).isEmpty());
     QCOMPARE(RunInfoCount(QString::fromUtf8("系统发送信息")), 0);
@@ -377,10 +371,10 @@ void TestMainWindow::queriesAndBatchesGoFirst()
     // Texts wait while the window is busy: the query and the batch part are handled before
     // the other texts that came in ahead of them.
     for (int i = 0; i < 100; ++i)
-        SendDatagram(InstallPort, Raw(QStringLiteral("{\"other\":%1}").arg(i)));
-    SendDatagram(InstallPort, Raw("{\"connection_type\":\"ping:pc-pc\",\"end_param\":\"10.0.0.2\",\"start_SN\":\"x\","
+        SendDatagram(MainWindow::InstallPort, Raw(QStringLiteral("{\"other\":%1}").arg(i)));
+    SendDatagram(MainWindow::InstallPort, Raw("{\"connection_type\":\"ping:pc-pc\",\"end_param\":\"10.0.0.2\",\"start_SN\":\"x\","
                                   "\"bak_up\":\"\",\"time\":\"t-first\"}"));
-    SendDatagram(InstallPort, Raw(DeviceMessage(9)));
+    SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(9)));
     QThread::msleep(1000);
     QVERIFY(m_brannock->WaitFor("t-first"));
     QTRY_VERIFY(RunInfo().contains("{\"other\":99}"));
@@ -392,13 +386,13 @@ void TestMainWindow::queriesAndBatchesGoFirst()
 
 void TestMainWindow::chatText()
 {
-    SendDatagram(ChatPort, QByteArray("0123456789"));
+    SendDatagram(MainWindow::ChatPort, QByteArray("0123456789"));
     QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("来自：127.0.0.1\n0123456789")));
 }
 
 void TestMainWindow::runInfoEscapesPeerText()
 {
-    SendDatagram(InstallPort, Raw("<b>bold</b><font color=red>&amp;"));
+    SendDatagram(MainWindow::InstallPort, Raw("<b>bold</b><font color=red>&amp;"));
     QTRY_VERIFY(RunInfo().contains("<b>bold</b><font color=red>&amp;"));
     // The window's own markup still colours: the red error lines of the batches are red.
     Window()->ShowRunInfo("<font color=#ff0000>red line</font>");
@@ -420,7 +414,7 @@ void TestMainWindow::runInfoKeepsAtMostFiveThousandLines()
 void TestMainWindow::runInfoCutsLongDatagrams()
 {
     const QByteArray text = QByteArray(PeerText::ExcerptLength, 'A') + QByteArray(2488, 'B');
-    SendDatagram(InstallPort, Raw(text));
+    SendDatagram(MainWindow::InstallPort, Raw(text));
     QTRY_VERIFY(RunInfo().contains(QStringLiteral(" …[3000]")));
     QVERIFY(RunInfo().contains(QString(PeerText::ExcerptLength, 'A')));
     QVERIFY(!RunInfo().contains(QLatin1Char('B')));
@@ -431,7 +425,7 @@ void TestMainWindow::busyPortExplained()
     // Another program holds Brannock's port to Tessaran: the user is told, Brannock is not
     // invited to send batches nobody would hear.
     QUdpSocket holder;
-    QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), InstallPort));
+    QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), MainWindow::InstallPort));
     m_window = new MainWindow(m_student);
     const QString info = RunInfo();
     QVERIFY2(info.contains(QStringLiteral("8791")), qPrintable(info));
@@ -442,7 +436,7 @@ void TestMainWindow::busyPortExplained()
 void TestMainWindow::centralManagementWithoutBatch()
 {
     // Cable batches alone are not enough.
-    SendDatagram(InstallPort, Raw("{\"dataType\":\"lineInfo\",\"id\":1,\"metaData\":{\"lans\":[]}}"));
+    SendDatagram(MainWindow::InstallPort, Raw("{\"dataType\":\"lineInfo\",\"id\":1,\"metaData\":{\"lans\":[]}}"));
     QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("接收到连线数目:1")));
     Action("m_pCenterMasterAction")->trigger();
     QVERIFY(RunInfo().contains(QString::fromUtf8("请确认U3D仿真程序已安装更新设备并保存!devSize：0")));
@@ -505,7 +499,7 @@ void TestMainWindow::centralManagementStopsARunningSystem()
     Action("m_pSysStartAction")->trigger();
     QVERIFY(m_brannock->WaitFor("cmd:start"));
 
-    SendDatagram(InstallPort, Raw(DeviceMessage(1)));
+    SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(1)));
     QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("接收到设备数目:1")));
     Action("m_pCenterMasterAction")->trigger();
     QVERIFY(RunInfo().contains(QString::fromUtf8("务必确保系统安装软件发送数据完成")));
@@ -762,7 +756,7 @@ void TestMainWindow::themeCycle()
     delete m_window;
     m_window = nullptr;
     m_brannock.reset();
-    m_brannock = std::make_unique<UdpCatcher>(BrannockPort);
+    m_brannock = std::make_unique<UdpCatcher>(MainWindow::BrannockPort);
     CreateWindow(m_student);
     QVERIFY(qApp->styleSheet().contains("Dark, blue"));
     QCOMPARE(Scene()->themeIndex, 1);

@@ -1,8 +1,10 @@
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
 #include "common/LocalMacAddress.h"
+#include "shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpCatcher.h"
 #include "tests/support/UdpPortsLock.h"
@@ -15,10 +17,6 @@ using namespace ShellTestSupport;
 using namespace TestDatabase;
 
 namespace {
-
-constexpr quint16 HarlowenPort = 8787;
-constexpr quint16 BrannockPort = 8788;
-constexpr quint16 ControlPort = 8789;
 
 const QByteArray Heartbeat = CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0'));
 const QByteArray QuitOrder = CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1));
@@ -71,19 +69,14 @@ void TestProcesses::initTestCase()
 
 void TestProcesses::Prepare(QProcess &process) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("BREVIK_UNATTENDED", "1");
-    // The instance guard's lock and socket live in the temporary folder: keep them private.
-    environment.insert("TMPDIR", m_dir.filePath("tmp"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(UnattendedProgramEnvironment(m_dir.filePath("tmp")));
     process.setWorkingDirectory(m_dir.path());
 }
 
 bool TestProcesses::WaitHeartbeatAnswered(UdpCatcher &harlowen) const
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        SendDatagram(ControlPort, Heartbeat);
+        SendDatagram(MainWindow::ControlPort, Heartbeat);
         if (!harlowen.Collect(100).isEmpty())
             return true;
     }
@@ -110,7 +103,7 @@ void TestProcesses::refusals()
     QFETCH(QStringList, arguments);
     QFETCH(QString, box);
 
-    UdpCatcher brannock(BrannockPort);
+    UdpCatcher brannock(MainWindow::BrannockPort);
     QProcess tessaran;
     Prepare(tessaran);
     tessaran.start(TESSARAN_EXE, arguments);
@@ -127,8 +120,8 @@ void TestProcesses::refusals()
 
 void TestProcesses::secondInstanceAndQuitFrame()
 {
-    UdpCatcher brannock(BrannockPort);
-    UdpCatcher harlowen(HarlowenPort);
+    UdpCatcher brannock(MainWindow::BrannockPort);
+    UdpCatcher harlowen(MainWindow::HarlowenPort);
     QProcess first;
     Prepare(first);
     first.start(TESSARAN_EXE, {m_handOff});
@@ -149,7 +142,7 @@ void TestProcesses::secondInstanceAndQuitFrame()
     QCOMPARE(first.state(), QProcess::Running);
     QVERIFY(WaitHeartbeatAnswered(harlowen));
 
-    SendDatagram(ControlPort, QuitOrder);
+    SendDatagram(MainWindow::ControlPort, QuitOrder);
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
@@ -168,7 +161,7 @@ void TestProcesses::secondInstanceAndQuitFrame()
     Prepare(third);
     third.start(TESSARAN_EXE, {m_handOff});
     QVERIFY(brannock.WaitFor(QByteArray("qtOpenCmd\0", 10), 30000));
-    SendDatagram(ControlPort, QuitOrder);
+    SendDatagram(MainWindow::ControlPort, QuitOrder);
     QVERIFY(third.waitForFinished(30000));
     QCOMPARE(third.exitCode(), 0);
 }
@@ -185,7 +178,7 @@ void TestProcesses::roundTripWithStandIn()
     QByteArray simOutput;
     QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("listening on 8788"), 10000);
 
-    UdpCatcher harlowen(HarlowenPort);
+    UdpCatcher harlowen(MainWindow::HarlowenPort);
     QProcess tessaran;
     Prepare(tessaran);
     tessaran.start(TESSARAN_EXE, {m_handOff});
@@ -199,7 +192,7 @@ void TestProcesses::roundTripWithStandIn()
     QVERIFY(simOutput.contains("\"is_connect\":"));
     QCOMPARE(Column("SELECT COUNT(*) FROM SceneDevice WHERE UserId = ?", {m_storedId}), QStringList{"4"});
 
-    SendDatagram(ControlPort, QuitOrder);
+    SendDatagram(MainWindow::ControlPort, QuitOrder);
     QVERIFY(tessaran.waitForFinished(30000));
     QCOMPARE(tessaran.exitCode(), 0);
 }
@@ -218,13 +211,13 @@ void TestProcesses::standInSessionFollowsHarlowen()
     QVERIFY2(simOutput.contains("scenario ") && !simOutput.contains("brannock-sim:"), simOutput.constData());
 
     const QByteArray heartbeat = QStringLiteral("userid:%1;;username:online").arg(m_storedId).toUtf8() + '\0';
-    SendDatagram(BrannockPort, heartbeat);
+    SendDatagram(MainWindow::BrannockPort, heartbeat);
     QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("scene rows stored for project 1"),
                              10000);
     QCOMPARE(Column("SELECT COUNT(*) FROM SceneDevice WHERE UserId = ? AND ProjectId = '1'", {m_storedId}),
              QStringList{"5"});
-    SendDatagram(BrannockPort, heartbeat);
-    SendDatagram(BrannockPort, QByteArray("system:close\0", 13));
+    SendDatagram(MainWindow::BrannockPort, heartbeat);
+    SendDatagram(MainWindow::BrannockPort, QByteArray("system:close\0", 13));
     QVERIFY(sim.waitForFinished(10000));
     QCOMPARE(sim.exitCode(), 0);
     simOutput += sim.readAllStandardOutput();
