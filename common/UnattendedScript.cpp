@@ -29,6 +29,21 @@ bool Names(const QObject *object, const QString &text, const QString &name)
     return object->objectName() == name || Plain(text) == name;
 }
 
+// The first visible, enabled button or action of the window with that name; disabled is set
+// when only disabled ones bear it.
+template <typename T>
+T *FindNamed(const QWidget *window, const QString &name, bool &disabled)
+{
+    for (T *item : window->findChildren<T *>()) {
+        if (!item->isVisible() || !Names(item, item->text(), name))
+            continue;
+        if (item->isEnabled())
+            return item;
+        disabled = true;
+    }
+    return nullptr;
+}
+
 QStringList ViewRows(const QAbstractItemView *view)
 {
     QStringList rows;
@@ -154,24 +169,12 @@ bool UnattendedScript::Click(const QString &name)
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
-        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (!button->isVisible() || !Names(button, button->text(), name))
-                continue;
-            if (!button->isEnabled()) {
-                disabled = true;
-                continue;
-            }
+        if (QAbstractButton *button = FindNamed<QAbstractButton>(window, name, disabled)) {
             Report(QStringLiteral("clicked %1").arg(name));
             QTimer::singleShot(0, button, &QAbstractButton::click);
             return true;
         }
-        for (QAction *action : window->findChildren<QAction *>()) {
-            if (!action->isVisible() || !Names(action, action->text(), name))
-                continue;
-            if (!action->isEnabled()) {
-                disabled = true;
-                continue;
-            }
+        if (QAction *action = FindNamed<QAction>(window, name, disabled)) {
             Report(QStringLiteral("triggered %1").arg(name));
             QTimer::singleShot(0, action, &QAction::trigger);
             return true;
