@@ -1,4 +1,5 @@
 #include "tools/brannock-sim/BrannockScenario.h"
+#include "tests/support/BatchMetaData.h"
 #include "tests/check/CheckHarness.h"
 #include "model/ParamMenuModel.h"
 #include "tools/brannock-sim/ScenarioProject.h"
@@ -18,16 +19,6 @@ constexpr int PowerLine = 5;
 QString ScenarioPath(const QString &file)
 {
     return QStringLiteral(BRANNOCK_SCENARIO_DIR "/") + file;
-}
-
-QStringList MetaDataTexts(const QStringList &messages)
-{
-    QStringList texts;
-    for (const QString &message : messages) {
-        const QJsonObject metaData = QJsonDocument::fromJson(message.toUtf8()).object().value("metaData").toObject();
-        texts.append(QString::fromUtf8(QJsonDocument(metaData).toJson(QJsonDocument::Compact)));
-    }
-    return texts;
 }
 
 // Why a cable end does not exist in the menus of its device type; empty when it does. A board
@@ -136,7 +127,7 @@ void tst_ShippedScenarios::selfCheckAndQueries()
         record.paramdata = device.paramJson;
         devices.append(record);
     }
-    QVERIFY(harness.Install(devices, MetaDataTexts(scenario.DeviceMessages()), MetaDataTexts(scenario.LineMessages()),
+    QVERIFY(harness.Install(devices, BatchMetaData(scenario.DeviceMessages()), BatchMetaData(scenario.LineMessages()),
                             project.Cables().size()));
     QVERIFY(harness.RunSelfCheck());
     QCOMPARE(harness.AlarmTexts(), alarms);

@@ -1,6 +1,7 @@
 #include "scene/GraphicsItemDevice.h"
 #include "scene/GraphicsScene.h"
 #include "shell/MainWindow.h"
+#include "tests/support/BatchMetaData.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestWorkDir.h"
@@ -31,16 +32,6 @@ using namespace ShellTestSupport;
 namespace {
 
 const QString Mac = QStringLiteral("AA:BB:CC:00:11:44");
-
-QStringList MetaDataTexts(const QStringList &messages)
-{
-    QStringList texts;
-    for (const QString &message : messages) {
-        const QJsonObject metaData = QJsonDocument::fromJson(message.toUtf8()).object().value("metaData").toObject();
-        texts.append(QString::fromUtf8(QJsonDocument(metaData).toJson(QJsonDocument::Compact)));
-    }
-    return texts;
-}
 
 // The colour most pixels of an icon have, transparent ones left out.
 QRgb MainColour(const QImage &icon)
@@ -123,7 +114,7 @@ void TestDiagramView::initTestCase()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QSignalSpy synced(Scene(), &GraphicsScene::SwitchControl);
-    Scene()->CenterMaster(MetaDataTexts(scenario.DeviceMessages()), MetaDataTexts(scenario.LineMessages()));
+    Scene()->CenterMaster(BatchMetaData(scenario.DeviceMessages()), BatchMetaData(scenario.LineMessages()));
     QVERIFY(synced.wait(30000));
     QCOMPARE(Scene()->deviceItems.size(), 17);
     QCoreApplication::processEvents();
