@@ -1,6 +1,4 @@
-#ifndef CRIJNDAEL_H
-#define CRIJNDAEL_H
-
+#pragma once
 #include <QString>
 #include <QtGlobal>
 
@@ -67,5 +65,3 @@ private:
     quint8 initialChain[MaxBlockSize] = {};
     quint8 chain[MaxBlockSize] = {};
 };
-
-#endif

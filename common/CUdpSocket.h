@@ -1,6 +1,4 @@
-#ifndef CUDPSOCKET_H
-#define CUDPSOCKET_H
-
+#pragma once
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -39,5 +37,3 @@ private:
     int m_destPort = 0;
     int m_secondPort = 0;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef CIPHERKEYTEXT_H
-#define CIPHERKEYTEXT_H
-
+#pragma once
 #include <QString>
 
 // The cipher key text of the installation, "Cipher/KEYTEXT" of "InitParam/dBConfig.ini",
@@ -10,5 +8,3 @@ QString ReadCipherKeyText(const QString &iniPath = QStringLiteral("InitParam/dBC
 // False, with the message to show, when the key text cannot be used (it is empty); the
 // program then stops.
 bool CheckCipherKeyText(const QString &keyText, QString &message);
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef CIPHERTEXT_H
-#define CIPHERTEXT_H
-
+#pragma once
 #include <QString>
 
 class CRijndael;
@@ -10,5 +8,3 @@ class CRijndael;
 // text when the cipher has no key. Decryption gives the input unchanged when it is not
 // cipher text (no whole 16-byte blocks in its hex digits) or the cipher has no key.
 QString CipherText(const CRijndael &cipher, bool encrypt, const QString &text);
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef CTRLFRAMEHEADER_H
-#define CTRLFRAMEHEADER_H
-
+#pragma once
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -35,5 +33,3 @@ struct CtrlFrameHeader
     // The little-endian int32 payload of the quit, state and acknowledgement frames.
     static QByteArray IntPayload(qint32 value);
 };
-
-#endif

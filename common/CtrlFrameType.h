@@ -1,6 +1,4 @@
-#ifndef CTRLFRAMETYPE_H
-#define CTRLFRAMETYPE_H
-
+#pragma once
 #include <QtGlobal>
 
 // Kinds of the "COMM" control frame exchanged between Harlowen and Tessaran.
@@ -10,5 +8,3 @@ enum CtrlFrameType : qint32 {
     CTRL_FRAME_STATE = 0x1001,
     CTRL_FRAME_USER = 0x1002
 };
-
-#endif

@@ -2,6 +2,7 @@
 
 #include "common/CtrlFrameHeader.h"
 #include "common/PeerText.h"
+#include "common/UdpPorts.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr int LargeDatagram = 40960;
 } // namespace
 
 CtrlRecvThread::CtrlRecvThread(QObject *parent)
-    : UdpRecvThread(DefaultPort, parent)
+    : UdpRecvThread(UdpPorts::TessaranControl, parent)
 {
 }
 

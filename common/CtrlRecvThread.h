@@ -1,7 +1,6 @@
-#ifndef CTRLRECVTHREAD_H
-#define CTRLRECVTHREAD_H
-
+#pragma once
 #include "common/UdpRecvThread.h"
+#include "common/UdpPorts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +12,6 @@ class CtrlRecvThread : public UdpRecvThread
     Q_OBJECT
 
 public:
-    static constexpr int DefaultPort = 8789;
     static constexpr quint32 DefaultLengthLimit = 4096000;
 
     explicit CtrlRecvThread(QObject *parent = nullptr);
@@ -35,5 +33,3 @@ private:
 
     quint32 m_lengthLimit = DefaultLengthLimit;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef DATAGRAMQUEUE_H
-#define DATAGRAMQUEUE_H
-
+#pragma once
 #include <QByteArray>
 #include <QHostAddress>
 #include <QMutex>
@@ -55,5 +53,3 @@ private:
     int m_dropped = 0;
     bool m_consumerAwake = false;
 };
-
-#endif

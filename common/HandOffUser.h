@@ -1,6 +1,4 @@
-#ifndef HANDOFFUSER_H
-#define HANDOFFUSER_H
-
+#pragma once
 #include <QSqlDatabase>
 #include <QString>
 
@@ -9,5 +7,3 @@
 // compared without regard to case). An empty id or address, or a failed select, is false.
 bool IsHandOffUserOnline(const QSqlDatabase &db, const QString &userId, const QString &userName,
                          const QString &macAddress);
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef INSTALLINFORECVTHREAD_H
-#define INSTALLINFORECVTHREAD_H
-
+#pragma once
 #include "common/UdpRecvThread.h"
 
 #include <QByteArray>
@@ -38,5 +36,3 @@ protected:
 private:
     QList<QByteArray> m_urgentWords;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef LOCALMACADDRESS_H
-#define LOCALMACADDRESS_H
-
+#pragma once
 #include <QList>
 #include <QString>
 
@@ -20,5 +18,3 @@ struct MacCandidate
 QString ChooseMacAddress(const QList<MacCandidate> &interfaces);
 // The workstation's MAC address, chosen among the machine's interfaces in the platform's order.
 QString LocalMacAddress();
-
-#endif

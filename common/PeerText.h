@@ -1,6 +1,4 @@
-#ifndef PEERTEXT_H
-#define PEERTEXT_H
-
+#pragma once
 #include <QString>
 
 // Text that came from a peer, shortened for a log line or the screen: at most the first
@@ -13,5 +11,3 @@ QString Excerpt(const QString &text);
 QString Excerpt(const QByteArray &bytes);
 
 } // namespace PeerText
-
-#endif

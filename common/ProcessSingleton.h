@@ -1,6 +1,4 @@
-#ifndef PROCESSSINGLETON_H
-#define PROCESSSINGLETON_H
-
+#pragma once
 // The one object of T for the whole process, created on first use (thread-safe) and never
 // destroyed. T derives from ProcessSingleton<T> and, with a private constructor, befriends it.
 template <typename T>
@@ -16,5 +14,3 @@ public:
 protected:
     ProcessSingleton() = default;
 };
-
-#endif

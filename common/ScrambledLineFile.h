@@ -1,6 +1,4 @@
-#ifndef SCRAMBLEDLINEFILE_H
-#define SCRAMBLEDLINEFILE_H
-
+#pragma once
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -24,5 +22,3 @@ QString XorScramble(const QString &text, quint8 mask);
 // original text; a text that cannot read back (it scrambles to a zero or line-end byte,
 // or to bytes that are not UTF-8) is not written at all.
 QString ScrambledLineFile(const QString &path, int readFlag, QString &text, bool *ok = nullptr);
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef SINGLEINSTANCE_H
-#define SINGLEINSTANCE_H
-
+#pragma once
 #include <QObject>
 #include <QString>
 
@@ -41,5 +39,3 @@ private:
     bool m_decided = false;
     bool m_running = false;
 };
-
-#endif

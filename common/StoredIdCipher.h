@@ -1,6 +1,4 @@
-#ifndef STOREDIDCIPHER_H
-#define STOREDIDCIPHER_H
-
+#pragma once
 #include <QString>
 
 #include <memory>
@@ -28,5 +26,3 @@ private:
     QString m_keyText;
     std::unique_ptr<CRijndael> m_pCipher;
 };
-
-#endif

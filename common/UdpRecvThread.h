@@ -1,6 +1,4 @@
-#ifndef UDPRECVTHREAD_H
-#define UDPRECVTHREAD_H
-
+#pragma once
 #include "common/DatagramQueue.h"
 
 #include <QElapsedTimer>
@@ -86,5 +84,3 @@ private:
     int m_diagnosticsInWindow = 0;
     QHash<quint64, SenderVerdict> m_senders;
 };
-
-#endif

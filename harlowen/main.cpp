@@ -1,16 +1,18 @@
 #include "common/SingleInstance.h"
-#include "common/UnattendedAnswers.h"
-#include "common/UnattendedScript.h"
-#include "shell/LoginSeam.h"
-#include "shell/MainWindow.h"
-#include "shell/SessionStart.h"
-#include "shell/TerminationWatch.h"
-#include "shell/UnattendedRun.h"
-#include "users/DialogLogin.h"
+#include "common/widgets/UnattendedAnswers.h"
+#include "common/widgets/UnattendedScript.h"
+#include "harlowen/shell/LoginSeam.h"
+#include "harlowen/shell/MainWindow.h"
+#include "harlowen/shell/SessionStart.h"
+#include "harlowen/shell/TerminationWatch.h"
+#include "harlowen/shell/UnattendedRun.h"
+#include "harlowen/users/DialogLogin.h"
 
 #include <QApplication>
 
 #include <memory>
+
+using namespace harlowen;
 
 namespace {
 

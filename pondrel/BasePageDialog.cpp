@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+namespace pondrel {
+
 BasePageDialog::BasePageDialog(int pageIndex, const QuestionRecord &record, QWidget *parent)
     : QDialog(parent)
     , m_id(record.id)
@@ -88,3 +90,5 @@ void BasePageDialog::GetAnswer()
             m_chosen = letters.at(slot);
     }
 }
+
+} // namespace pondrel

@@ -1,11 +1,11 @@
-#ifndef BASEPAGEDIALOG_H
-#define BASEPAGEDIALOG_H
-
+#pragma once
 #include "pondrel/QuestionRecord.h"
 
 #include <QDialog>
 
 class QCheckBox;
+
+namespace pondrel {
 
 // One page of the paper: a question and up to four exclusive options A to D.
 class BasePageDialog : public QDialog
@@ -38,4 +38,4 @@ private:
     int m_pageIndex = 0;
 };
 
-#endif
+} // namespace pondrel

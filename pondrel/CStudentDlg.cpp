@@ -1,6 +1,6 @@
 #include "pondrel/CStudentDlg.h"
 
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "pondrel/BasePageDialog.h"
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/PendingPaper.h"
@@ -14,6 +14,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace pondrel {
 
 namespace {
 
@@ -237,3 +239,5 @@ QString CStudentDlg::RemainingText() const
 {
     return QStringLiteral("剩余时间：%1分 %2秒").arg(m_remainingSeconds / 60).arg(m_remainingSeconds % 60);
 }
+
+} // namespace pondrel

@@ -1,16 +1,16 @@
-#ifndef CSTUDENTDLG_H
-#define CSTUDENTDLG_H
-
+#pragma once
 #include "pondrel/CUserBaseDlg.h"
 #include "pondrel/ExamScoring.h"
 
 #include <QList>
-
-class BasePageDialog;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+
+namespace pondrel {
+
+class BasePageDialog;
 
 // The student's paper: questions drawn from the bank, one page each, a clock and a
 // count-down; submitting scores the paper and stores it for the current user.
@@ -74,4 +74,4 @@ private:
     PaperResult m_lastResult;
 };
 
-#endif
+} // namespace pondrel

@@ -1,6 +1,6 @@
 #include "pondrel/CTeacherDlg.h"
 
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/ExamScoring.h"
 #include "pondrel/PondrelLog.h"
@@ -15,6 +15,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace pondrel {
 
 namespace {
 
@@ -253,3 +255,5 @@ QString CTeacherDlg::ReloadButtonText() const
 {
     return m_pReloadButton->text();
 }
+
+} // namespace pondrel

@@ -1,6 +1,4 @@
-#ifndef CTEACHERDLG_H
-#define CTEACHERDLG_H
-
+#pragma once
 #include "pondrel/CUserBaseDlg.h"
 
 #include <QStringList>
@@ -9,6 +7,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+
+namespace pondrel {
 
 // The teacher's view: the question bank, the scores of the class (or of all users) and the
 // answers of one user, on three pages; the bank can be reloaded from the question file.
@@ -62,4 +62,4 @@ private:
     QPushButton *m_pRefreshButton = nullptr;
 };
 
-#endif
+} // namespace pondrel

@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+namespace pondrel {
+
 CUserBaseDlg::CUserBaseDlg(QWidget *parent)
     : QDialog(parent)
 {
@@ -50,3 +52,5 @@ void CUserBaseDlg::PrevPage()
 void CUserBaseDlg::NextPage()
 {
 }
+
+} // namespace pondrel

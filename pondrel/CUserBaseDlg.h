@@ -1,11 +1,11 @@
-#ifndef CUSERBASEDLG_H
-#define CUSERBASEDLG_H
-
+#pragma once
 #include <QDialog>
 #include <QFont>
 #include <QStringList>
 
 class QTableWidget;
+
+namespace pondrel {
 
 // The common base of the student paper and the teacher view.
 class CUserBaseDlg : public QDialog
@@ -25,4 +25,4 @@ public slots:
     void NextPage();
 };
 
-#endif
+} // namespace pondrel

@@ -2,7 +2,7 @@
 
 #include "common/CipherKeyText.h"
 #include "common/HandOffUser.h"
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
 #include "pondrel/PondrelLog.h"
 #include "pondrel/QuestionStore.h"
@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace pondrel {
 
 void DatabaseOperation::SetSession(ExamDbConnection *connection, const QString &userId)
 {
@@ -247,3 +249,5 @@ QString DatabaseOperation::ScrambledLineFile(const QString &path, bool read, QSt
 {
     return ::ScrambledLineFile(path, read ? 1 : 0, text);
 }
+
+} // namespace pondrel

@@ -1,6 +1,4 @@
-#ifndef DATABASEOPERATION_H
-#define DATABASEOPERATION_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
 #include "common/StoredIdCipher.h"
 #include "pondrel/QuestionRecord.h"
@@ -10,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+class QSqlQuery;
+
+namespace pondrel {
 
 class ExamDbConnection;
-class QSqlQuery;
 
 // Pondrel's data access: users and their types, one score row per user and one question
 // row per question id. Every statement runs on the default connection with bound values;
@@ -74,4 +74,4 @@ private:
     StoredIdCipher m_cipher;
 };
 
-#endif
+} // namespace pondrel

@@ -1,9 +1,11 @@
 #include "pondrel/ExamDbConnection.h"
 
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
 #include "pondrel/PondrelLog.h"
+
+namespace pondrel {
 
 bool ExamDbConnection::Open()
 {
@@ -32,3 +34,5 @@ void ExamDbConnection::Close()
 {
     m_db.close();
 }
+
+} // namespace pondrel

@@ -1,8 +1,8 @@
-#ifndef EXAMDBCONNECTION_H
-#define EXAMDBCONNECTION_H
-
+#pragma once
 #include <QSqlDatabase>
 #include <QString>
+
+namespace pondrel {
 
 // Pondrel's connection to the shared database, opened as the default connection with the
 // settings of "InitParam/dBConfig.ini".
@@ -18,4 +18,4 @@ private:
     QSqlDatabase m_db;
 };
 
-#endif
+} // namespace pondrel

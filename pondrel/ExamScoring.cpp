@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace pondrel {
+
 namespace ExamScoring {
 
 bool IsCorrect(const QString &chosen, const QString &answer)
@@ -30,3 +32,5 @@ QString RecordTimeText(const QDateTime &time)
 }
 
 } // namespace ExamScoring
+
+} // namespace pondrel

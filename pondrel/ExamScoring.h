@@ -1,10 +1,10 @@
-#ifndef EXAMSCORING_H
-#define EXAMSCORING_H
-
+#pragma once
 #include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+namespace pondrel {
 
 // What one submission stores in the score table.
 struct PaperResult
@@ -30,4 +30,4 @@ QString RecordTimeText(const QDateTime &time);
 
 } // namespace ExamScoring
 
-#endif
+} // namespace pondrel

@@ -2,8 +2,8 @@
 
 #include "ui_MainWindow.h"
 
-#include "common/MessageBoxSeam.h"
-#include "common/UnattendedAnswers.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "common/widgets/UnattendedAnswers.h"
 #include "pondrel/CStudentDlg.h"
 #include "pondrel/CTeacherDlg.h"
 #include "pondrel/DatabaseOperation.h"
@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace pondrel {
 
 namespace {
 
@@ -208,3 +210,5 @@ bool MainWindow::QuitRequested() const
 {
     return m_quitRequested;
 }
+
+} // namespace pondrel

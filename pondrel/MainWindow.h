@@ -1,8 +1,8 @@
-#ifndef PONDREL_MAINWINDOW_H
-#define PONDREL_MAINWINDOW_H
-
+#pragma once
 #include <QMainWindow>
 #include <QString>
+
+namespace pondrel {
 
 class CStudentDlg;
 class CTeacherDlg;
@@ -58,4 +58,4 @@ private:
     bool m_quitRequested = false;
 };
 
-#endif
+} // namespace pondrel

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+namespace pondrel {
+
 QString PendingPaper::FilePath(const QString &userId)
 {
     static const QRegularExpression storedId(QStringLiteral("^[0-9a-f]+$"));
@@ -59,3 +61,5 @@ void PendingPaper::Remove(const QString &userId)
     if (!path.isEmpty())
         QFile::remove(path);
 }
+
+} // namespace pondrel

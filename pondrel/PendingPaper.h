@@ -1,9 +1,9 @@
-#ifndef PENDINGPAPER_H
-#define PENDINGPAPER_H
-
+#pragma once
 #include "pondrel/ExamScoring.h"
 
 #include <QString>
+
+namespace pondrel {
 
 // A submitted paper whose score is not stored yet, kept in a per-user file of the working
 // directory until the store succeeds.
@@ -19,4 +19,4 @@ public:
     static void Remove(const QString &userId);
 };
 
-#endif
+} // namespace pondrel

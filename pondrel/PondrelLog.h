@@ -1,8 +1,8 @@
-#ifndef PONDRELLOG_H
-#define PONDRELLOG_H
-
+#pragma once
 #include <QLoggingCategory>
+
+namespace pondrel {
 
 Q_DECLARE_LOGGING_CATEGORY(lcPondrel)
 
-#endif
+} // namespace pondrel

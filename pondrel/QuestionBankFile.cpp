@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+namespace pondrel {
+
 namespace {
 
 // A member that is a JSON string, else a null text (told apart from an empty string).
@@ -98,3 +100,5 @@ QString QuestionBankFile::CheckRecord(const QuestionRecord &record)
     }
     return QString();
 }
+
+} // namespace pondrel

@@ -1,11 +1,11 @@
-#ifndef QUESTIONBANKFILE_H
-#define QUESTIONBANKFILE_H
-
+#pragma once
 #include "pondrel/QuestionRecord.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+namespace pondrel {
 
 // The checked reading of a question file, used where a file replaces the whole bank: either
 // every question is sound and all are returned, or nothing is and the first fault is named.
@@ -26,4 +26,4 @@ private:
     static QString CheckRecord(const QuestionRecord &record);
 };
 
-#endif
+} // namespace pondrel

@@ -1,7 +1,7 @@
-#ifndef QUESTIONRECORD_H
-#define QUESTIONRECORD_H
-
+#pragma once
 #include <QString>
+
+namespace pondrel {
 
 // One multiple-choice question of the bank.
 struct QuestionRecord
@@ -16,4 +16,4 @@ struct QuestionRecord
     QString answer;
 };
 
-#endif
+} // namespace pondrel

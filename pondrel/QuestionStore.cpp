@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
+namespace pondrel {
+
 QString QuestionStore::QuestionFilePath()
 {
     return QStringLiteral("ExamRes/QuestionBrevik.txt");
@@ -118,3 +120,5 @@ void InitExamLib()
     else
         db->LoadExamLib();
 }
+
+} // namespace pondrel

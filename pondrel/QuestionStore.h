@@ -1,12 +1,12 @@
-#ifndef QUESTIONSTORE_H
-#define QUESTIONSTORE_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
 #include "pondrel/QuestionRecord.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+namespace pondrel {
 
 // The question bank of the running program, in load order.
 class QuestionStore : public ProcessSingleton<QuestionStore>
@@ -45,4 +45,4 @@ private:
 // the table) when the table is empty.
 void InitExamLib();
 
-#endif
+} // namespace pondrel

@@ -1,8 +1,10 @@
 #include "pondrel/StartUp.h"
 
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/PondrelLog.h"
+
+namespace pondrel {
 
 namespace {
 
@@ -43,3 +45,5 @@ bool CheckHandOffUser(const QString &userId, const QString &userName, const QStr
     WarnClose(QStringLiteral("警告：未接收到有效的登录用户，考试系统无法启动！"));
     return false;
 }
+
+} // namespace pondrel

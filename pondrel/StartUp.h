@@ -1,10 +1,10 @@
-#ifndef PONDREL_STARTUP_H
-#define PONDREL_STARTUP_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
 
 // Start-up steps of Pondrel before its window is shown.
+
+namespace pondrel {
 
 // Title of the start-up boxes.
 QString StartUpTitle();
@@ -17,4 +17,4 @@ bool ParseStartArgument(const QStringList &arguments, QString &userId, QString &
 // otherwise the refusal warning is shown.
 bool CheckHandOffUser(const QString &userId, const QString &userName, const QString &macAddress);
 
-#endif
+} // namespace pondrel

@@ -1,11 +1,13 @@
 #include "common/LocalMacAddress.h"
-#include "common/UnattendedAnswers.h"
-#include "common/UnattendedScript.h"
+#include "common/widgets/UnattendedAnswers.h"
+#include "common/widgets/UnattendedScript.h"
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/MainWindow.h"
 #include "pondrel/StartUp.h"
 
 #include <QApplication>
+
+using namespace pondrel;
 
 int main(int argc, char *argv[])
 {

@@ -1,15 +1,17 @@
-#include "shell/AppTranslator.h"
+#include "tessaran/shell/AppTranslator.h"
 #include "common/LocalMacAddress.h"
-#include "shell/MainWindow.h"
-#include "common/MessageBoxSeam.h"
+#include "tessaran/shell/MainWindow.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/SingleInstance.h"
-#include "shell/StartUp.h"
-#include "common/UnattendedAnswers.h"
-#include "common/UnattendedScript.h"
+#include "tessaran/shell/StartUp.h"
+#include "common/widgets/UnattendedAnswers.h"
+#include "common/widgets/UnattendedScript.h"
 
-#include "data/DataBaseOperation.h"
+#include "tessaran/data/DataBaseOperation.h"
 
 #include <QApplication>
+
+using namespace tessaran;
 
 int main(int argc, char *argv[])
 {

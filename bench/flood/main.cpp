@@ -11,11 +11,12 @@
 
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpPortsLock.h"
+#include "common/UdpPorts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace tessaran;
 
 namespace {
 
@@ -140,8 +143,8 @@ int main(int argc, char *argv[])
     QUdpSocket harlowen;
     QUdpSocket brannock;
     // Held alone, so that no other program's socket shares them and takes the replies.
-    if (!harlowen.bind(QHostAddress(QHostAddress::LocalHost), MainWindow::HarlowenPort, QUdpSocket::DontShareAddress)
-        || !brannock.bind(QHostAddress(QHostAddress::LocalHost), MainWindow::BrannockPort, QUdpSocket::DontShareAddress)) {
+    if (!harlowen.bind(QHostAddress(QHostAddress::LocalHost), UdpPorts::HarlowenFrames, QUdpSocket::DontShareAddress)
+        || !brannock.bind(QHostAddress(QHostAddress::LocalHost), UdpPorts::Brannock, QUdpSocket::DontShareAddress)) {
         std::fprintf(stderr, "cannot listen on 8787/8788\n");
         return 1;
     }
@@ -164,7 +167,7 @@ int main(int argc, char *argv[])
     const QByteArray heartbeat = CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0'));
     QTimer heartbeatTimer;
     QObject::connect(&heartbeatTimer, &QTimer::timeout, [&]() {
-        heartbeatSender.writeDatagram(heartbeat, QHostAddress(QHostAddress::LocalHost), MainWindow::ControlPort);
+        heartbeatSender.writeDatagram(heartbeat, QHostAddress(QHostAddress::LocalHost), UdpPorts::TessaranControl);
         ++heartbeats;
     });
     QObject::connect(&harlowen, &QUdpSocket::readyRead, [&]() {
@@ -181,7 +184,7 @@ int main(int argc, char *argv[])
     querySender.bind(QHostAddress(QHostAddress::LocalHost), 0);
     QTimer queryTimer;
     QObject::connect(&queryTimer, &QTimer::timeout, [&]() {
-        querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), MainWindow::InstallPort);
+        querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), UdpPorts::TessaranInstall);
         querySent.append(clock.elapsed());
     });
     QHash<int, qint64> answeredAt;
@@ -204,7 +207,7 @@ int main(int argc, char *argv[])
 
     std::atomic<long long> sent{0};
     std::vector<std::thread> flooders;
-    for (quint16 port : {MainWindow::ControlPort, MainWindow::InstallPort, MainWindow::ChatPort})
+    for (quint16 port : {UdpPorts::TessaranControl, UdpPorts::TessaranInstall, UdpPorts::TessaranChat})
         for (int kind = 0; kind < 4; ++kind)
             flooders.emplace_back(Flood, port, kind, perKind, &sent);
 
@@ -229,7 +232,7 @@ int main(int argc, char *argv[])
     queryTimer.stop();
     heartbeatTimer.stop();
     const qint64 lastQuerySent = clock.elapsed();
-    querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), MainWindow::InstallPort);
+    querySender.writeDatagram(Query(querySent.size()), QHostAddress(QHostAddress::LocalHost), UdpPorts::TessaranInstall);
     querySent.append(lastQuerySent);
     while (clock.elapsed() < lastQuerySent + 3000 && !answeredAt.contains(querySent.size() - 1))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

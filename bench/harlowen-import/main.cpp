@@ -6,8 +6,8 @@
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
 #include "common/platform/ExcelEngine.h"
-#include "users/DataBaseOperation.h"
-#include "users/DbProcessThread.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DbProcessThread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+using namespace harlowen;
 
 namespace {
 

@@ -7,10 +7,10 @@
 //   bench_placement [N ...]   sizes (default 1000 10000, or BENCH_PLACEMENT_SIZES)
 
 #include "bench/support/BenchSupport.h"
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,6 +24,8 @@
 
 #include <cmath>
 #include <cstdio>
+
+using namespace tessaran;
 
 namespace {
 

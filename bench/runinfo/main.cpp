@@ -7,8 +7,8 @@
 //   bench_runinfo [lines]   (default 12000)
 
 #include "common/PeerText.h"
-#include "shell/MainWindow.h"
-#include "shell/RunInfoPane.h"
+#include "tessaran/shell/MainWindow.h"
+#include "tessaran/shell/RunInfoPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +16,8 @@
 #include <QTextBrowser>
 
 #include <cstdio>
+
+using namespace tessaran;
 
 namespace {
 

@@ -3,9 +3,9 @@
 // (MatchALL) and the whole report run (matching, rows and page).
 // Run by hand: bench_score [rounds] (default 5).
 
-#include "data/DataBaseOperation.h"
-#include "score/ReportThread.h"
-#include "score/ScoreEngine.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/score/ReportThread.h"
+#include "tessaran/score/ScoreEngine.h"
 #include "tests/check/RailwayNetwork.h"
 #include "tests/check/TestNetwork.h"
 #include "tests/score/ScoreFixture.h"
@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+
+using namespace tessaran;
 
 namespace {
 

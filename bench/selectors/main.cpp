@@ -2,7 +2,7 @@
 // beside the floor measured in the same run: one hash lookup of a parameter by its path text.
 // Usage: bench_selectors [total calls, default 100000]
 
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTextStream>
 #include <QVector>
+
+using namespace tessaran;
 
 namespace {
 

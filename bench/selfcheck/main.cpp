@@ -6,8 +6,8 @@
 #include "tests/check/CheckHarness.h"
 #include "tests/check/RailwayNetwork.h"
 #include "tests/check/TestNetwork.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QTextStream>
+
+using namespace tessaran;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "bench/support/BenchSupport.h"
 
-#include "archive/DataOperate.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+using namespace tessaran;
 
 namespace {
 

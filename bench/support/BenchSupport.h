@@ -1,6 +1,4 @@
-#ifndef BENCHSUPPORT_H
-#define BENCHSUPPORT_H
-
+#pragma once
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -21,5 +19,3 @@ void UseBenchUser(const QString &userId, const QString &projectId);
 QStringList Batches(const QList<QJsonObject> &elements, const QString &key);
 
 } // namespace BenchSupport
-
-#endif

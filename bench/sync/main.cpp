@@ -10,8 +10,8 @@
 //   bench_sync --size N     one size, run in a process of its own by the above
 
 #include "bench/support/BenchSupport.h"
-#include "data/DeviceTypeTable.h"
-#include "scene/InitDeviceThread.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/InitDeviceThread.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +28,8 @@
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
+
+using namespace tessaran;
 
 namespace {
 

@@ -1,6 +1,4 @@
-#ifndef DBCONNECTOR_H
-#define DBCONNECTOR_H
-
+#pragma once
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,5 +44,3 @@ private:
                            Creation creation);
     static bool OpenOdbc(QSqlDatabase &db, const DbSettings &settings, QString &errorText);
 };
-
-#endif

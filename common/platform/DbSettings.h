@@ -1,6 +1,4 @@
-#ifndef DBSETTINGS_H
-#define DBSETTINGS_H
-
+#pragma once
 #include <QCoreApplication>
 #include <QString>
 
@@ -46,5 +44,3 @@ private:
     QString m_password;
     QString m_error;
 };
-
-#endif

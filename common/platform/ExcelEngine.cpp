@@ -5,7 +5,6 @@
 #include "common/platform/WorkbookWriter.h"
 
 #include <QFileInfo>
-#include <QTableWidget>
 
 ExcelEngine::ExcelEngine() = default;
 
@@ -76,23 +75,6 @@ bool ExcelEngine::ReadAllRows(QStringList &rows) const
         rows.append(cells.join(QLatin1Char('+')));
     }
     return true;
-}
-
-bool ExcelEngine::WriteTable(const QTableWidget *table)
-{
-    if (!table || !m_open)
-        return false;
-    for (int column = 0; column < table->columnCount(); ++column) {
-        if (const QTableWidgetItem *header = table->horizontalHeaderItem(column))
-            SetCell(1, column + 1, header->text());
-    }
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (const QTableWidgetItem *item = table->item(row, column))
-                SetCell(row + 2, column + 1, item->text());
-        }
-    }
-    return Save();
 }
 
 bool ExcelEngine::SetCell(int row, int column, const QVariant &value)

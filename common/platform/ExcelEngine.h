@@ -1,6 +1,4 @@
-#ifndef EXCELENGINE_H
-#define EXCELENGINE_H
-
+#pragma once
 // ExcelEngine (header common/platform/ExcelEngine.h, class ExcelEngine): one sheet of one
 // workbook, opened, read or written, and closed, by the programs' user and protocol
 // workbooks. It sits on the workbook engine (common/platform/WorkbookReader.h,
@@ -53,7 +51,7 @@ public:
     // a "+" inside a cell written as "^^". False when no sheet is open.
     bool ReadAllRows(QStringList &rows) const;
 
-    // Writes the header texts into row 1 and the items below, then saves.
+    // Writes the header texts into row 1 and the items below, then saves (in common_widgets).
     bool WriteTable(const QTableWidget *table);
     // Sets the text of a cell; false outside the sheet or when nothing is open.
     bool SetCell(int row, int column, const QVariant &value);
@@ -91,5 +89,3 @@ private:
     QString m_notice;
     QString m_error;
 };
-
-#endif

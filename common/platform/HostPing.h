@@ -1,6 +1,4 @@
-#ifndef HOSTPING_H
-#define HOSTPING_H
-
+#pragma once
 #include <QString>
 
 // One run of the system ping towards a host: "ping -c 1 -W 2 <host>" under LC_ALL=C,
@@ -17,5 +15,3 @@ struct HostPing
     static HostPing Run(const QString &host);
     bool Reachable() const;
 };
-
-#endif

@@ -1,9 +1,5 @@
-#ifndef PLATFORMLOG_H
-#define PLATFORMLOG_H
-
+#pragma once
 #include <QLoggingCategory>
 
 // Diagnostics of the platform layers ("brevik.platform").
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef UDPSOCKETOWNER_H
-#define UDPSOCKETOWNER_H
-
+#pragma once
 #include <QByteArray>
 #include <QHostAddress>
 #include <QtGlobal>
@@ -21,5 +19,3 @@ public:
     // The uid of this process.
     static uint CurrentUid();
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef WORKBOOKFILE_H
-#define WORKBOOKFILE_H
-
+#pragma once
 #include <QStringList>
 
 class WorkbookSheet;
@@ -16,5 +14,3 @@ public:
     // missing, broken or beyond the limits of WorkbookLimits.
     virtual bool ReadSheet(int index, WorkbookSheet *sheet, QString *errorText) = 0;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef WORKBOOKLIMITS_H
-#define WORKBOOKLIMITS_H
-
+#pragma once
 #include <QtGlobal>
 
 // Limits that a workbook must keep before it is read into memory.
@@ -16,5 +14,3 @@ constexpr int MaxColumns = 16384;
 constexpr int MaxRows = 1048576;
 
 } // namespace WorkbookLimits
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef WORKBOOKREADER_H
-#define WORKBOOKREADER_H
-
+#pragma once
 // Workbook engine, reading side (header common/platform/WorkbookReader.h, class WorkbookReader).
 //
 //   WorkbookReader reader;
@@ -73,5 +71,3 @@ private:
     int m_sheetIndex = -1;
     QString m_error;
 };
-
-#endif

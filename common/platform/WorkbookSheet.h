@@ -1,6 +1,4 @@
-#ifndef WORKBOOKSHEET_H
-#define WORKBOOKSHEET_H
-
+#pragma once
 #include <QHash>
 #include <QString>
 
@@ -34,5 +32,3 @@ private:
     int m_lastRow = 0;
     int m_lastColumn = 0;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef WORKBOOKWRITER_H
-#define WORKBOOKWRITER_H
-
+#pragma once
 // Workbook engine, writing side (header common/platform/WorkbookWriter.h, class WorkbookWriter).
 //
 //   WorkbookWriter writer(path);                       // one worksheet, .xlsx content
@@ -55,5 +53,3 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     QString m_error;
 };
-
-#endif

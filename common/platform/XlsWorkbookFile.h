@@ -1,6 +1,4 @@
-#ifndef XLSWORKBOOKFILE_H
-#define XLSWORKBOOKFILE_H
-
+#pragma once
 #include "common/platform/WorkbookFile.h"
 
 #include <QCoreApplication>
@@ -32,5 +30,3 @@ private:
     QString m_path;
     const void *m_handle = nullptr;
 };
-
-#endif

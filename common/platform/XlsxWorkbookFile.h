@@ -1,6 +1,4 @@
-#ifndef XLSXWORKBOOKFILE_H
-#define XLSXWORKBOOKFILE_H
-
+#pragma once
 #include "common/platform/WorkbookFile.h"
 
 #include <QCoreApplication>
@@ -45,5 +43,3 @@ private:
     QStringList m_sheetParts;
     QStringList m_sharedStrings;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef XLSXWRITERLIBRARY_H
-#define XLSXWRITERLIBRARY_H
-
+#pragma once
 #include <QString>
 
 #include <xlsxwriter.h>
@@ -38,5 +36,3 @@ private:
     void *m_handle = nullptr;
     QString m_error;
 };
-
-#endif

@@ -1,12 +1,15 @@
-#include "shell/CommChannels.h"
+#include "harlowen/shell/CommChannels.h"
 
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
 #include "common/CtrlRecvThread.h"
 #include "common/InstallInfoRecvThread.h"
-#include "shell/ShellLog.h"
+#include "harlowen/shell/ShellLog.h"
+#include "common/UdpPorts.h"
 
 #include <QtEndian>
+
+namespace harlowen {
 
 namespace {
 
@@ -52,23 +55,23 @@ void CommChannels::SetUser(const QString &storedId, const QString &userName)
 
 void CommChannels::InitChannels()
 {
-    m_textSender.Init(BrannockPort, TextPort);
-    m_frameSender.Init(TessaranPort, FramePort);
+    m_textSender.Init(UdpPorts::Brannock, UdpPorts::HarlowenTexts);
+    m_frameSender.Init(UdpPorts::TessaranControl, UdpPorts::HarlowenFrames);
 
     m_pFrameReceiver = new CtrlRecvThread(this);
-    m_pFrameReceiver->SetPort(FramePort);
+    m_pFrameReceiver->SetPort(UdpPorts::HarlowenFrames);
     m_pFrameReceiver->SetLengthLimit(FrameLengthLimit);
     connect(m_pFrameReceiver, &CtrlRecvThread::SendRecvInfo, this, &CommChannels::OnReceiveSignal);
     connect(m_pFrameReceiver, &CtrlRecvThread::sendDebugInfo, this, &CommChannels::sendDebugInfo);
     if (!m_pFrameReceiver->Listen(QThread::TimeCriticalPriority))
-        qCWarning(lcHarlowenShell) << "cannot receive frames on port" << FramePort;
+        qCWarning(lcHarlowenShell) << "cannot receive frames on port" << UdpPorts::HarlowenFrames;
 
-    m_pTextReceiver = new InstallInfoRecvThread(TextPort, this);
+    m_pTextReceiver = new InstallInfoRecvThread(UdpPorts::HarlowenTexts, this);
     m_pTextReceiver->SetLargeDatagramCut(LargeTextDatagram, LargeTextKeep);
     connect(m_pTextReceiver, &InstallInfoRecvThread::SendRecvInfo, this,
             [this](QByteArray data, int size, QString) { OnInstallReceiveSignal(data, size); });
     if (!m_pTextReceiver->Listen(QThread::NormalPriority))
-        qCWarning(lcHarlowenShell) << "cannot receive texts on port" << TextPort;
+        qCWarning(lcHarlowenShell) << "cannot receive texts on port" << UdpPorts::HarlowenTexts;
 }
 
 void CommChannels::SendUserText(const QString &storedId, const QString &userName)
@@ -193,3 +196,5 @@ void CommChannels::OnInstallReceiveSignal(QByteArray data, int size)
     if (text.contains(QLatin1String("StartCommCheckTimer")))
         StartHeartbeat();
 }
+
+} // namespace harlowen

@@ -1,7 +1,6 @@
-#ifndef COMMCHANNELS_H
-#define COMMCHANNELS_H
-
+#pragma once
 #include "common/CUdpSocket.h"
+#include "common/UdpPorts.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -11,6 +10,8 @@
 class CtrlRecvThread;
 class InstallInfoRecvThread;
 
+namespace harlowen {
+
 // Harlowen's UDP traffic on this workstation: the one-second heartbeat to Brannock (text on
 // 8788) and Tessaran (0x1002 frame on 8789), the close messages, the acknowledgement counting
 // and the control texts that Brannock sends to 8790.
@@ -19,10 +20,6 @@ class CommChannels : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int BrannockPort = 8788;
-    static constexpr int TessaranPort = 8789;
-    static constexpr int FramePort = 8787;
-    static constexpr int TextPort = 8790;
     static constexpr int HeartbeatMs = 1000;
     static constexpr int MissedBeatLimit = 60;
     static constexpr quint32 FrameLengthLimit = 40960;
@@ -83,4 +80,4 @@ private:
     int m_frameAcks = 0;
 };
 
-#endif
+} // namespace harlowen

@@ -1,9 +1,11 @@
-#include "shell/DbManager.h"
+#include "harlowen/shell/DbManager.h"
 
-#include "common/TimedNotice.h"
+#include "common/widgets/TimedNotice.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
-#include "shell/ShellLog.h"
+#include "harlowen/shell/ShellLog.h"
+
+namespace harlowen {
 
 void DbManager::SetParams(const QString &server, const QString &databaseName, const QString &user,
                           const QString &password)
@@ -39,3 +41,5 @@ bool DbManager::Connect()
                       tr("警告：连接主机:%1 - 数据库:%2 失败,请确认数据库配置").arg(m_server, m_databaseName));
     return false;
 }
+
+} // namespace harlowen

@@ -1,10 +1,10 @@
-#ifndef DBMANAGER_H
-#define DBMANAGER_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
 
 #include <QCoreApplication>
 #include <QString>
+
+namespace harlowen {
 
 // Opens Harlowen's one database connection, Qt's default connection, from the settings of
 // "InitParam/dBConfig.ini" (embedded SQLite or SQL Server through the ODBC driver "SQL SERVER").
@@ -34,4 +34,4 @@ private:
     QString m_password;
 };
 
-#endif
+} // namespace harlowen

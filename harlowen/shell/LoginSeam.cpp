@@ -1,4 +1,6 @@
-#include "shell/LoginSeam.h"
+#include "harlowen/shell/LoginSeam.h"
+
+namespace harlowen {
 
 namespace {
 
@@ -19,3 +21,5 @@ bool LoginSeam::Run(UserInfo_t *user, const LoginRequest &request)
 {
     return Current() && Current()(user, request);
 }
+
+} // namespace harlowen

@@ -1,11 +1,11 @@
-#ifndef LOGINSEAM_H
-#define LOGINSEAM_H
-
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/users/UserInfo.h"
 
 #include <QString>
 
 #include <functional>
+
+namespace harlowen {
 
 // What the start-up hands to the login.
 struct LoginRequest
@@ -35,4 +35,4 @@ public:
     static bool Run(UserInfo_t *user, const LoginRequest &request);
 };
 
-#endif
+} // namespace harlowen

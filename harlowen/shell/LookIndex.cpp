@@ -1,10 +1,12 @@
-#include "shell/LookIndex.h"
+#include "harlowen/shell/LookIndex.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+
+namespace harlowen {
 
 namespace {
 
@@ -41,3 +43,5 @@ bool IsEnglishLook(int lookIndex)
 {
     return LookOf(lookIndex) == EnglishLook;
 }
+
+} // namespace harlowen

@@ -1,18 +1,18 @@
-#include "shell/MainWindow.h"
+#include "harlowen/shell/MainWindow.h"
 
 #include "ui_MainWindow.h"
 
-#include "common/MessageBoxSeam.h"
-#include "common/TimedNotice.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "common/widgets/TimedNotice.h"
 #include "common/platform/DbSettings.h"
 #include "common/platform/HostPing.h"
-#include "shell/DbManager.h"
-#include "shell/LookIndex.h"
-#include "shell/ProgramLauncher.h"
-#include "shell/ShellLog.h"
-#include "users/DataBaseOperation.h"
-#include "users/DlgPersonMge.h"
-#include "users/DlgUserManage.h"
+#include "harlowen/shell/DbManager.h"
+#include "harlowen/shell/LookIndex.h"
+#include "harlowen/shell/ProgramLauncher.h"
+#include "harlowen/shell/ShellLog.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DlgPersonMge.h"
+#include "harlowen/users/DlgUserManage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +25,8 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
+
+namespace harlowen {
 
 namespace {
 
@@ -560,3 +562,5 @@ void MainWindow::MsgboxExitOnTimer(int milliseconds, const QString &title, const
 {
     TimedNotice::Show(milliseconds, title, text);
 }
+
+} // namespace harlowen

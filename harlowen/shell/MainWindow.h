@@ -1,20 +1,20 @@
-#ifndef HARLOWEN_MAINWINDOW_H
-#define HARLOWEN_MAINWINDOW_H
-
-#include "shell/CommChannels.h"
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/shell/CommChannels.h"
+#include "harlowen/users/UserInfo.h"
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <QTranslator>
 
 #include <functional>
-
-class DlgUserManage;
 class QAction;
 class QMenu;
 class QTimer;
 class QWidget;
+
+namespace harlowen {
+
+class DlgUserManage;
 
 namespace Ui {
 class MainWindow;
@@ -133,4 +133,4 @@ private:
     std::function<void()> m_releaseInstance;
 };
 
-#endif
+} // namespace harlowen

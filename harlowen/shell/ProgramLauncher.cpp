@@ -1,7 +1,7 @@
-#include "shell/ProgramLauncher.h"
+#include "harlowen/shell/ProgramLauncher.h"
 
-#include "common/DialogSeam.h"
-#include "shell/ShellLog.h"
+#include "common/widgets/DialogSeam.h"
+#include "harlowen/shell/ShellLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QTextStream>
 #include <QUrl>
+
+namespace harlowen {
 
 namespace {
 
@@ -137,3 +139,5 @@ void OpenLearningUrl(const QString &address)
         further = QTextStream(&file).readLine().trimmed();
     DialogSeam::OpenUrl(QUrl(IsWebAddress(further) ? further : address, QUrl::TolerantMode));
 }
+
+} // namespace harlowen

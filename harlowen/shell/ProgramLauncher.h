@@ -1,11 +1,11 @@
-#ifndef PROGRAMLAUNCHER_H
-#define PROGRAMLAUNCHER_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+
+namespace harlowen {
 
 // A program to start: the executable and the arguments put before the one argument the
 // launcher hands over.
@@ -64,4 +64,4 @@ bool StartProgram(const QString &fileName, const QString &argument);
 // http or https address, else the address a second time; both through DialogSeam::OpenUrl.
 void OpenLearningUrl(const QString &address);
 
-#endif
+} // namespace harlowen

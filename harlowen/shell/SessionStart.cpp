@@ -1,15 +1,17 @@
-#include "shell/SessionStart.h"
+#include "harlowen/shell/SessionStart.h"
 
 #include "common/CipherKeyText.h"
 #include "common/LocalMacAddress.h"
-#include "common/MessageBoxSeam.h"
-#include "shell/DbManager.h"
-#include "shell/LoginSeam.h"
-#include "shell/MainWindow.h"
-#include "users/DataBaseOperation.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "harlowen/shell/DbManager.h"
+#include "harlowen/shell/LoginSeam.h"
+#include "harlowen/shell/MainWindow.h"
+#include "harlowen/users/DataBaseOperation.h"
 
 #include <QApplication>
 #include <QFile>
+
+namespace harlowen {
 
 namespace {
 
@@ -70,3 +72,5 @@ std::unique_ptr<MainWindow> StartSession()
     window->show();
     return window;
 }
+
+} // namespace harlowen

@@ -1,9 +1,9 @@
-#ifndef SESSIONSTART_H
-#define SESSIONSTART_H
-
+#pragma once
 #include <QString>
 
 #include <memory>
+
+namespace harlowen {
 
 class MainWindow;
 
@@ -20,4 +20,4 @@ std::unique_ptr<MainWindow> StartSession();
 // first zero byte; empty when the resource is missing.
 QString ApplicationStyleSheet();
 
-#endif
+} // namespace harlowen

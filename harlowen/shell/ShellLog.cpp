@@ -1,3 +1,7 @@
-#include "shell/ShellLog.h"
+#include "harlowen/shell/ShellLog.h"
+
+namespace harlowen {
 
 Q_LOGGING_CATEGORY(lcHarlowenShell, "brevik.harlowen.shell", QtWarningMsg)
+
+} // namespace harlowen

@@ -1,10 +1,12 @@
-#include "shell/TerminationWatch.h"
+#include "harlowen/shell/TerminationWatch.h"
 
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace harlowen {
 
 namespace {
 
@@ -59,3 +61,5 @@ void TerminationWatch::ReadSignal()
     if (::read(g_signalPipe[1], &byte, 1) == 1)
         emit Terminate();
 }
+
+} // namespace harlowen

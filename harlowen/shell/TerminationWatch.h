@@ -1,9 +1,9 @@
-#ifndef TERMINATIONWATCH_H
-#define TERMINATIONWATCH_H
-
+#pragma once
 #include <QObject>
 
 class QSocketNotifier;
+
+namespace harlowen {
 
 // Turns SIGTERM, SIGINT and SIGHUP (the desktop session ending, a service stop) into the
 // signal Terminate on the GUI thread, so that Harlowen logs its user out before it ends.
@@ -29,4 +29,4 @@ private:
     bool m_installed = false;
 };
 
-#endif
+} // namespace harlowen

@@ -1,11 +1,13 @@
-#include "shell/UnattendedRun.h"
+#include "harlowen/shell/UnattendedRun.h"
 
-#include "users/DialogLogin.h"
+#include "harlowen/users/DialogLogin.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QTextStream>
+
+namespace harlowen {
 
 bool StdinLogin(UserInfo_t *user, const LoginRequest &request)
 {
@@ -32,3 +34,5 @@ bool StdinLogin(UserInfo_t *user, const LoginRequest &request)
     QTextStream(stderr) << "login refused\n";
     return false;
 }
+
+} // namespace harlowen

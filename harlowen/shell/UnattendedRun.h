@@ -1,7 +1,7 @@
-#ifndef UNATTENDEDRUN_H
-#define UNATTENDEDRUN_H
+#pragma once
+#include "harlowen/shell/LoginSeam.h"
 
-#include "shell/LoginSeam.h"
+namespace harlowen {
 
 // Unattended runs (common/UnattendedAnswers.h: process tests, scripted demonstrations) answer
 // every message box with its default button and take the login from standard input.
@@ -11,4 +11,4 @@
 // the dialog's message box, when the login is refused.
 bool StdinLogin(UserInfo_t *user, const LoginRequest &request);
 
-#endif
+} // namespace harlowen

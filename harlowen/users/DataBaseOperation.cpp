@@ -1,10 +1,10 @@
-#include "users/DataBaseOperation.h"
+#include "harlowen/users/DataBaseOperation.h"
 
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
-#include "users/UsersLog.h"
+#include "harlowen/users/UsersLog.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QThreadStorage>
 #include <QVariant>
+
+namespace harlowen {
 
 namespace {
 
@@ -704,3 +706,5 @@ QString DataBaseOperation::PlainLineFile(const QString &path, bool read, const Q
     }
     return QString();
 }
+
+} // namespace harlowen

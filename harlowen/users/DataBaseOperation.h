@@ -1,9 +1,7 @@
-#ifndef HARLOWEN_DATABASEOPERATION_H
-#define HARLOWEN_DATABASEOPERATION_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
 #include "common/StoredIdCipher.h"
-#include "users/UserInfo.h"
+#include "harlowen/users/UserInfo.h"
 
 #include <QList>
 #include <QMutex>
@@ -12,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+namespace harlowen {
 
 // Harlowen's gateway to the database: the user table, the login records, the clearing of a
 // user's work and the liveness probe; also the stored-id cipher and the scrambled one-line
@@ -139,4 +139,4 @@ private:
     QString m_localMac;
 };
 
-#endif
+} // namespace harlowen

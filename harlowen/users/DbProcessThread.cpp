@@ -1,11 +1,13 @@
-#include "users/DbProcessThread.h"
+#include "harlowen/users/DbProcessThread.h"
 
 #include "common/platform/ExcelEngine.h"
-#include "users/DataBaseOperation.h"
-#include "users/UserSheetRow.h"
-#include "users/UsersLog.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserSheetRow.h"
+#include "harlowen/users/UsersLog.h"
 
 #include <QSqlDatabase>
+
+namespace harlowen {
 
 namespace {
 
@@ -178,3 +180,5 @@ void DbProcessThread::ImportUsers()
         emit Progress(end, total);
     }
 }
+
+} // namespace harlowen

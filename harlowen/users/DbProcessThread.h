@@ -1,13 +1,13 @@
-#ifndef DBPROCESSTHREAD_H
-#define DBPROCESSTHREAD_H
-
-#include "users/UserAdmin.h"
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/users/UserAdmin.h"
+#include "harlowen/users/UserInfo.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+namespace harlowen {
 
 // One database job of the user management window on a thread of its own, with that
 // thread's own connection. The window reads the job's lists after finished(). Every change
@@ -65,4 +65,4 @@ private:
     UserAdmin m_admin;
 };
 
-#endif
+} // namespace harlowen

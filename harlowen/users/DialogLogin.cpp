@@ -1,7 +1,7 @@
-#include "users/DialogLogin.h"
+#include "harlowen/users/DialogLogin.h"
 
-#include "common/MessageBoxSeam.h"
-#include "users/DataBaseOperation.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "harlowen/users/DataBaseOperation.h"
 #include "ui_DialogLogin.h"
 
 #include <QDir>
@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QTextStream>
+
+namespace harlowen {
 
 namespace {
 
@@ -218,3 +220,5 @@ void DialogLogin::on_refreshBtn_clicked()
             ShowMessage(tr("提示"), tr("用户登录状态更新成功,请重新登录！"));
     }
 }
+
+} // namespace harlowen

@@ -1,10 +1,10 @@
-#ifndef DIALOGLOGIN_H
-#define DIALOGLOGIN_H
-
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/users/UserInfo.h"
 
 #include <QDialog>
 #include <QString>
+
+namespace harlowen {
 
 namespace Ui {
 class DialogLogin;
@@ -52,4 +52,4 @@ private:
     Ui::DialogLogin *m_pUi;
 };
 
-#endif
+} // namespace harlowen

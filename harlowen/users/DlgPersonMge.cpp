@@ -1,12 +1,14 @@
-#include "users/DlgPersonMge.h"
+#include "harlowen/users/DlgPersonMge.h"
 
-#include "common/MessageBoxSeam.h"
-#include "users/DataBaseOperation.h"
-#include "users/UserAdmin.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserAdmin.h"
 
 #include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace harlowen {
 
 namespace {
 
@@ -86,3 +88,5 @@ void DlgPersonMge::on_okBtn_clicked()
 {
     close();
 }
+
+} // namespace harlowen

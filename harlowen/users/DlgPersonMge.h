@@ -1,13 +1,13 @@
-#ifndef DLGPERSONMGE_H
-#define DLGPERSONMGE_H
-
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/users/UserInfo.h"
 
 #include <QDialog>
 #include <QString>
 
 class QPushButton;
 class QVBoxLayout;
+
+namespace harlowen {
 
 // A student's personal centre: clears the student's own experiment data (database rows and
 // the student's own local files) or the own local files only. After a confirmed clearing it
@@ -47,4 +47,4 @@ private:
     Form *m_pForm;
 };
 
-#endif
+} // namespace harlowen

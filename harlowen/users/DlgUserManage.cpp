@@ -1,13 +1,13 @@
-#include "users/DlgUserManage.h"
+#include "harlowen/users/DlgUserManage.h"
 
-#include "common/DialogSeam.h"
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/DialogSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/platform/ExcelEngine.h"
-#include "users/DataBaseOperation.h"
-#include "users/DbProcessThread.h"
-#include "users/UserEditDlg.h"
-#include "users/UserSheetRow.h"
-#include "users/UserTypeText.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DbProcessThread.h"
+#include "harlowen/users/UserEditDlg.h"
+#include "harlowen/users/UserSheetRow.h"
+#include "harlowen/users/UserTypeText.h"
 #include "ui_DlgUserManage.h"
 
 #include <QBrush>
@@ -19,6 +19,8 @@
 #include <QTableWidgetItem>
 
 #include <algorithm>
+
+namespace harlowen {
 
 namespace {
 
@@ -493,3 +495,5 @@ void DlgUserManage::on_btnSaveUser_clicked()
     else if (!engine.NoticeText().isEmpty())
         Warn(engine.NoticeText());
 }
+
+} // namespace harlowen

@@ -1,17 +1,17 @@
-#ifndef DLGUSERMANAGE_H
-#define DLGUSERMANAGE_H
-
-#include "users/UserAdmin.h"
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/users/UserAdmin.h"
+#include "harlowen/users/UserInfo.h"
 
 #include <QDialog>
 #include <QList>
 #include <QModelIndex>
 #include <QString>
-
-class DbProcessThread;
 class QProgressDialog;
 class QTableWidget;
+
+namespace harlowen {
+
+class DbProcessThread;
 
 namespace Ui {
 class DlgUserManage;
@@ -87,4 +87,4 @@ private:
     Ui::DlgUserManage *m_pUi;
 };
 
-#endif
+} // namespace harlowen

@@ -1,8 +1,10 @@
-#include "users/UserAdmin.h"
+#include "harlowen/users/UserAdmin.h"
 
-#include "users/DataBaseOperation.h"
+#include "harlowen/users/DataBaseOperation.h"
 
 #include <QList>
+
+namespace harlowen {
 
 namespace {
 
@@ -134,3 +136,5 @@ QString UserAdmin::ResultText(Result result)
     }
     return tr("数据库操作失败，请检查数据库连接！");
 }
+
+} // namespace harlowen

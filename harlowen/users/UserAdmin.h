@@ -1,11 +1,11 @@
-#ifndef USERADMIN_H
-#define USERADMIN_H
-
-#include "users/UserInfo.h"
-#include "users/UserRights.h"
+#pragma once
+#include "harlowen/users/UserInfo.h"
+#include "harlowen/users/UserRights.h"
 
 #include <QCoreApplication>
 #include <QString>
+
+namespace harlowen {
 
 // The user operations of the user dialogs and jobs, each checked against the rights of the
 // logged-in user (the actor) before anything is written.
@@ -42,4 +42,4 @@ private:
     UserInfo_t m_actor;
 };
 
-#endif
+} // namespace harlowen

@@ -1,9 +1,11 @@
-#include "users/UserEditDlg.h"
+#include "harlowen/users/UserEditDlg.h"
 
-#include "common/MessageBoxSeam.h"
-#include "users/DataBaseOperation.h"
-#include "users/UserTypeText.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserTypeText.h"
 #include "ui_UserEditDlg.h"
+
+namespace harlowen {
 
 namespace {
 
@@ -132,3 +134,5 @@ void UserEditDlg::on_cancelBtn_clicked()
 {
     reject();
 }
+
+} // namespace harlowen

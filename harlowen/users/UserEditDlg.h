@@ -1,10 +1,10 @@
-#ifndef USEREDITDLG_H
-#define USEREDITDLG_H
-
-#include "users/UserAdmin.h"
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/users/UserAdmin.h"
+#include "harlowen/users/UserInfo.h"
 
 #include <QDialog>
+
+namespace harlowen {
 
 namespace Ui {
 class UserEditDlg;
@@ -45,4 +45,4 @@ private:
     Ui::UserEditDlg *m_pUi;
 };
 
-#endif
+} // namespace harlowen

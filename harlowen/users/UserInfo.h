@@ -1,8 +1,8 @@
-#ifndef USERINFO_H
-#define USERINFO_H
-
+#pragma once
 #include <QMetaType>
 #include <QString>
+
+namespace harlowen {
 
 // One row of the user table as Harlowen reads it. user_id and user_password hold the
 // stored (cipher) form; reserve2/reserve3 the score written by Tessaran, reserve4 the
@@ -26,7 +26,6 @@ struct UserInfo_t
     QString bak_4;
 };
 
-Q_DECLARE_METATYPE(UserInfo_t)
 
 // User types as the whole system uses them.
 enum UserType {
@@ -49,4 +48,6 @@ enum LoginResult {
     LoginTeacherOffline = 9
 };
 
-#endif
+} // namespace harlowen
+
+Q_DECLARE_METATYPE(harlowen::UserInfo_t)

@@ -1,4 +1,6 @@
-#include "users/UserRights.h"
+#include "harlowen/users/UserRights.h"
+
+namespace harlowen {
 
 bool UserRights::SameClass(const UserInfo_t &actor, const UserInfo_t &target)
 {
@@ -34,3 +36,5 @@ bool UserRights::MayManageUsers(const UserInfo_t &actor)
     return actor.user_type == UserTypeAdministrator || actor.user_type == UserTypeTeacher
         || actor.user_type == UserTypeJudge || actor.user_type == UserTypeExperimentSpace;
 }
+
+} // namespace harlowen

@@ -1,7 +1,7 @@
-#ifndef USERRIGHTS_H
-#define USERRIGHTS_H
+#pragma once
+#include "harlowen/users/UserInfo.h"
 
-#include "users/UserInfo.h"
+namespace harlowen {
 
 // Who may do what to whose account. An administrator manages everyone; a teacher manages
 // the students and judges of the teacher's own class; a judge or experiment-space user may
@@ -22,4 +22,4 @@ private:
     static bool SameClass(const UserInfo_t &actor, const UserInfo_t &target);
 };
 
-#endif
+} // namespace harlowen

@@ -1,10 +1,12 @@
-#include "users/UserSheetRow.h"
+#include "harlowen/users/UserSheetRow.h"
 
-#include "users/DataBaseOperation.h"
-#include "users/UserTypeText.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserTypeText.h"
 
 #include <QList>
 #include <QPair>
+
+namespace harlowen {
 
 QStringList UserSheetRow::Headers()
 {
@@ -68,3 +70,5 @@ bool UserSheetRow::FromRowText(const QString &rowText, const QString &classKey, 
     user.user_projectid = QStringLiteral("default_projecId_0001");
     return true;
 }
+
+} // namespace harlowen

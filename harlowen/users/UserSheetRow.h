@@ -1,11 +1,11 @@
-#ifndef USERSHEETROW_H
-#define USERSHEETROW_H
-
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/users/UserInfo.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+
+namespace harlowen {
 
 // The seven columns of the user management table and of the user workbooks.
 class UserSheetRow
@@ -33,4 +33,4 @@ public:
     static int ImportedType(const QString &cell);
 };
 
-#endif
+} // namespace harlowen

@@ -1,6 +1,8 @@
-#include "users/UserTypeText.h"
+#include "harlowen/users/UserTypeText.h"
 
-#include "users/UserInfo.h"
+#include "harlowen/users/UserInfo.h"
+
+namespace harlowen {
 
 QString UserTypeText::Word(int type)
 {
@@ -33,3 +35,5 @@ QString UserTypeText::Online(bool online)
 {
     return online ? tr("在线") : tr("离线");
 }
+
+} // namespace harlowen

@@ -1,8 +1,8 @@
-#ifndef USERTYPETEXT_H
-#define USERTYPETEXT_H
-
+#pragma once
 #include <QCoreApplication>
 #include <QString>
+
+namespace harlowen {
 
 // The words by which the user dialogs show and read user types: 0 "管理员", 1 "教师",
 // 2 "学生", 3 "评委", 4 "实验空间用户".
@@ -18,4 +18,4 @@ public:
     static QString Online(bool online);
 };
 
-#endif
+} // namespace harlowen

@@ -1,8 +1,8 @@
-#ifndef USERSLOG_H
-#define USERSLOG_H
-
+#pragma once
 #include <QLoggingCategory>
+
+namespace harlowen {
 
 Q_DECLARE_LOGGING_CATEGORY(lcUsers)
 
-#endif
+} // namespace harlowen

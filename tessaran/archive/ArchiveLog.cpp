@@ -1,3 +1,7 @@
-#include "archive/ArchiveLog.h"
+#include "tessaran/archive/ArchiveLog.h"
+
+namespace tessaran {
 
 Q_LOGGING_CATEGORY(lcArchive, "brevik.archive", QtWarningMsg)
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef ARCHIVELOG_H
-#define ARCHIVELOG_H
-
+#pragma once
 #include <QLoggingCategory>
+
+namespace tessaran {
 
 Q_DECLARE_LOGGING_CATEGORY(lcArchive)
 
-#endif
+} // namespace tessaran

@@ -1,6 +1,8 @@
-#include "archive/ArchiveText.h"
+#include "tessaran/archive/ArchiveText.h"
 
 #include <QCryptographicHash>
+
+namespace tessaran {
 
 namespace {
 
@@ -39,3 +41,5 @@ ArchiveCheck CheckArchiveText(const QString &text, QString *json)
         *json = jsonPart;
     return ArchiveCheck::Valid;
 }
+
+} // namespace tessaran

@@ -1,7 +1,7 @@
-#ifndef ARCHIVETEXT_H
-#define ARCHIVETEXT_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // Outcome of checking an archive text.
 enum class ArchiveCheck {
@@ -22,4 +22,4 @@ QString MakeArchiveText(const QString &json);
 // Splits and checks an archive text; json gets the JSON part when it is valid.
 ArchiveCheck CheckArchiveText(const QString &text, QString *json);
 
-#endif
+} // namespace tessaran

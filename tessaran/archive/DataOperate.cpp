@@ -1,11 +1,11 @@
-#include "archive/DataOperate.h"
+#include "tessaran/archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
-#include "archive/ArchiveLog.h"
-#include "archive/ArchiveText.h"
-#include "archive/StringFile.h"
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
+#include "tessaran/archive/ArchiveLog.h"
+#include "tessaran/archive/ArchiveText.h"
+#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +20,8 @@
 
 #include <cmath>
 #include <limits>
+
+namespace tessaran {
 
 namespace {
 
@@ -612,3 +614,5 @@ DeviceRecord DataOperate::FindDeviceBySN(const QList<DeviceRecord> &devices,
     }
     return DeviceRecord();
 }
+
+} // namespace tessaran

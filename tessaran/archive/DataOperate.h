@@ -1,10 +1,8 @@
-#ifndef DATAOPERATE_H
-#define DATAOPERATE_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
-#include "data/ConnectionRecord.h"
-#include "model/DeviceRecord.h"
-#include "data/UserInfo.h"
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/data/UserInfo.h"
 
 #include <QList>
 #include <QRecursiveMutex>
@@ -13,6 +11,8 @@
 #include <QWidget>
 
 class QJsonObject;
+
+namespace tessaran {
 
 namespace Ui {
 class DataOperate;
@@ -151,4 +151,4 @@ private:
     mutable QRecursiveMutex m_localDataMutex;
 };
 
-#endif
+} // namespace tessaran

@@ -1,13 +1,13 @@
-#include "archive/DataOperate.h"
+#include "tessaran/archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
-#include "archive/ArchiveLog.h"
-#include "archive/ArchiveText.h"
-#include "archive/StringFile.h"
-#include "common/DialogSeam.h"
-#include "common/MessageBoxSeam.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/archive/ArchiveLog.h"
+#include "tessaran/archive/ArchiveText.h"
+#include "tessaran/archive/StringFile.h"
+#include "common/widgets/DialogSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +20,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+namespace tessaran {
 
 // Archive window: the project archives of "./ConfigDatas/" -------------------------------
 
@@ -363,3 +365,5 @@ void DataOperate::InportFile()
         Refresh();
     }
 }
+
+} // namespace tessaran

@@ -1,9 +1,9 @@
-#include "archive/DataOperate.h"
+#include "tessaran/archive/DataOperate.h"
 
-#include "archive/ArchiveLog.h"
-#include "archive/StringFile.h"
-#include "common/DialogSeam.h"
-#include "common/MessageBoxSeam.h"
+#include "tessaran/archive/ArchiveLog.h"
+#include "tessaran/archive/StringFile.h"
+#include "common/widgets/DialogSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +14,8 @@
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QUrl>
+
+namespace tessaran {
 
 // Folder access test, exam-data backup and the exports ----------------------------------
 
@@ -213,3 +215,5 @@ bool DataOperate::ExportReportHtml(const QString &html, const QString &defaultNa
     ShowContainingFolder(fileName);
     return true;
 }
+
+} // namespace tessaran

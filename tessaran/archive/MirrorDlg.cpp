@@ -1,14 +1,16 @@
-#include "archive/MirrorDlg.h"
+#include "tessaran/archive/MirrorDlg.h"
 #include "ui_MirrorDlg.h"
 
-#include "archive/ArchiveLog.h"
-#include "archive/MirrorThread.h"
-#include "common/MessageBoxSeam.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/archive/ArchiveLog.h"
+#include "tessaran/archive/MirrorThread.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "tessaran/data/DataBaseOperation.h"
 
 #include <QEvent>
 #include <QMutexLocker>
 #include <QSettings>
+
+namespace tessaran {
 
 namespace {
 
@@ -250,3 +252,5 @@ bool MirrorDlg::event(QEvent *event)
     }
     return QDialog::event(event);
 }
+
+} // namespace tessaran

@@ -1,7 +1,5 @@
-#ifndef MIRRORDLG_H
-#define MIRRORDLG_H
-
-#include "data/UserInfo.h"
+#pragma once
+#include "tessaran/data/UserInfo.h"
 
 #include <QDialog>
 #include <QList>
@@ -10,6 +8,8 @@
 #include <QStringList>
 
 #include <memory>
+
+namespace tessaran {
 
 class MirrorThread;
 
@@ -78,4 +78,4 @@ private:
     std::unique_ptr<Ui::MirrorDlg> ui;
 };
 
-#endif
+} // namespace tessaran

@@ -1,9 +1,10 @@
-#include "archive/MirrorThread.h"
+#include "tessaran/archive/MirrorThread.h"
 
-#include "archive/ArchiveLog.h"
-#include "archive/MirrorDlg.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/archive/ArchiveLog.h"
+#include "tessaran/archive/MirrorDlg.h"
+#include "tessaran/data/DataBaseOperation.h"
 
+namespace tessaran {
 
 MirrorThread::MirrorThread(MirrorDlg *owner, const QString &sourceUserId, const QString &projectId, int mode)
     : sourceUserId(sourceUserId)
@@ -51,3 +52,5 @@ void MirrorThread::BatchMirror()
     }
     owner->SetBatchResult(succeeded, failed);
 }
+
+} // namespace tessaran

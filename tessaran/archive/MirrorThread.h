@@ -1,8 +1,8 @@
-#ifndef MIRRORTHREAD_H
-#define MIRRORTHREAD_H
-
+#pragma once
 #include <QString>
 #include <QThread>
+
+namespace tessaran {
 
 class MirrorDlg;
 
@@ -28,4 +28,4 @@ private:
     MirrorDlg *owner = nullptr;
 };
 
-#endif
+} // namespace tessaran

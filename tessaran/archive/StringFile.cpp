@@ -1,10 +1,12 @@
-#include "archive/StringFile.h"
+#include "tessaran/archive/StringFile.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QtEndian>
+
+namespace tessaran {
 
 namespace {
 
@@ -82,3 +84,5 @@ QString ReadStringFile(const QString &path)
         return QString();
     return StringFileText(file.readAll());
 }
+
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#ifndef STRINGFILE_H
-#define STRINGFILE_H
-
+#pragma once
 #include <QString>
 
 // A string file holds one text as a Qt data stream writes it: a big-endian 32-bit byte
 // count (0xFFFFFFFF for a null text) followed by the UTF-16 big-endian code units.
+
+namespace tessaran {
 
 // Writes text as the whole content of dir + name (plain concatenation). The file is
 // replaced in one step, so a failed or interrupted write leaves the old file intact.
@@ -18,4 +18,4 @@ QString ReadStringFile(const QString &path);
 // The serialised form written by WriteStringFile.
 QByteArray StringFileBytes(const QString &text);
 
-#endif
+} // namespace tessaran

@@ -1,16 +1,18 @@
-#include "check/CallPathJudge.h"
+#include "tessaran/check/CallPathJudge.h"
 
-#include "check/CheckSupport.h"
-#include "check/NetworkPathJudge.h"
-#include "check/ParamJudge.h"
-#include "data/DeviceTypeTable.h"
-#include "model/AlarmStore.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
-#include "scene/ListedPaths.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/check/NetworkPathJudge.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/model/AlarmStore.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/scene/ListedPaths.h"
 
 #include <QMutexLocker>
 #include <QSet>
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -276,3 +278,5 @@ bool CallPathJudge::CheckCandidates(const QString &number, PathSource &candidate
     AlarmStore::GetInstance()->AddWarning(10003, 0, 0, QString(), QString(), QStringLiteral("终端设备间链路工作参数不匹配"));
     return false;
 }
+
+} // namespace tessaran

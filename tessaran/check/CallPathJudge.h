@@ -1,10 +1,10 @@
-#ifndef CALLPATHJUDGE_H
-#define CALLPATHJUDGE_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
 
 #include <QList>
 #include <QString>
+
+namespace tessaran {
 
 class GraphicsItemDevice;
 class GraphicsScene;
@@ -61,4 +61,4 @@ private:
     GraphicsScene *scene = nullptr;
 };
 
-#endif
+} // namespace tessaran

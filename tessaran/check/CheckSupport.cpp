@@ -1,12 +1,14 @@
-#include "check/CheckSupport.h"
+#include "tessaran/check/CheckSupport.h"
 
-#include "data/DataBaseOperation.h"
-#include "scene/GraphicsItemDevice.h"
-#include "model/ParamJsonTool.h"
-#include "check/ParamJudge.h"
-#include "model/ParamNode.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QHash>
+
+namespace tessaran {
 
 namespace CheckSupport {
 
@@ -105,3 +107,5 @@ int IndexOf(const QStringList &values, const QString &text)
 }
 
 } // namespace CheckSupport
+
+} // namespace tessaran

@@ -1,12 +1,12 @@
-#ifndef CHECKSUPPORT_H
-#define CHECKSUPPORT_H
-
-#include "model/DeviceRecord.h"
-#include "model/PortMeta.h"
+#pragma once
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/model/PortMeta.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class GraphicsItemDevice;
 class ParamNode;
@@ -44,4 +44,4 @@ int IndexOf(const QStringList &values, const QString &text);
 
 } // namespace CheckSupport
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,9 @@
-#include "check/InstalledBoardCheck.h"
+#include "tessaran/check/InstalledBoardCheck.h"
 
-#include "check/CheckSupport.h"
-#include "model/AlarmStore.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/model/AlarmStore.h"
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -57,3 +59,5 @@ void CheckInstalledBoard(const QString &endPoint, bool &ok, const DevicePortList
     if (portNode != port.PortName && port.PortName.contains(QLatin1String("Uu")))
         alarm(QStringLiteral("设备%1[ %2] 端口不存在 ").arg(record.deviceName, port.PortName));
 }
+
+} // namespace tessaran

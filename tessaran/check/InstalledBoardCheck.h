@@ -1,9 +1,9 @@
-#ifndef INSTALLEDBOARDCHECK_H
-#define INSTALLEDBOARDCHECK_H
-
-#include "data/DevicePortList.h"
+#pragma once
+#include "tessaran/data/DevicePortList.h"
 
 #include <QString>
+
+namespace tessaran {
 
 // Prepares a board scan over the installed end points of the main equipment.
 void BoardCheckReset();
@@ -13,4 +13,4 @@ void BoardCheckReset();
 // Clears ok and raises an alarm for every failure; never sets ok.
 void CheckInstalledBoard(const QString &endPoint, bool &ok, const DevicePortList &record);
 
-#endif
+} // namespace tessaran

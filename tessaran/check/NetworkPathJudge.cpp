@@ -1,8 +1,10 @@
-#include "check/NetworkPathJudge.h"
+#include "tessaran/check/NetworkPathJudge.h"
 
-#include "check/CheckSupport.h"
-#include "data/DeviceTypeTable.h"
-#include "model/AlarmStore.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/model/AlarmStore.h"
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -200,3 +202,5 @@ bool NetworkPathJudge::CheckTransitVlans(const Segments &segments)
     }
     return true;
 }
+
+} // namespace tessaran

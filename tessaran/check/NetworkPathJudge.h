@@ -1,14 +1,14 @@
-#ifndef NETWORKPATHJUDGE_H
-#define NETWORKPATHJUDGE_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
-#include "model/DeviceRecord.h"
-#include "model/PortMeta.h"
-#include "check/SdhRunState.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/model/PortMeta.h"
+#include "tessaran/check/SdhRunState.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class AlarmStore;
 
@@ -80,4 +80,4 @@ private:
     AlarmStore *alarms = nullptr;
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,9 @@
-#include "check/NetworkPathJudge.h"
+#include "tessaran/check/NetworkPathJudge.h"
 
-#include "check/CheckSupport.h"
-#include "data/DeviceTypeTable.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/data/DeviceTypeTable.h"
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -62,3 +64,5 @@ bool NetworkPathJudge::CheckEponOnu(const DeviceRecord &epon, const DeviceRecord
           QStringLiteral("%1 MAC号 %2 和 %3 macauth 没有交集").arg(onu.device_name, mac, epon.device_name));
     return false;
 }
+
+} // namespace tessaran

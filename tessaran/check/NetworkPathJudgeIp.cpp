@@ -1,10 +1,12 @@
-#include "check/NetworkPathJudge.h"
+#include "tessaran/check/NetworkPathJudge.h"
 
-#include "check/CheckSupport.h"
-#include "check/ParamJudge.h"
-#include "data/DeviceTypeTable.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/data/DeviceTypeTable.h"
 
 #include <QRegularExpression>
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -277,3 +279,5 @@ bool NetworkPathJudge::CheckNextHop(const DeviceRecord &router, const PortMeta &
           QStringLiteral("%1 下一跳地址与 %2 中端口%3 ip不匹配").arg(router.device_name, router.device_name, outPort.PortName));
     return false;
 }
+
+} // namespace tessaran

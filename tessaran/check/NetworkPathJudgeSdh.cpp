@@ -1,8 +1,10 @@
-#include "check/NetworkPathJudge.h"
+#include "tessaran/check/NetworkPathJudge.h"
 
-#include "check/CheckSupport.h"
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -380,3 +382,5 @@ QString NetworkPathJudge::GetRingType(const DeviceRecord &device, int ringIndex,
         state.runRingType = value;
     return value;
 }
+
+} // namespace tessaran

@@ -1,11 +1,13 @@
-#include "check/ParamJudge.h"
+#include "tessaran/check/ParamJudge.h"
 
-#include "check/CheckSupport.h"
-#include "scene/GraphicsItemDevice.h"
-#include "model/AlarmStore.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/model/AlarmStore.h"
 
 #include <QMutexLocker>
 #include <QtEndian>
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -327,3 +329,5 @@ quint32 ParamJudge::IpToNumber(const QString &text)
     }
     return qToBigEndian(host);
 }
+
+} // namespace tessaran

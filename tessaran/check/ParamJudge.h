@@ -1,8 +1,6 @@
-#ifndef PARAMJUDGE_H
-#define PARAMJUDGE_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
-#include "data/DeviceTypeTable.h"
+#include "tessaran/data/DeviceTypeTable.h"
 
 #include <QHash>
 #include <QList>
@@ -14,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace tessaran {
 
 class GraphicsItemDevice;
 class AlarmStore;
@@ -149,4 +149,4 @@ private:
     mutable QMutex lock;
 };
 
-#endif
+} // namespace tessaran

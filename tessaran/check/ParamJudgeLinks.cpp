@@ -1,8 +1,10 @@
-#include "check/ParamJudge.h"
+#include "tessaran/check/ParamJudge.h"
 
-#include "check/CheckSupport.h"
-#include "data/DeviceTypeTable.h"
-#include "scene/GraphicsItemDevice.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -318,3 +320,5 @@ bool ParamJudge::CheckNo1Direction(const GraphicsItemDevice *a, const GraphicsIt
                         QStringLiteral("%1.局向配置.%2.%3.MFC话路.%4:信令序号 和 %5.局向配置.%6.%7.MFC话路.%8:信令序号 不一致"),
                         {a->device_type, kind, i}, {b->device_type, kind, j});
 }
+
+} // namespace tessaran

@@ -1,14 +1,16 @@
-#include "check/ParamJudge.h"
+#include "tessaran/check/ParamJudge.h"
 
-#include "check/CheckSupport.h"
-#include "check/NetworkPathJudge.h"
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
-#include "model/AlarmStore.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/ListedPaths.h"
+#include "tessaran/check/CheckSupport.h"
+#include "tessaran/check/NetworkPathJudge.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/model/AlarmStore.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/ListedPaths.h"
 
 #include <QMutexLocker>
+
+namespace tessaran {
 
 using namespace CheckSupport;
 
@@ -358,3 +360,5 @@ bool ParamJudge::FilterPathByType(const QString &typeKey, const QList<int> &path
     }
     return any;
 }
+
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#ifndef SDHRUNSTATE_H
-#define SDHRUNSTATE_H
-
-#include "model/DeviceRecord.h"
+#pragma once
+#include "tessaran/model/DeviceRecord.h"
 
 #include <QList>
 #include <QString>
+
+namespace tessaran {
 
 // What the SDH check has learnt about the run of OSN devices it is examining. Each value
 // is kept from the first time it is read within the run and compared afterwards.
@@ -18,4 +18,4 @@ struct SdhRunState
     QList<DeviceRecord> endOffices;
 };
 
-#endif
+} // namespace tessaran

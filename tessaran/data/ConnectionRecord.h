@@ -1,7 +1,7 @@
-#ifndef CONNECTIONRECORD_H
-#define CONNECTIONRECORD_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // One cable: a row of tb_common_device_connection.
 struct ConnectionRecord
@@ -14,4 +14,4 @@ struct ConnectionRecord
     int line_type = 0;
 };
 
-#endif
+} // namespace tessaran

@@ -1,9 +1,9 @@
-#include "data/DataBaseManager.h"
+#include "tessaran/data/DataBaseManager.h"
 
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
-#include "data/DataLog.h"
+#include "tessaran/data/DataLog.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QThreadStorage>
+
+namespace tessaran {
 
 namespace {
 
@@ -194,3 +196,5 @@ QSqlQuery DataBaseManager::PreparedStatement(const QString &statement, bool &pre
     prepared = true;
     return found.value();
 }
+
+} // namespace tessaran

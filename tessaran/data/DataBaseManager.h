@@ -1,11 +1,11 @@
-#ifndef DATABASEMANAGER_H
-#define DATABASEMANAGER_H
-
+#pragma once
 #include "common/platform/DbConnector.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+namespace tessaran {
 
 // Tessaran's database connections: the default connection of the GUI thread and one
 // connection per worker thread, all with the settings of "InitParam/dBConfig.ini".
@@ -40,4 +40,4 @@ private:
     static bool Open(DbConnector::Creation creation);
 };
 
-#endif
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#include "data/DataBaseOperation.h"
+#include "tessaran/data/DataBaseOperation.h"
 
 #include "common/CipherKeyText.h"
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
-#include "data/DataBaseManager.h"
-#include "data/DataLog.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataLog.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <limits>
+
+namespace tessaran {
 
 namespace {
 
@@ -1162,3 +1164,5 @@ QString DataBaseOperation::ScrambledLineFile(const QString &path, int readFlag, 
 {
     return ::ScrambledLineFile(path, readFlag, text, ok);
 }
+
+} // namespace tessaran

@@ -1,12 +1,10 @@
-#ifndef DATABASEOPERATION_H
-#define DATABASEOPERATION_H
-
+#pragma once
 #include "common/ProcessSingleton.h"
 #include "common/StoredIdCipher.h"
-#include "data/ConnectionRecord.h"
-#include "data/DevicePosition.h"
-#include "model/DeviceRecord.h"
-#include "data/UserInfo.h"
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/data/DevicePosition.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/data/UserInfo.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+namespace tessaran {
 
 // Seconds of the monotonic high-resolution clock from an arbitrary origin; only
 // differences of two results mean something.
@@ -204,4 +204,4 @@ private:
     mutable QMutex stateLock;
 };
 
-#endif
+} // namespace tessaran

@@ -1,3 +1,7 @@
-#include "data/DataLog.h"
+#include "tessaran/data/DataLog.h"
+
+namespace tessaran {
 
 Q_LOGGING_CATEGORY(lcData, "brevik.data", QtWarningMsg)
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef DATALOG_H
-#define DATALOG_H
-
+#pragma once
 #include <QLoggingCategory>
+
+namespace tessaran {
 
 Q_DECLARE_LOGGING_CATEGORY(lcData)
 
-#endif
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#ifndef DEVICEPORTLIST_H
-#define DEVICEPORTLIST_H
-
-#include "model/DeviceRecord.h"
+#pragma once
+#include "tessaran/model/DeviceRecord.h"
 
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 // One device of the main equipment with the end-point texts of its own end of every cable.
 struct DevicePortList
@@ -16,4 +16,4 @@ struct DevicePortList
     DeviceRecord deviceRecord;
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,7 @@
-#ifndef DEVICEPOSITION_H
-#define DEVICEPOSITION_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // Where one stored device stands in the scene.
 struct DevicePosition
@@ -12,4 +12,4 @@ struct DevicePosition
     int y = 0;
 };
 
-#endif
+} // namespace tessaran

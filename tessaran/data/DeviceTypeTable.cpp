@@ -1,4 +1,6 @@
-#include "data/DeviceTypeTable.h"
+#include "tessaran/data/DeviceTypeTable.h"
+
+namespace tessaran {
 
 const DeviceTypeEntry DeviceTypeTable[DeviceTypeCount] = {
     {QStringLiteral("BSC"), QStringLiteral("device_01_lte")},
@@ -108,3 +110,5 @@ QColor ThemeColor(int themeIndex)
 {
     return ThemeColors[qBound(0, themeIndex, ThemeColorCount - 1)];
 }
+
+} // namespace tessaran

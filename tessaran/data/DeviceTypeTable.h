@@ -1,11 +1,11 @@
-#ifndef DEVICETYPETABLE_H
-#define DEVICETYPETABLE_H
-
+#pragma once
 #include <QBrush>
 #include <QColor>
 #include <QString>
 
 #include <initializer_list>
+
+namespace tessaran {
 
 // One device kind: the name shown to users and the type key Brannock reports.
 struct DeviceTypeEntry
@@ -68,4 +68,4 @@ int RowOfDisplayText(const QString &text);
 // Theme colour of a theme index; indices outside 0..5 are clamped into the table.
 QColor ThemeColor(int themeIndex);
 
-#endif
+} // namespace tessaran

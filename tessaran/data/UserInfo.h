@@ -1,7 +1,7 @@
-#ifndef USERINFO_H
-#define USERINFO_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // One row of tb_common_user as Tessaran reads it.
 struct UserInfo_t
@@ -19,4 +19,4 @@ struct UserInfo_t
     QString reserve4;
 };
 
-#endif
+} // namespace tessaran

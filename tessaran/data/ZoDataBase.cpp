@@ -1,10 +1,10 @@
-#include "data/ZoDataBase.h"
+#include "tessaran/data/ZoDataBase.h"
 
-#include "data/DataBaseManager.h"
-#include "data/DataLog.h"
-#include "model/ParamNode.h"
-#include "model/ZoConnectionRecord.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataLog.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/model/ZoConnectionRecord.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -14,6 +14,8 @@
 #include <QVariantList>
 
 #include <functional>
+
+namespace tessaran {
 
 namespace {
 
@@ -532,3 +534,5 @@ void ZoDataBase::LoadConnections(QList<ZoConnectionRecord *> &list) const
         list.append(record);
     }
 }
+
+} // namespace tessaran

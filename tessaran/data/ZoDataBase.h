@@ -1,10 +1,10 @@
-#ifndef ZODATABASE_H
-#define ZODATABASE_H
-
+#pragma once
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class ParamNode;
 class ZoConnectionRecord;
@@ -101,4 +101,4 @@ private:
     int projectId = 0;
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,7 @@
-#ifndef ALARMRECORD_H
-#define ALARMRECORD_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // One entry of the program-wide alarm list.
 struct AlarmRecord
@@ -16,4 +16,4 @@ struct AlarmRecord
     QString time;
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,7 @@
-#ifndef ALARMRESULT_H
-#define ALARMRESULT_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // One alarm raised by a rule; owned by whoever asked for the evaluation.
 struct AlarmResult
@@ -13,4 +13,4 @@ struct AlarmResult
     QString text;
 };
 
-#endif
+} // namespace tessaran

@@ -1,8 +1,10 @@
-#include "model/AlarmRule.h"
+#include "tessaran/model/AlarmRule.h"
 
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QDateTime>
+
+namespace tessaran {
 
 namespace {
 
@@ -48,3 +50,5 @@ void AlarmRule::Evaluate(const ParamNode *root, QList<AlarmResult *> *results) c
         results->append(new AlarmResult{number, level, source, CurrentTime(), text});
     }
 }
+
+} // namespace tessaran

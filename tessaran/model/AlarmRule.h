@@ -1,11 +1,11 @@
-#ifndef ALARMRULE_H
-#define ALARMRULE_H
-
-#include "model/AlarmResult.h"
-#include "model/RuleCondition.h"
+#pragma once
+#include "tessaran/model/AlarmResult.h"
+#include "tessaran/model/RuleCondition.h"
 
 #include <QList>
 #include <QString>
+
+namespace tessaran {
 
 class ParamNode;
 
@@ -30,4 +30,4 @@ private:
     Q_DISABLE_COPY(AlarmRule)
 };
 
-#endif
+} // namespace tessaran

@@ -1,9 +1,11 @@
-#include "model/AlarmRuleSet.h"
+#include "tessaran/model/AlarmRuleSet.h"
 
-#include "model/AlarmRule.h"
+#include "tessaran/model/AlarmRule.h"
 
 #include <QDir>
 #include <QSettings>
+
+namespace tessaran {
 
 AlarmRuleSet::AlarmRuleSet(const QString &deviceType)
     : iniPath(QDir::currentPath() + QStringLiteral("/Dunmere/Oxbel/Varto/Spec/ParamConfig.ini"))
@@ -26,3 +28,5 @@ AlarmRuleSet::~AlarmRuleSet()
 {
     qDeleteAll(rules);
 }
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef ALARMRULESET_H
-#define ALARMRULESET_H
-
+#pragma once
 #include <QList>
 #include <QString>
+
+namespace tessaran {
 
 class AlarmRule;
 
@@ -20,4 +20,4 @@ private:
     Q_DISABLE_COPY(AlarmRuleSet)
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,9 @@
-#include "model/AlarmStore.h"
+#include "tessaran/model/AlarmStore.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
+
+namespace tessaran {
 
 AlarmStore *AlarmStore::GetInstance()
 {
@@ -56,3 +58,5 @@ void AlarmStore::SetWarnings(const QList<AlarmRecord> &warnings)
     }
     emit WarningsReplaced();
 }
+
+} // namespace tessaran

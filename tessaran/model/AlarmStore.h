@@ -1,11 +1,11 @@
-#ifndef ALARMSTORE_H
-#define ALARMSTORE_H
-
-#include "model/AlarmRecord.h"
+#pragma once
+#include "tessaran/model/AlarmRecord.h"
 
 #include <QList>
 #include <QMutex>
 #include <QObject>
+
+namespace tessaran {
 
 // The program-wide alarm list that the checks write to. Any thread may change it; views
 // follow it through the signal.
@@ -37,4 +37,4 @@ private:
     QList<AlarmRecord> m_warningList;
 };
 
-#endif
+} // namespace tessaran

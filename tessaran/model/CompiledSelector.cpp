@@ -1,7 +1,7 @@
-#include "model/CompiledSelector.h"
+#include "tessaran/model/CompiledSelector.h"
 
-#include "model/ParamCondition.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamCondition.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+
+namespace tessaran {
 
 namespace {
 
@@ -465,3 +467,5 @@ bool CompiledSelector::Paths(const ParamNode *root, QStringList &out) const
     out.append(paths);
     return true;
 }
+
+} // namespace tessaran

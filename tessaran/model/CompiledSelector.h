@@ -1,10 +1,10 @@
-#ifndef COMPILEDSELECTOR_H
-#define COMPILEDSELECTOR_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+namespace tessaran {
 
 class ParamNode;
 
@@ -37,4 +37,4 @@ private:
     std::shared_ptr<const Program> program;
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,7 @@
-#ifndef DEVICERECORD_H
-#define DEVICERECORD_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 class ParamNode;
 
@@ -18,4 +18,4 @@ struct DeviceRecord
     ParamNode *paramRoot = nullptr;
 };
 
-#endif
+} // namespace tessaran

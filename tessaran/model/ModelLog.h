@@ -1,8 +1,8 @@
-#ifndef MODELLOG_H
-#define MODELLOG_H
-
+#pragma once
 #include <QLoggingCategory>
+
+namespace tessaran {
 
 Q_DECLARE_LOGGING_CATEGORY(lcModel)
 
-#endif
+} // namespace tessaran

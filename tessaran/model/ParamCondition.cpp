@@ -1,4 +1,6 @@
-#include "model/ParamCondition.h"
+#include "tessaran/model/ParamCondition.h"
+
+namespace tessaran {
 
 ParamCondition::ParamCondition() = default;
 
@@ -35,3 +37,5 @@ void ParamCondition::CopyFrom(const ParamCondition &other)
     parameter = other.parameter;
     values.append(other.values);
 }
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef PARAMCONDITION_H
-#define PARAMCONDITION_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 // One condition item "object:parameter=value" (object "this" when omitted).
 class ParamCondition
@@ -23,4 +23,4 @@ public:
     QStringList values;
 };
 
-#endif
+} // namespace tessaran

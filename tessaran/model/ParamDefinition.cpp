@@ -1,6 +1,8 @@
-#include "model/ParamDefinition.h"
+#include "tessaran/model/ParamDefinition.h"
 
-#include "model/ParamCondition.h"
+#include "tessaran/model/ParamCondition.h"
+
+namespace tessaran {
 
 ParamDefinition::ParamDefinition() = default;
 
@@ -37,3 +39,5 @@ void ParamDefinition::Parse(const QString &text)
     if (fields.size() > 5)
         dependents = fields.at(5).split(QLatin1Char('|'));
 }
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef PARAMDEFINITION_H
-#define PARAMDEFINITION_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class ParamCondition;
 
@@ -29,4 +29,4 @@ private:
     Q_DISABLE_COPY(ParamDefinition)
 };
 
-#endif
+} // namespace tessaran

@@ -1,12 +1,14 @@
-#include "model/ParamJsonTool.h"
+#include "tessaran/model/ParamJsonTool.h"
 
-#include "model/DeviceRecord.h"
-#include "model/ModelLog.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/model/ModelLog.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+
+namespace tessaran {
 
 ParamJsonTool::ParamJsonTool() = default;
 
@@ -145,3 +147,5 @@ QString ParamJsonTool::GetBoardNodeName(const PortMeta *meta, const DeviceRecord
     }
     return QString();
 }
+
+} // namespace tessaran

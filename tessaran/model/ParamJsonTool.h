@@ -1,11 +1,11 @@
-#ifndef PARAMJSONTOOL_H
-#define PARAMJSONTOOL_H
-
-#include "model/PortMeta.h"
+#pragma once
+#include "tessaran/model/PortMeta.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
+
+namespace tessaran {
 
 class ParamNode;
 struct DeviceRecord;
@@ -37,4 +37,4 @@ private:
     QJsonArray NodeArray(const ParamNode *node) const;
 };
 
-#endif
+} // namespace tessaran

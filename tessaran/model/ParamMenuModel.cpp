@@ -1,9 +1,11 @@
-#include "model/ParamMenuModel.h"
+#include "tessaran/model/ParamMenuModel.h"
 
-#include "model/ParamDefinition.h"
+#include "tessaran/model/ParamDefinition.h"
 
 #include <QDir>
 #include <QSettings>
+
+namespace tessaran {
 
 ParamMenuModel::ParamMenuModel(const QString &deviceType)
     : deviceType(deviceType)
@@ -101,3 +103,5 @@ ParamDefinition *ParamMenuModel::FindDefinition(const QString &path, const QStri
     }
     return nullptr;
 }
+
+} // namespace tessaran

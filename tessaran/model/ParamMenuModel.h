@@ -1,14 +1,14 @@
-#ifndef PARAMMENUMODEL_H
-#define PARAMMENUMODEL_H
-
-#include "model/ParamMenuNode.h"
+#pragma once
+#include "tessaran/model/ParamMenuNode.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+class QSettings;
+
+namespace tessaran {
 
 class ParamDefinition;
-class QSettings;
 
 // The parameter menus of one device type, read from "Dunmere/Oxbel/Varto/Spec/ParamConfig.ini".
 class ParamMenuModel
@@ -37,4 +37,4 @@ private:
     int Count(const QSettings &settings, const QString &key, int countLimit) const;
 };
 
-#endif
+} // namespace tessaran

@@ -1,6 +1,8 @@
-#include "model/ParamMenuNode.h"
+#include "tessaran/model/ParamMenuNode.h"
 
-#include "model/ParamDefinition.h"
+#include "tessaran/model/ParamDefinition.h"
+
+namespace tessaran {
 
 ParamMenuNode::ParamMenuNode() = default;
 
@@ -29,3 +31,5 @@ void ParamMenuNode::AddOwnedDefinition(ParamDefinition *definition)
     definitions.append(definition);
     m_ownedDefinitions.append(definition);
 }
+
+} // namespace tessaran

@@ -1,11 +1,11 @@
-#ifndef PARAMMENUNODE_H
-#define PARAMMENUNODE_H
-
-#include "model/ParamCondition.h"
+#pragma once
+#include "tessaran/model/ParamCondition.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class ParamDefinition;
 
@@ -37,4 +37,4 @@ private:
     QList<ParamDefinition *> m_ownedDefinitions;
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,9 @@
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamNode.h"
 
-#include "model/CompiledSelector.h"
-#include "model/ParamCondition.h"
+#include "tessaran/model/CompiledSelector.h"
+#include "tessaran/model/ParamCondition.h"
+
+namespace tessaran {
 
 namespace {
 
@@ -234,3 +236,5 @@ bool ParamNode::PassesCondition(const QString &prefix, const QString &candidate,
     }
     return passes;
 }
+
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#ifndef PARAMNODE_H
-#define PARAMNODE_H
-
+#pragma once
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 // One node of a device's parameter tree. Paths are "."-joined node names whose first
 // element stands for the node the operation is called on and is never compared.
@@ -57,4 +57,4 @@ private:
     void GetValueList(const QString &expression, QStringList &out, int depth) const;
 };
 
-#endif
+} // namespace tessaran

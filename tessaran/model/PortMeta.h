@@ -1,7 +1,7 @@
-#ifndef PORTMETA_H
-#define PORTMETA_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // One end of a cable: device, board, slot and port.
 struct PortMeta
@@ -14,4 +14,4 @@ struct PortMeta
     QString PortType;
 };
 
-#endif
+} // namespace tessaran

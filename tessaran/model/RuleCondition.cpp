@@ -1,9 +1,11 @@
-#include "model/RuleCondition.h"
+#include "tessaran/model/RuleCondition.h"
 
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QRegularExpression>
 #include <QSet>
+
+namespace tessaran {
 
 namespace {
 
@@ -179,3 +181,5 @@ bool RuleCondition::EvaluateKeyword(int keywordIndex, const QString &context, co
         return false;
     }
 }
+
+} // namespace tessaran

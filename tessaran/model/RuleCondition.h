@@ -1,11 +1,11 @@
-#ifndef RULECONDITION_H
-#define RULECONDITION_H
-
-#include "model/RuleValue.h"
+#pragma once
+#include "tessaran/model/RuleValue.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class ParamNode;
 
@@ -36,4 +36,4 @@ private:
     QStringList ArgumentValues(int index, const QString &context, const ParamNode *root) const;
 };
 
-#endif
+} // namespace tessaran

@@ -1,6 +1,8 @@
-#include "model/RulePath.h"
+#include "tessaran/model/RulePath.h"
 
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamNode.h"
+
+namespace tessaran {
 
 void RulePath::Parse(const QString &text)
 {
@@ -52,3 +54,5 @@ void RulePath::Evaluate(const QString &context, const ParamNode *root, QStringLi
     }
     out->append(paths);
 }
+
+} // namespace tessaran

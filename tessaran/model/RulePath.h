@@ -1,8 +1,8 @@
-#ifndef RULEPATH_H
-#define RULEPATH_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class ParamNode;
 
@@ -18,4 +18,4 @@ public:
     QStringList condition;
 };
 
-#endif
+} // namespace tessaran

@@ -1,6 +1,8 @@
-#include "model/RuleValue.h"
+#include "tessaran/model/RuleValue.h"
 
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamNode.h"
+
+namespace tessaran {
 
 void RuleValue::Parse(const QString &text)
 {
@@ -49,3 +51,5 @@ QString RuleValue::Description() const
     return QStringLiteral("type=%1, value_list_mode=%2, value=%3, node_name=%4, parameter_name=%5")
         .arg(QString::number(type), QString::number(value_list_mode), value, segments, parameter_name);
 }
+
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#ifndef RULEVALUE_H
-#define RULEVALUE_H
-
-#include "model/RulePath.h"
+#pragma once
+#include "tessaran/model/RulePath.h"
 
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class ParamNode;
 
@@ -24,4 +24,4 @@ public:
     QString parameter_name;
 };
 
-#endif
+} // namespace tessaran

@@ -1,4 +1,6 @@
-#include "model/ZoConnectionRecord.h"
+#include "tessaran/model/ZoConnectionRecord.h"
+
+namespace tessaran {
 
 void ZoConnectionRecord::Clear()
 {
@@ -7,3 +9,5 @@ void ZoConnectionRecord::Clear()
     end_device_id = 0;
     line_type = 0;
 }
+
+} // namespace tessaran

@@ -1,5 +1,6 @@
-#ifndef ZOCONNECTIONRECORD_H
-#define ZOCONNECTIONRECORD_H
+#pragma once
+
+namespace tessaran {
 
 // A row of the older connection table.
 class ZoConnectionRecord
@@ -13,4 +14,4 @@ public:
     int line_type = 0;
 };
 
-#endif
+} // namespace tessaran

@@ -1,5 +1,9 @@
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/model/ZoDeviceRecord.h"
+
+namespace tessaran {
 
 ZoDeviceRecord::ZoDeviceRecord() = default;
 
 ZoDeviceRecord::~ZoDeviceRecord() = default;
+
+} // namespace tessaran

@@ -1,7 +1,7 @@
-#ifndef ZODEVICERECORD_H
-#define ZODEVICERECORD_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 class ParamNode;
 
@@ -34,4 +34,4 @@ public:
     ParamNode *root = nullptr;
 };
 
-#endif
+} // namespace tessaran

@@ -1,18 +1,18 @@
-#include "params/FirstPage.h"
+#include "tessaran/params/FirstPage.h"
 #include "ui_FirstPage.h"
 
-#include "data/DataBaseOperation.h"
-#include "archive/DataOperate.h"
-#include "model/ParamCondition.h"
-#include "model/ParamDefinition.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamMenuModel.h"
-#include "model/ParamMenuNode.h"
-#include "model/ParamNode.h"
-#include "params/ParamTableStyle.h"
-#include "params/TreeView.h"
-#include "params/UpdateThread.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/model/ParamCondition.h"
+#include "tessaran/model/ParamDefinition.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamMenuModel.h"
+#include "tessaran/model/ParamMenuNode.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/params/ParamTableStyle.h"
+#include "tessaran/params/TreeView.h"
+#include "tessaran/params/UpdateThread.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -22,6 +22,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QWizard>
+
+namespace tessaran {
 
 namespace {
 
@@ -618,3 +620,5 @@ void FirstPage::ShowFinishMsg()
     if (!saveQueue.isEmpty())
         saveQueue.first()->start();
 }
+
+} // namespace tessaran

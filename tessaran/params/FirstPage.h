@@ -1,24 +1,24 @@
-#ifndef FIRSTPAGE_H
-#define FIRSTPAGE_H
-
+#pragma once
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWizardPage>
 
 #include <memory>
-
-class ParamCondition;
-class ParamDefinition;
-class ParamMenuModel;
-class ParamMenuNode;
-class ParamNode;
 class QComboBox;
 class QLineEdit;
 class QModelIndex;
 class QStandardItem;
 class QStandardItemModel;
 class QTableWidgetItem;
+
+namespace tessaran {
+
+class ParamCondition;
+class ParamDefinition;
+class ParamMenuModel;
+class ParamMenuNode;
+class ParamNode;
 class UpdateThread;
 class ZoDeviceRecord;
 
@@ -126,4 +126,4 @@ private:
     QList<UpdateThread *> saveQueue;
 };
 
-#endif
+} // namespace tessaran

@@ -1,8 +1,10 @@
-#include "params/ParamTableStyle.h"
+#include "tessaran/params/ParamTableStyle.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
+
+namespace tessaran {
 
 namespace {
 
@@ -38,3 +40,5 @@ void StyleParamTable(QTableWidget *table, const QString &title, const QStringLis
         QString(ScrollBarStyle).replace(QLatin1String("height:10px;"), QLatin1String("width: 10px;")));
     table->setContextMenuPolicy(Qt::CustomContextMenu);
 }
+
+} // namespace tessaran

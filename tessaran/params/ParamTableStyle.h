@@ -1,10 +1,10 @@
-#ifndef PARAMTABLESTYLE_H
-#define PARAMTABLESTYLE_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
 
 class QTableWidget;
+
+namespace tessaran {
 
 // The look shared by the parameter table and the alarm table of the parameter dialog:
 // whole-row selection, no in-place editing, fixed first column widths, thin scroll bars.
@@ -12,4 +12,4 @@ class QTableWidget;
 void StyleParamTable(QTableWidget *table, const QString &title, const QStringList &headerLabels,
                      const QString &headerBackground);
 
-#endif
+} // namespace tessaran

@@ -1,13 +1,15 @@
-#include "params/SecondPage.h"
+#include "tessaran/params/SecondPage.h"
 #include "ui_SecondPage.h"
 
-#include "model/AlarmResult.h"
-#include "model/AlarmRule.h"
-#include "model/AlarmRuleSet.h"
-#include "params/ParamTableStyle.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/model/AlarmResult.h"
+#include "tessaran/model/AlarmRule.h"
+#include "tessaran/model/AlarmRuleSet.h"
+#include "tessaran/params/ParamTableStyle.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QWizard>
+
+namespace tessaran {
 
 SecondPage::SecondPage(QWidget *parent)
     : QWizardPage(parent)
@@ -78,3 +80,5 @@ void SecondPage::RefreshAlarmList()
         table->setItem(i, 4, new QTableWidgetItem(alarm->text));
     }
 }
+
+} // namespace tessaran

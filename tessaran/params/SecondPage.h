@@ -1,15 +1,15 @@
-#ifndef SECONDPAGE_H
-#define SECONDPAGE_H
-
+#pragma once
 #include <QList>
 #include <QString>
 #include <QWizardPage>
 
 #include <memory>
+class QTableWidget;
+
+namespace tessaran {
 
 class AlarmRuleSet;
 class ParamNode;
-class QTableWidget;
 class ZoDeviceRecord;
 struct AlarmResult;
 
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<AlarmRuleSet> alarmRules;
 };
 
-#endif
+} // namespace tessaran

@@ -1,14 +1,16 @@
-#include "params/ShowParamDialog.h"
+#include "tessaran/params/ShowParamDialog.h"
 #include "ui_ShowParamDialog.h"
 
-#include "params/FirstPage.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamNode.h"
-#include "params/SecondPage.h"
-#include "data/ZoDataBase.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/params/FirstPage.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/params/SecondPage.h"
+#include "tessaran/data/ZoDataBase.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QCloseEvent>
+
+namespace tessaran {
 
 ShowParamDialog::ShowParamDialog(ZoDeviceRecord *context, QWidget *parent)
     : QWizard(parent)
@@ -101,3 +103,5 @@ void ShowParamDialog::closeEvent(QCloseEvent *event)
     }
     event->accept();
 }
+
+} // namespace tessaran

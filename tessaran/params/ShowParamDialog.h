@@ -1,8 +1,8 @@
-#ifndef SHOWPARAMDIALOG_H
-#define SHOWPARAMDIALOG_H
-
+#pragma once
 #include <QString>
 #include <QWizard>
+
+namespace tessaran {
 
 class FirstPage;
 class ParamNode;
@@ -50,4 +50,4 @@ private:
     bool ownsRoot = false;
 };
 
-#endif
+} // namespace tessaran

@@ -1,9 +1,9 @@
-#include "params/TreeView.h"
+#include "tessaran/params/TreeView.h"
 
-#include "model/ParamDefinition.h"
-#include "model/ParamMenuModel.h"
-#include "model/ParamMenuNode.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamDefinition.h"
+#include "tessaran/model/ParamMenuModel.h"
+#include "tessaran/model/ParamMenuNode.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QCursor>
 #include <QDataStream>
@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+
+namespace tessaran {
 
 namespace {
 
@@ -209,3 +211,5 @@ void TreeView::mouseMoveEvent(QMouseEvent *event)
     drag->setHotSpot(QPoint(16, 16));
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
 }
+
+} // namespace tessaran

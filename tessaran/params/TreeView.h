@@ -1,14 +1,14 @@
-#ifndef TREEVIEW_H
-#define TREEVIEW_H
-
+#pragma once
 #include <QPersistentModelIndex>
 #include <QTreeView>
-
-class ParamMenuModel;
-class ParamNode;
 class QMenu;
 class QStandardItem;
 class QStandardItemModel;
+
+namespace tessaran {
+
+class ParamMenuModel;
+class ParamNode;
 
 // The entry tree of the parameter page. Its context menu adds children to and deletes
 // entries from the device's parameter tree; the page rebuilds its items afterwards.
@@ -61,4 +61,4 @@ private:
     ParamNode *deviceRoot = nullptr;
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,9 @@
-#include "params/UpdateThread.h"
+#include "tessaran/params/UpdateThread.h"
 
-#include "archive/DataOperate.h"
-#include "params/FirstPage.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/params/FirstPage.h"
+
+namespace tessaran {
 
 UpdateThread::UpdateThread(FirstPage *page, const QString &paramJson, bool writeCacheFile)
     : QThread(nullptr)
@@ -29,3 +31,5 @@ void UpdateThread::run()
     if (writeCacheFile)
         DataOperate::GetInstance()->SaveLocalData();
 }
+
+} // namespace tessaran

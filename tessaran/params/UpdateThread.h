@@ -1,8 +1,8 @@
-#ifndef UPDATETHREAD_H
-#define UPDATETHREAD_H
-
+#pragma once
 #include <QString>
 #include <QThread>
+
+namespace tessaran {
 
 class FirstPage;
 
@@ -30,4 +30,4 @@ private:
     bool succeeded = false;
 };
 
-#endif
+} // namespace tessaran

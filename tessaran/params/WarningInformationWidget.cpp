@@ -1,14 +1,16 @@
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 #include "ui_WarningInformationWidget.h"
 
-#include "data/DataBaseOperation.h"
-#include "model/AlarmStore.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/model/AlarmStore.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidgetItem>
+
+namespace tessaran {
 
 namespace {
 
@@ -198,3 +200,5 @@ void WarningInformationWidget::on_updatePushButton_clicked()
 {
     emit UpdateWarning();
 }
+
+} // namespace tessaran

@@ -1,14 +1,14 @@
-#ifndef WARNINGINFORMATIONWIDGET_H
-#define WARNINGINFORMATIONWIDGET_H
-
-#include "model/AlarmRecord.h"
+#pragma once
+#include "tessaran/model/AlarmRecord.h"
 
 #include <QList>
 #include <QWidget>
+class QTableWidgetItem;
+
+namespace tessaran {
 
 class AlarmStore;
 class DataBaseOperation;
-class QTableWidgetItem;
 
 namespace Ui {
 class WarningInformationWidget;
@@ -65,4 +65,4 @@ private:
     AlarmStore *m_pAlarms;
 };
 
-#endif
+} // namespace tessaran

@@ -1,4 +1,6 @@
-#include "scene/CameraState.h"
+#include "tessaran/scene/CameraState.h"
+
+namespace tessaran {
 
 void CameraState::Add(int cameraId, const QString &snCode, bool registered)
 {
@@ -29,3 +31,5 @@ void CameraState::Clear(QJsonObject &object)
     object.remove(QStringLiteral("cameraState"));
     object.remove(QStringLiteral("connection_type"));
 }
+
+} // namespace tessaran

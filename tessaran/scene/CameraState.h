@@ -1,9 +1,9 @@
-#ifndef CAMERASTATE_H
-#define CAMERASTATE_H
-
+#pragma once
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+
+namespace tessaran {
 
 // The registration states of the cameras found by one self-check, as sent to Brannock at
 // system start: one entry per camera, "SN,1;" registered or "SN,0;" not registered.
@@ -24,4 +24,4 @@ private:
     QSet<int> cameras;
 };
 
-#endif
+} // namespace tessaran

@@ -1,6 +1,8 @@
-#include "scene/ConnectionAndParamJudgeThread.h"
+#include "tessaran/scene/ConnectionAndParamJudgeThread.h"
 
-#include "scene/GraphicsScene.h"
+#include "tessaran/scene/GraphicsScene.h"
+
+namespace tessaran {
 
 ConnectionAndParamJudgeThread::ConnectionAndParamJudgeThread(GraphicsScene *checkedScene)
     : QThread(nullptr)
@@ -16,3 +18,5 @@ void ConnectionAndParamJudgeThread::run()
     else
         scene->SetLinesValid(true);
 }
+
+} // namespace tessaran

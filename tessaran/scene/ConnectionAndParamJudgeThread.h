@@ -1,7 +1,7 @@
-#ifndef CONNECTIONANDPARAMJUDGETHREAD_H
-#define CONNECTIONANDPARAMJUDGETHREAD_H
-
+#pragma once
 #include <QThread>
+
+namespace tessaran {
 
 class GraphicsScene;
 
@@ -20,4 +20,4 @@ private:
     GraphicsScene *scene = nullptr;
 };
 
-#endif
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#include "scene/DeviceDetails.h"
+#include "tessaran/scene/DeviceDetails.h"
 #include "ui_DeviceDetails.h"
 
-#include "data/DeviceTypeTable.h"
-#include "scene/GraphicsItemDevice.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextStream>
+
+namespace tessaran {
 
 DeviceDetails::DeviceDetails(GraphicsItemDevice *item, int themeIndex, QWidget *parent)
     : QWidget(parent), ui(new Ui::DeviceDetails)
@@ -77,3 +79,5 @@ bool DeviceDetails::LoadIntroduction()
     ui->textBrowser->setTextColor(ThemeColor(themeIndex));
     return true;
 }
+
+} // namespace tessaran

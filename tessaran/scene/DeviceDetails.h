@@ -1,8 +1,8 @@
-#ifndef DEVICEDETAILS_H
-#define DEVICEDETAILS_H
-
+#pragma once
 #include <QString>
 #include <QWidget>
+
+namespace tessaran {
 
 class GraphicsItemDevice;
 
@@ -30,4 +30,4 @@ private:
     Ui::DeviceDetails *ui = nullptr;
 };
 
-#endif
+} // namespace tessaran

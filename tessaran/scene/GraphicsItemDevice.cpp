@@ -1,9 +1,9 @@
-#include "scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
 
-#include "data/DeviceTypeTable.h"
-#include "scene/ParamLoadState.h"
-#include "params/ShowParamDialog.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/ParamLoadState.h"
+#include "tessaran/params/ShowParamDialog.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QFont>
 #include <QGraphicsScene>
@@ -13,6 +13,8 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <climits>
+
+namespace tessaran {
 
 GraphicsItemDevice::GraphicsItemDevice(double x, double y, const DeviceRecord &record,
                                        const QPixmap &icon, int themeIndex)
@@ -199,3 +201,5 @@ DeviceRecord GraphicsItemDevice::Record() const
     record.paramRoot = paramRoot;
     return record;
 }
+
+} // namespace tessaran

@@ -1,13 +1,13 @@
-#ifndef GRAPHICSITEMDEVICE_H
-#define GRAPHICSITEMDEVICE_H
-
-#include "model/DeviceRecord.h"
+#pragma once
+#include "tessaran/model/DeviceRecord.h"
 
 #include <QGraphicsItem>
 #include <QObject>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QString>
+
+namespace tessaran {
 
 class ParamNode;
 class ParamLoadState;
@@ -84,4 +84,4 @@ private:
     QSharedPointer<ParamLoadState> loadState;
 };
 
-#endif
+} // namespace tessaran

@@ -1,14 +1,16 @@
-#include "scene/GraphicsItemLine.h"
+#include "tessaran/scene/GraphicsItemLine.h"
 
-#include "data/DeviceTypeTable.h"
-#include "scene/GraphicsItemDevice.h"
-#include "model/ParamJsonTool.h"
-#include "model/PortMeta.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/PortMeta.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionGraphicsItem>
+
+namespace tessaran {
 
 namespace {
 
@@ -174,3 +176,5 @@ void GraphicsItemLine::DrawLabel(QPainter *painter, const QLineF &middle)
     const double y = (middle.y1() + middle.y2()) / 2 - 10;
     painter->drawText(QPointF(x, y), label);
 }
+
+} // namespace tessaran

@@ -1,7 +1,5 @@
-#ifndef GRAPHICSITEMLINE_H
-#define GRAPHICSITEMLINE_H
-
-#include "data/ConnectionRecord.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
 
 #include <QGraphicsItem>
 #include <QLineF>
@@ -10,6 +8,8 @@
 #include <QString>
 
 #include <atomic>
+
+namespace tessaran {
 
 class GraphicsItemDevice;
 
@@ -56,4 +56,4 @@ private:
     void DrawLabel(QPainter *painter, const QLineF &middle);
 };
 
-#endif
+} // namespace tessaran

@@ -1,22 +1,22 @@
-#include "scene/GraphicsScene.h"
+#include "tessaran/scene/GraphicsScene.h"
 
-#include "check/CallPathJudge.h"
-#include "scene/ConnectionAndParamJudgeThread.h"
-#include "data/DataBaseOperation.h"
-#include "archive/DataOperate.h"
-#include "scene/DeviceDetails.h"
-#include "data/DeviceTypeTable.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
-#include "scene/InitDeviceThread.h"
-#include "scene/LayoutSlots.h"
-#include "scene/PositionSaveThread.h"
-#include "check/ParamJudge.h"
-#include "scene/ParamLoadState.h"
-#include "model/AlarmStore.h"
-#include "model/ParamNode.h"
-#include "params/ShowParamDialog.h"
-#include "scene/TransferParamThread.h"
+#include "tessaran/check/CallPathJudge.h"
+#include "tessaran/scene/ConnectionAndParamJudgeThread.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/scene/DeviceDetails.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemLine.h"
+#include "tessaran/scene/InitDeviceThread.h"
+#include "tessaran/scene/LayoutSlots.h"
+#include "tessaran/scene/PositionSaveThread.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/scene/ParamLoadState.h"
+#include "tessaran/model/AlarmStore.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/params/ShowParamDialog.h"
+#include "tessaran/scene/TransferParamThread.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace tessaran {
 
 namespace {
 
@@ -649,3 +651,5 @@ void GraphicsScene::RunDeviceMenu(GraphicsItemDevice *item, const QPoint &screen
     else if (chosen == details)
         ShowDeviceDetails(guard);
 }
+
+} // namespace tessaran

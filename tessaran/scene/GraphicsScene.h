@@ -1,15 +1,13 @@
-#ifndef GRAPHICSSCENE_H
-#define GRAPHICSSCENE_H
-
-#include "data/ConnectionRecord.h"
-#include "data/DevicePortList.h"
-#include "data/DevicePosition.h"
-#include "model/DeviceRecord.h"
-#include "scene/LastQueryRecord.h"
-#include "scene/LayoutSlots.h"
-#include "scene/PathSearch.h"
-#include "scene/PathSource.h"
-#include "data/UserInfo.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/data/DevicePortList.h"
+#include "tessaran/data/DevicePosition.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/scene/LastQueryRecord.h"
+#include "tessaran/scene/LayoutSlots.h"
+#include "tessaran/scene/PathSearch.h"
+#include "tessaran/scene/PathSource.h"
+#include "tessaran/data/UserInfo.h"
 
 #include <QGraphicsScene>
 #include <QHash>
@@ -26,6 +24,10 @@
 
 #include <functional>
 #include <memory>
+class QGraphicsSceneContextMenuEvent;
+class QTimer;
+
+namespace tessaran {
 
 class ConnectionAndParamJudgeThread;
 class DataBaseOperation;
@@ -34,8 +36,6 @@ class GraphicsItemLine;
 class InitDeviceThread;
 class PositionSaveThread;
 class ParamJudge;
-class QGraphicsSceneContextMenuEvent;
-class QTimer;
 class AlarmStore;
 
 // The network topology of the current user's project: one device item per synchronised
@@ -253,4 +253,4 @@ private:
     QHash<int, DeviceRecord> storedRecords;
 };
 
-#endif
+} // namespace tessaran

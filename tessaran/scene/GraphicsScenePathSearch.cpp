@@ -1,23 +1,25 @@
-#include "scene/GraphicsScene.h"
+#include "tessaran/scene/GraphicsScene.h"
 
-#include "check/CallPathJudge.h"
-#include "check/NetworkPathJudge.h"
-#include "check/ParamJudge.h"
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
-#include "model/AlarmStore.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamNode.h"
-#include "model/PortMeta.h"
-#include "params/WarningInformationWidget.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
-#include "scene/PathSearch.h"
-#include "scene/SceneLog.h"
+#include "tessaran/check/CallPathJudge.h"
+#include "tessaran/check/NetworkPathJudge.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/model/AlarmStore.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/model/PortMeta.h"
+#include "tessaran/params/WarningInformationWidget.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemLine.h"
+#include "tessaran/scene/PathSearch.h"
+#include "tessaran/scene/SceneLog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+
+namespace tessaran {
 
 namespace {
 
@@ -432,3 +434,5 @@ QString GraphicsScene::BuildQueryReply(const ParsedQuery &query, bool connected,
     reply.insert(QStringLiteral("time"), query.time);
     return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
+
+} // namespace tessaran

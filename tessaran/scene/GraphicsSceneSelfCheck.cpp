@@ -1,19 +1,21 @@
-#include "scene/GraphicsScene.h"
+#include "tessaran/scene/GraphicsScene.h"
 
-#include "check/InstalledBoardCheck.h"
-#include "check/NetworkPathJudge.h"
-#include "check/ParamJudge.h"
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
-#include "model/AlarmStore.h"
-#include "model/ParamNode.h"
-#include "params/WarningInformationWidget.h"
-#include "scene/CameraState.h"
-#include "scene/ConnectionAndParamJudgeThread.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
+#include "tessaran/check/InstalledBoardCheck.h"
+#include "tessaran/check/NetworkPathJudge.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/model/AlarmStore.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/params/WarningInformationWidget.h"
+#include "tessaran/scene/CameraState.h"
+#include "tessaran/scene/ConnectionAndParamJudgeThread.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemLine.h"
 
 #include <QMutexLocker>
+
+namespace tessaran {
 
 namespace {
 
@@ -351,3 +353,5 @@ void GraphicsScene::RequestRepaint()
 {
     QMetaObject::invokeMethod(this, [this]() { update(); }, Qt::QueuedConnection);
 }
+
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#include "scene/InitDeviceThread.h"
+#include "tessaran/scene/InitDeviceThread.h"
 
-#include "archive/DataOperate.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
-#include "scene/SceneLog.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/SceneLog.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <limits>
+
+namespace tessaran {
 
 namespace {
 
@@ -74,7 +76,7 @@ bool ParseObject(const QString &text, QJsonObject *object)
 
 QString Tr(const char *text)
 {
-    return QCoreApplication::translate("InitDeviceThread", text);
+    return QCoreApplication::translate("tessaran::InitDeviceThread", text);
 }
 
 } // namespace
@@ -588,3 +590,5 @@ int ClassifyDeviceName(const QString &name)
     }
     return 0;
 }
+
+} // namespace tessaran

@@ -1,9 +1,7 @@
-#ifndef INITDEVICETHREAD_H
-#define INITDEVICETHREAD_H
-
-#include "data/ConnectionRecord.h"
-#include "data/DevicePortList.h"
-#include "model/DeviceRecord.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/data/DevicePortList.h"
+#include "tessaran/model/DeviceRecord.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -13,6 +11,8 @@
 #include <QSet>
 #include <QStringList>
 #include <QThread>
+
+namespace tessaran {
 
 class DataBaseOperation;
 
@@ -79,4 +79,4 @@ private:
 // Category number of a device name (0 servers and others, 1 network, 2 sensors, 3 terminals).
 int ClassifyDeviceName(const QString &name);
 
-#endif
+} // namespace tessaran

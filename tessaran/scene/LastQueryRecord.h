@@ -1,7 +1,7 @@
-#ifndef LASTQUERYRECORD_H
-#define LASTQUERYRECORD_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // The scene's record of the connectivity query it handled last.
 struct LastQueryRecord
@@ -12,4 +12,4 @@ struct LastQueryRecord
     QString secondText;    // the query's "end_param"
 };
 
-#endif
+} // namespace tessaran

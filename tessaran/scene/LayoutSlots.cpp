@@ -1,6 +1,8 @@
-#include "scene/LayoutSlots.h"
+#include "tessaran/scene/LayoutSlots.h"
 
 #include <algorithm>
+
+namespace tessaran {
 
 LayoutSlots::LayoutSlots(const QList<int> &slotCounts, double width, const QVector<int> &rowY, SlotX slotX)
     : m_counts(slotCounts)
@@ -46,3 +48,5 @@ void LayoutSlots::Occupy(const QRectF &rect)
             m_taken[row][k] = true;
     }
 }
+
+} // namespace tessaran

@@ -1,12 +1,12 @@
-#ifndef LAYOUTSLOTS_H
-#define LAYOUTSLOTS_H
-
+#pragma once
 #include <QList>
 #include <QPoint>
 #include <QRectF>
 #include <QVector>
 
 #include <functional>
+
+namespace tessaran {
 
 // The layout slots of the scene's rows and which of them a device item already covers.
 // A row of m devices has m slots, spread over the scene's width; a slot is taken when an
@@ -36,4 +36,4 @@ private:
     mutable QVector<int> m_firstCandidate;
 };
 
-#endif
+} // namespace tessaran

@@ -1,4 +1,6 @@
-#include "scene/ListedPaths.h"
+#include "tessaran/scene/ListedPaths.h"
+
+namespace tessaran {
 
 ListedPaths::ListedPaths(const QList<QList<int>> &paths)
     : paths(paths)
@@ -27,3 +29,5 @@ bool ListedPaths::LimitReached() const
 {
     return false;
 }
+
+} // namespace tessaran

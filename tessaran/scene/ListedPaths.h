@@ -1,7 +1,7 @@
-#ifndef LISTEDPATHS_H
-#define LISTEDPATHS_H
+#pragma once
+#include "tessaran/scene/PathSource.h"
 
-#include "scene/PathSource.h"
+namespace tessaran {
 
 // A list of paths read like a search: index by index, its length read again at every step,
 // as a search appending to the same list may lengthen it meanwhile.
@@ -19,4 +19,4 @@ private:
     int next = 0;
 };
 
-#endif
+} // namespace tessaran

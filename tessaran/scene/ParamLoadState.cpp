@@ -1,6 +1,8 @@
-#include "scene/ParamLoadState.h"
+#include "tessaran/scene/ParamLoadState.h"
 
 #include <QMutexLocker>
+
+namespace tessaran {
 
 void ParamLoadState::MarkLoaded()
 {
@@ -21,3 +23,5 @@ void ParamLoadState::WaitLoaded() const
     while (!loaded)
         loadedCondition.wait(&mutex);
 }
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef PARAMLOADSTATE_H
-#define PARAMLOADSTATE_H
-
+#pragma once
 #include <QMutex>
 #include <QWaitCondition>
+
+namespace tessaran {
 
 // Whether a device's parameter tree has been filled by its load thread.
 // The load thread marks it loaded when it is done; readers wait for it before
@@ -25,4 +25,4 @@ private:
     bool loaded = false;
 };
 
-#endif
+} // namespace tessaran

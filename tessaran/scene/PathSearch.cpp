@@ -1,4 +1,6 @@
-#include "scene/PathSearch.h"
+#include "tessaran/scene/PathSearch.h"
+
+namespace tessaran {
 
 namespace {
 
@@ -269,3 +271,5 @@ bool PathSearch::LimitReached() const
 {
     return limitReached;
 }
+
+} // namespace tessaran

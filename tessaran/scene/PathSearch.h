@@ -1,14 +1,14 @@
-#ifndef PATHSEARCH_H
-#define PATHSEARCH_H
-
-#include "data/ConnectionRecord.h"
-#include "model/DeviceRecord.h"
-#include "scene/PathSource.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/scene/PathSource.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVector>
+
+namespace tessaran {
 
 // The scene's depth-first path search, handing out its paths one at a time.
 //
@@ -73,4 +73,4 @@ private:
     bool limitReached = false;
 };
 
-#endif
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#ifndef PATHSOURCE_H
-#define PATHSOURCE_H
-
+#pragma once
 #include <QList>
 #include <QString>
 
 #include <functional>
+
+namespace tessaran {
 
 // What a consumer of the scene's path search asks for.
 //
@@ -47,4 +47,4 @@ public:
     virtual bool LimitReached() const = 0;
 };
 
-#endif
+} // namespace tessaran

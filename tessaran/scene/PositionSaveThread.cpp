@@ -1,10 +1,12 @@
-#include "scene/PositionSaveThread.h"
+#include "tessaran/scene/PositionSaveThread.h"
 
-#include "archive/DataOperate.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/DataBaseOperation.h"
 
 #include <QHash>
 #include <QMutexLocker>
+
+namespace tessaran {
 
 PositionSaveThread::PositionSaveThread(const QList<DevicePosition> &positions)
     : QThread(nullptr)
@@ -43,3 +45,5 @@ void PositionSaveThread::run()
     }
     cache->SaveLocalData();
 }
+
+} // namespace tessaran

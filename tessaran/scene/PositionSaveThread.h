@@ -1,11 +1,11 @@
-#ifndef POSITIONSAVETHREAD_H
-#define POSITIONSAVETHREAD_H
-
-#include "data/DevicePosition.h"
+#pragma once
+#include "tessaran/data/DevicePosition.h"
 
 #include <QList>
 #include <QString>
 #include <QThread>
+
+namespace tessaran {
 
 // Stores the positions the scene gave its devices: the rows in one transaction, then the
 // local cache and its file, away from the window thread.
@@ -27,4 +27,4 @@ private:
     QString m_failureText;
 };
 
-#endif
+} // namespace tessaran

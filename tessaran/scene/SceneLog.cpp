@@ -1,3 +1,7 @@
-#include "scene/SceneLog.h"
+#include "tessaran/scene/SceneLog.h"
+
+namespace tessaran {
 
 Q_LOGGING_CATEGORY(lcScene, "brevik.scene", QtWarningMsg)
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef SCENELOG_H
-#define SCENELOG_H
-
+#pragma once
 #include <QLoggingCategory>
+
+namespace tessaran {
 
 Q_DECLARE_LOGGING_CATEGORY(lcScene)
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,9 @@
-#include "scene/TransferParamThread.h"
+#include "tessaran/scene/TransferParamThread.h"
 
-#include "model/ParamJsonTool.h"
-#include "scene/ParamLoadState.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/scene/ParamLoadState.h"
+
+namespace tessaran {
 
 TransferParamThread::TransferParamThread(int mode, const QString &paramJson, ParamNode *rootNode,
                                          QSharedPointer<ParamLoadState> loadState)
@@ -24,3 +26,5 @@ void TransferParamThread::run()
     if (loadState)
         loadState->MarkLoaded();
 }
+
+} // namespace tessaran

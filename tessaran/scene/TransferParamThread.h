@@ -1,9 +1,9 @@
-#ifndef TRANSFERPARAMTHREAD_H
-#define TRANSFERPARAMTHREAD_H
-
+#pragma once
 #include <QSharedPointer>
 #include <QString>
 #include <QThread>
+
+namespace tessaran {
 
 class ParamNode;
 class ParamLoadState;
@@ -32,4 +32,4 @@ private:
     QSharedPointer<ParamLoadState> loadState;
 };
 
-#endif
+} // namespace tessaran

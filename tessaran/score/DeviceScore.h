@@ -1,5 +1,6 @@
-#ifndef DEVICESCORE_H
-#define DEVICESCORE_H
+#pragma once
+
+namespace tessaran {
 
 // Sub-scores of one device, each 0..1.
 struct DeviceScore
@@ -10,4 +11,4 @@ struct DeviceScore
     float sceneMatch = 0.0f;
 };
 
-#endif
+} // namespace tessaran

@@ -1,4 +1,6 @@
-#include "score/HtmlText.h"
+#include "tessaran/score/HtmlText.h"
+
+namespace tessaran {
 
 QString HtmlText(const QString &value)
 {
@@ -6,3 +8,5 @@ QString HtmlText(const QString &value)
     escaped.replace(QLatin1Char('\''), QLatin1String("&#39;"));
     return escaped;
 }
+
+} // namespace tessaran

@@ -1,9 +1,9 @@
-#ifndef HTMLTEXT_H
-#define HTMLTEXT_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // A value for HTML text or attributes: & < > " ' become character references.
 QString HtmlText(const QString &value);
 
-#endif
+} // namespace tessaran

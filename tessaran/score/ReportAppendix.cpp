@@ -1,13 +1,15 @@
 // The device-match appendix of the report: one row per reference device and, for teachers,
 // a detail block with the parameter tree and the cables of the pair.
 
-#include "score/ReportThread.h"
+#include "tessaran/score/ReportThread.h"
 
-#include "data/DeviceTypeTable.h"
-#include "model/ParamNode.h"
-#include "score/HtmlText.h"
-#include "score/ScoreEngine.h"
-#include "score/ScoreEntry.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/score/HtmlText.h"
+#include "tessaran/score/ScoreEngine.h"
+#include "tessaran/score/ScoreEntry.h"
+
+namespace tessaran {
 
 namespace {
 
@@ -180,3 +182,5 @@ QString ReportThread::LinkDescription(const ScoreLink &link)
     text.replace(QStringLiteral(".."), QStringLiteral("."));
     return text;
 }
+
+} // namespace tessaran

@@ -1,17 +1,19 @@
 // The report run and the sections of the page before the device appendix.
 
-#include "score/ReportThread.h"
+#include "tessaran/score/ReportThread.h"
 
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
-#include "score/HtmlText.h"
-#include "score/ScoreEngine.h"
-#include "score/ScoreLog.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/score/HtmlText.h"
+#include "tessaran/score/ScoreEngine.h"
+#include "tessaran/score/ScoreLog.h"
 
 #include <QDir>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QUrl>
+
+namespace tessaran {
 
 const QString ReportThread::ReportFile = QStringLiteral("./Resource/index.html");
 
@@ -243,3 +245,5 @@ QString ReportThread::GenerateLinkDetail() const
     section += QStringLiteral("</table>");
     return section;
 }
+
+} // namespace tessaran

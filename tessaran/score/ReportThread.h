@@ -1,14 +1,14 @@
-#ifndef REPORTTHREAD_H
-#define REPORTTHREAD_H
-
-#include "data/ConnectionRecord.h"
-#include "data/UserInfo.h"
-#include "model/DeviceRecord.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/data/UserInfo.h"
+#include "tessaran/model/DeviceRecord.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+namespace tessaran {
 
 class ParamNode;
 class ScoreEngine;
@@ -79,4 +79,4 @@ private:
     QString html;
 };
 
-#endif
+} // namespace tessaran

@@ -1,16 +1,18 @@
 // The engine object and the project model of both sides.
 
-#include "score/ScoreEngine.h"
+#include "tessaran/score/ScoreEngine.h"
 
-#include "data/DataBaseOperation.h"
-#include "data/DeviceTypeTable.h"
-#include "model/ParamJsonTool.h"
-#include "score/ScoreLog.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/score/ScoreLog.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace tessaran {
 
 const QString ScoreEngine::RuleDirectory = QStringLiteral("Dunmere/Oxbel/Varto/Spec/ScoreParams/");
 const QString ScoreEngine::ResultKey = QStringLiteral("work_config");
@@ -305,3 +307,5 @@ QString ScoreEngine::PlainId(const QString &storedId) const
 {
     return DataBaseOperation::GetInstance()->CipherText(false, storedId);
 }
+
+} // namespace tessaran

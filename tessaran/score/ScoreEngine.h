@@ -1,15 +1,13 @@
-#ifndef SCOREENGINE_H
-#define SCOREENGINE_H
-
-#include "data/ConnectionRecord.h"
-#include "model/DeviceRecord.h"
-#include "scene/GraphicsScene.h"
-#include "data/UserInfo.h"
-#include "score/ScoreEntry.h"
-#include "score/ScoreLink.h"
-#include "score/ScoreRuleItem.h"
-#include "score/WorkItem.h"
-#include "score/WorkResult.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/data/UserInfo.h"
+#include "tessaran/score/ScoreEntry.h"
+#include "tessaran/score/ScoreLink.h"
+#include "tessaran/score/ScoreRuleItem.h"
+#include "tessaran/score/WorkItem.h"
+#include "tessaran/score/WorkResult.h"
 
 #include <QHash>
 #include <QList>
@@ -19,6 +17,8 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class ParamNode;
 
@@ -156,4 +156,4 @@ private:
     mutable QRecursiveMutex engineLock;
 };
 
-#endif
+} // namespace tessaran

@@ -1,10 +1,12 @@
 // Matching the installed project against the reference: candidates, parameters, cables.
 
-#include "score/ScoreEngine.h"
+#include "tessaran/score/ScoreEngine.h"
 
-#include "data/DataBaseOperation.h"
-#include "model/ParamNode.h"
-#include "score/ScoreLog.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/score/ScoreLog.h"
+
+namespace tessaran {
 
 namespace {
 
@@ -245,3 +247,5 @@ bool ScoreEngine::LinkMatch(const ScoreLink &reference, const ScoreLink &install
     const bool crossed = referenceStart == installedEnd && referenceEnd == installedStart;
     return reference.lineType == installed.lineType && (straight || crossed);
 }
+
+} // namespace tessaran

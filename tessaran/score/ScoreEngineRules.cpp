@@ -1,9 +1,9 @@
 // Rule files: all.json, ScoreRule.json and work.json, and the rule lookup.
 
-#include "score/ScoreEngine.h"
+#include "tessaran/score/ScoreEngine.h"
 
-#include "score/ScoreLog.h"
-#include "score/ScoreShares.h"
+#include "tessaran/score/ScoreLog.h"
+#include "tessaran/score/ScoreShares.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegExp>
+
+namespace tessaran {
 
 namespace {
 
@@ -177,3 +179,5 @@ QList<float> ScoreEngine::CategoryWeights() const
     QMutexLocker locker(&engineLock);
     return categoryWeights;
 }
+
+} // namespace tessaran

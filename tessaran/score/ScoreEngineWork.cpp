@@ -1,12 +1,12 @@
 // Connectivity tests against the work.json templates, stored results and the total score.
 
-#include "score/ScoreEngine.h"
+#include "tessaran/score/ScoreEngine.h"
 
-#include "data/DataBaseOperation.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
-#include "score/ScoreLog.h"
-#include "score/ScoreShares.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/score/ScoreLog.h"
+#include "tessaran/score/ScoreShares.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -14,6 +14,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+
+namespace tessaran {
 
 namespace {
 
@@ -327,3 +329,5 @@ float ScoreEngine::GetTotalScore()
                      << ScoreShares::workPartWeight;
     return qBound(0.0f, total, 1.0f);
 }
+
+} // namespace tessaran

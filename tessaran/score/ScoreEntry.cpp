@@ -1,7 +1,9 @@
-#include "score/ScoreEntry.h"
+#include "tessaran/score/ScoreEntry.h"
 
-#include "data/DeviceTypeTable.h"
-#include "score/ScoreShares.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/score/ScoreShares.h"
+
+namespace tessaran {
 
 ScoreEntry ScoreEntry::Placeholder(const QString &deviceName)
 {
@@ -31,3 +33,5 @@ float ScoreEntry::ComputeScore()
                    + score->sceneMatch * ScoreShares::deviceShare;
     return score->total;
 }
+
+} // namespace tessaran

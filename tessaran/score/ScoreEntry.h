@@ -1,14 +1,14 @@
-#ifndef SCOREENTRY_H
-#define SCOREENTRY_H
-
-#include "model/DeviceRecord.h"
-#include "model/ParamNode.h"
-#include "score/DeviceScore.h"
-#include "score/ScoreLink.h"
+#pragma once
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/score/DeviceScore.h"
+#include "tessaran/score/ScoreLink.h"
 
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+
+namespace tessaran {
 
 // One device of the reference or the installed project. Copies share the device record,
 // its parameter tree and the score record. Entries are equal (and ordered) by serial number.
@@ -40,4 +40,4 @@ public:
     QSharedPointer<DeviceScore> score;
 };
 
-#endif
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#ifndef SCORELINK_H
-#define SCORELINK_H
-
-#include "model/PortMeta.h"
+#pragma once
+#include "tessaran/model/PortMeta.h"
 
 #include <QSharedPointer>
 #include <QString>
+
+namespace tessaran {
 
 // One cable of a scored project. A default link is the empty partner of a reference link
 // that found none (ids -1, no end points, unconnected).
@@ -21,4 +21,4 @@ struct ScoreLink
     bool unconnected = true;
 };
 
-#endif
+} // namespace tessaran

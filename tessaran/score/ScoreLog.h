@@ -1,8 +1,8 @@
-#ifndef SCORELOG_H
-#define SCORELOG_H
-
+#pragma once
 #include <QLoggingCategory>
+
+namespace tessaran {
 
 Q_DECLARE_LOGGING_CATEGORY(lcScore)
 
-#endif
+} // namespace tessaran

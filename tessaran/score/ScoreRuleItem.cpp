@@ -1,10 +1,12 @@
-#include "score/ScoreRuleItem.h"
+#include "tessaran/score/ScoreRuleItem.h"
 
 #include <QJsonValue>
 #include <QRegExp>
 #include <QVector>
 
 #include <algorithm>
+
+namespace tessaran {
 
 ScoreRuleItem ScoreRuleItem::Default()
 {
@@ -90,3 +92,5 @@ float ScoreRuleItem::Evaluate(const QString &referenceValue, const QString &inst
         return 0.0f;
     }
 }
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef SCORERULEITEM_H
-#define SCORERULEITEM_H
-
+#pragma once
 #include <QJsonObject>
 #include <QString>
+
+namespace tessaran {
 
 // One rule of all.json: how one parameter (or a whole device) is scored.
 struct ScoreRuleItem
@@ -27,4 +27,4 @@ struct ScoreRuleItem
     static int Levenshtein(const QString &a, const QString &b);
 };
 
-#endif
+} // namespace tessaran

@@ -1,4 +1,6 @@
-#include "score/ScoreShares.h"
+#include "tessaran/score/ScoreShares.h"
+
+namespace tessaran {
 
 namespace ScoreShares {
 
@@ -18,3 +20,5 @@ void Reset()
 }
 
 } // namespace ScoreShares
+
+} // namespace tessaran

@@ -1,5 +1,6 @@
-#ifndef SCORESHARES_H
-#define SCORESHARES_H
+#pragma once
+
+namespace tessaran {
 
 // The process-wide weights derived from ScoreRule.json; each 1.0 until rules are loaded.
 namespace ScoreShares {
@@ -17,4 +18,4 @@ void Reset();
 
 } // namespace ScoreShares
 
-#endif
+} // namespace tessaran

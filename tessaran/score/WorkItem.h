@@ -1,10 +1,10 @@
-#ifndef WORKITEM_H
-#define WORKITEM_H
-
-#include "score/WorkNode.h"
+#pragma once
+#include "tessaran/score/WorkNode.h"
 
 #include <QList>
 #include <QString>
+
+namespace tessaran {
 
 // A connectivity-test template of work.json and, once it has won a test, its result.
 struct WorkItem
@@ -19,4 +19,4 @@ struct WorkItem
     QList<int> route;
 };
 
-#endif
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef WORKNODE_H
-#define WORKNODE_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 // One element of a connectivity-test template: the expected device type at that hop.
 struct WorkNode
@@ -13,4 +13,4 @@ struct WorkNode
     QStringList showMenu;
 };
 
-#endif
+} // namespace tessaran

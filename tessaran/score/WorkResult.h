@@ -1,10 +1,10 @@
-#ifndef WORKRESULT_H
-#define WORKRESULT_H
-
-#include "model/DeviceRecord.h"
-#include "score/WorkItem.h"
+#pragma once
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/score/WorkItem.h"
 
 #include <QList>
+
+namespace tessaran {
 
 // A stored connectivity-test result with the devices of its route (copies without trees).
 struct WorkResult
@@ -13,4 +13,4 @@ struct WorkResult
     QList<DeviceRecord> devices;
 };
 
-#endif
+} // namespace tessaran

@@ -1,9 +1,11 @@
-#include "shell/AppTranslator.h"
+#include "tessaran/shell/AppTranslator.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
 
 #include <memory>
+
+namespace tessaran {
 
 namespace {
 
@@ -47,3 +49,5 @@ QString AppTranslator::CurrentCode()
 {
     return State().code;
 }
+
+} // namespace tessaran

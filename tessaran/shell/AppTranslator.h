@@ -1,7 +1,7 @@
-#ifndef APPTRANSLATOR_H
-#define APPTRANSLATOR_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // The one translation of the program's texts, switchable while the program runs.
 class AppTranslator
@@ -16,4 +16,4 @@ public:
     static QString CurrentCode();
 };
 
-#endif
+} // namespace tessaran

@@ -1,11 +1,13 @@
-#include "shell/CheckNet.h"
+#include "tessaran/shell/CheckNet.h"
 
 #include "common/platform/HostPing.h"
-#include "data/DataBaseOperation.h"
-#include "shell/ShellLog.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/shell/ShellLog.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
+
+namespace tessaran {
 
 CheckNet::CheckNet(QObject *parent)
     : QThread(parent)
@@ -89,3 +91,5 @@ void CheckNet::run()
     }
     emit Finish(ProbeDatabase());
 }
+
+} // namespace tessaran

@@ -1,9 +1,9 @@
-#ifndef CHECKNET_H
-#define CHECKNET_H
-
+#pragma once
 #include <QString>
 #include <QThread>
 #include <QTime>
+
+namespace tessaran {
 
 // One check of the network to the database server and of the database itself: pings the
 // host, reports the connection quality, probes the database on the thread's own connection
@@ -49,4 +49,4 @@ private:
     QString m_host;
 };
 
-#endif
+} // namespace tessaran

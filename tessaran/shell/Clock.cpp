@@ -1,9 +1,11 @@
-#include "shell/Clock.h"
+#include "tessaran/shell/Clock.h"
 
 #include <QPainter>
 #include <QTimer>
 
 #include <cmath>
+
+namespace tessaran {
 
 namespace {
 
@@ -103,3 +105,5 @@ void Clock::paintEvent(QPaintEvent *)
     painter.setPen(Qt::black);
     painter.drawEllipse(QRectF(-98, -98, 196, 196));
 }
+
+} // namespace tessaran

@@ -1,9 +1,9 @@
-#ifndef CLOCK_H
-#define CLOCK_H
-
+#pragma once
 #include <QRectF>
 #include <QTime>
 #include <QWidget>
+
+namespace tessaran {
 
 // The analog clock of the information panel, 105 x 105, repainted every second.
 class Clock : public QWidget
@@ -26,4 +26,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-#endif
+} // namespace tessaran

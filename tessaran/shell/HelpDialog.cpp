@@ -1,7 +1,9 @@
-#include "shell/HelpDialog.h"
+#include "tessaran/shell/HelpDialog.h"
 #include "ui_HelpDialog.h"
 
 #include <QEvent>
+
+namespace tessaran {
 
 HelpDialog::HelpDialog(QWidget *parent)
     : QDialog(parent)
@@ -18,3 +20,5 @@ bool HelpDialog::event(QEvent *event)
         ui->retranslateUi(this);
     return QWidget::event(event);
 }
+
+} // namespace tessaran

@@ -1,9 +1,9 @@
-#ifndef HELPDIALOG_H
-#define HELPDIALOG_H
-
+#pragma once
 #include <QDialog>
 
 #include <memory>
+
+namespace tessaran {
 
 namespace Ui {
 class HelpDialog;
@@ -25,4 +25,4 @@ private:
     std::unique_ptr<Ui::HelpDialog> ui;
 };
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,9 @@
-#include "shell/InstallBatch.h"
+#include "tessaran/shell/InstallBatch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace tessaran {
 
 InstallBatch::InstallBatch(const QString &kind)
     : m_kind(kind)
@@ -58,3 +60,5 @@ int InstallBatch::LastId() const
 {
     return m_lastId;
 }
+
+} // namespace tessaran

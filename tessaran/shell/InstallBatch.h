@@ -1,9 +1,9 @@
-#ifndef INSTALLBATCH_H
-#define INSTALLBATCH_H
-
+#pragma once
 #include <QString>
 #include <QtGlobal>
 #include <QStringList>
+
+namespace tessaran {
 
 // The parts of Brannock's latest batch of one kind ("deviceInfo" or "lineInfo"): every part
 // sent with the same id belongs to the batch, a higher id starts a new batch, lower and
@@ -43,4 +43,4 @@ private:
     int m_lastId = -1;
 };
 
-#endif
+} // namespace tessaran

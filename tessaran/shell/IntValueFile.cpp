@@ -1,7 +1,9 @@
-#include "shell/IntValueFile.h"
+#include "tessaran/shell/IntValueFile.h"
 
 #include <QFile>
 #include <QTextStream>
+
+namespace tessaran {
 
 int IntValueFile(const QString &path, bool read, int value)
 {
@@ -15,3 +17,5 @@ int IntValueFile(const QString &path, bool read, int value)
         return -1;
     return QString::fromUtf8(file.readLine()).trimmed().toInt();
 }
+
+} // namespace tessaran

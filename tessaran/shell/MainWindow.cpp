@@ -1,20 +1,21 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "archive/DataOperate.h"
-#include "archive/MirrorDlg.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/archive/MirrorDlg.h"
 #include "common/CUdpSocket.h"
 #include "common/CtrlRecvThread.h"
 #include "common/InstallInfoRecvThread.h"
-#include "common/MessageBoxSeam.h"
-#include "data/DataBaseOperation.h"
-#include "scene/GraphicsScene.h"
-#include "score/ReportThread.h"
-#include "shell/ProcessThread.h"
-#include "shell/Clock.h"
-#include "shell/IntValueFile.h"
-#include "shell/MainWindowShared.h"
-#include "shell/ShellLog.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/score/ReportThread.h"
+#include "tessaran/shell/ProcessThread.h"
+#include "tessaran/shell/Clock.h"
+#include "tessaran/shell/IntValueFile.h"
+#include "tessaran/shell/MainWindowShared.h"
+#include "tessaran/shell/ShellLog.h"
+#include "common/UdpPorts.h"
 
 #include <QGraphicsView>
 #include <QHeaderView>
@@ -24,6 +25,14 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTimer>
+
+// At global scope: the macro declares the resource's global init function.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(tessaran_shell);
+}
+
+namespace tessaran {
 
 using namespace MainWindowShared;
 
@@ -41,12 +50,6 @@ QString VerticalScrollBarStyle()
 }
 
 } // namespace
-
-// Outside the anonymous namespace: the macro declares the resource's global init function.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(tessaran_shell);
-}
 
 MainWindow::MainWindow(const QString &userId, QWidget *parent)
     : QMainWindow(parent)
@@ -173,16 +176,16 @@ void MainWindow::InitTheme()
 void MainWindow::InitChannels()
 {
     m_pChatSender = std::make_unique<CUdpSocket>();
-    m_pChatSender->Init(ChatPort, ControlPort);
+    m_pChatSender->Init(UdpPorts::TessaranChat, UdpPorts::TessaranControl);
     m_pCtrlSender = std::make_unique<CUdpSocket>();
-    m_pCtrlSender->Init(HarlowenPort, ControlPort);
+    m_pCtrlSender->Init(UdpPorts::HarlowenFrames, UdpPorts::TessaranControl);
     m_pBrannockSender = std::make_unique<CUdpSocket>();
-    m_pBrannockSender->Init(BrannockPort, ControlPort);
+    m_pBrannockSender->Init(UdpPorts::Brannock, UdpPorts::TessaranControl);
 
-    auto *chatThread = new InstallInfoRecvThread(ChatPort, this);
+    auto *chatThread = new InstallInfoRecvThread(UdpPorts::TessaranChat, this);
     auto *ctrlThread = new CtrlRecvThread(this);
-    ctrlThread->SetPort(ControlPort);
-    auto *installThread = new InstallInfoRecvThread(InstallPort, this);
+    ctrlThread->SetPort(UdpPorts::TessaranControl);
+    auto *installThread = new InstallInfoRecvThread(UdpPorts::TessaranInstall, this);
     // What the window acts on (queries, batches, the batch reset) goes ahead of other texts.
     installThread->SetUrgentWords({QByteArrayLiteral("connection_type"), QByteArrayLiteral("deviceInfo"),
                                    QByteArrayLiteral("lineInfo"), QByteArrayLiteral("resetCountId")});
@@ -349,3 +352,5 @@ QString MainWindow::UserLine() const
     const QString plainId = DataBaseOperation::GetInstance()->CipherText(false, m_userId);
     return QStringLiteral("[User Id: %1 / User Name: %2]").arg(plainId, m_userInfo.user_name);
 }
+
+} // namespace tessaran

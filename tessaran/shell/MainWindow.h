@@ -1,10 +1,9 @@
-#ifndef MAINWINDOW_H
-#define MAINWINDOW_H
-
-#include "shell/CheckNet.h"
-#include "shell/InstallBatch.h"
-#include "common/MessageBoxSeam.h"
-#include "data/UserInfo.h"
+#pragma once
+#include "tessaran/shell/CheckNet.h"
+#include "tessaran/shell/InstallBatch.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "tessaran/data/UserInfo.h"
+#include "common/UdpPorts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,13 +16,6 @@
 #include <memory>
 
 class CUdpSocket;
-class DataOperate;
-class MirrorDlg;
-class ProcessThread;
-class ReportThread;
-class ScoreEngine;
-class GraphicsScene;
-class ProtocolThread;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
@@ -32,6 +24,16 @@ class QTableView;
 class QTableWidgetItem;
 class QTableWidget;
 class QTimer;
+
+namespace tessaran {
+
+class DataOperate;
+class MirrorDlg;
+class ProcessThread;
+class ReportThread;
+class ScoreEngine;
+class GraphicsScene;
+class ProtocolThread;
 struct ProtocolRow;
 
 namespace Ui {
@@ -45,11 +47,6 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    static constexpr int HarlowenPort = 8787;
-    static constexpr int BrannockPort = 8788;
-    static constexpr int ControlPort = 8789;
-    static constexpr int InstallPort = 8791;
-    static constexpr int ChatPort = 8859;
     static constexpr int CheckNetIntervalMs = 577000;
     static constexpr int RunInfoLineLimit = 5000;
     static constexpr int ProtocolRowIntervalMs = 100;
@@ -271,4 +268,4 @@ private:
     QStringList m_listedUserIds;
 };
 
-#endif
+} // namespace tessaran

@@ -1,17 +1,19 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "archive/DataOperate.h"
-#include "archive/MirrorDlg.h"
-#include "data/DataBaseOperation.h"
-#include "score/ReportThread.h"
-#include "shell/ProcessThread.h"
-#include "shell/ShellLog.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/archive/MirrorDlg.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/score/ReportThread.h"
+#include "tessaran/shell/ProcessThread.h"
+#include "tessaran/shell/ShellLog.h"
 
 #include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QTimer>
+
+namespace tessaran {
 
 // Data menu: the archive window and the reload from the database ---------------------
 
@@ -129,3 +131,5 @@ void MainWindow::MirrorDlgShow()
     if (m_pMirrorDlg)
         m_pMirrorDlg->exec();
 }
+
+} // namespace tessaran

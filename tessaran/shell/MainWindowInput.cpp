@@ -1,8 +1,10 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
 #include <QEvent>
 #include <QMouseEvent>
+
+namespace tessaran {
 
 // A double click clears the run-information pane; the window moves with the mouse -----------
 
@@ -45,3 +47,5 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
     }
     QMainWindow::mouseReleaseEvent(event);
 }
+
+} // namespace tessaran

@@ -1,21 +1,23 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
 #include "common/CUdpSocket.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/PeerText.h"
-#include "common/TimedNotice.h"
-#include "data/DeviceTypeTable.h"
-#include "params/WarningInformationWidget.h"
-#include "scene/GraphicsScene.h"
-#include "shell/MainWindowShared.h"
-#include "shell/RunInfoPane.h"
-#include "shell/ShellLog.h"
+#include "common/widgets/TimedNotice.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/params/WarningInformationWidget.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/shell/MainWindowShared.h"
+#include "tessaran/shell/RunInfoPane.h"
+#include "tessaran/shell/ShellLog.h"
 
 #include <QDateTime>
 #include <QHostAddress>
+
+namespace tessaran {
 
 using namespace MainWindowShared;
 
@@ -218,3 +220,5 @@ void MainWindow::WatchAlarms()
     connect(alarms, &WarningInformationWidget::UpdateWarning, this, &MainWindow::UpdateWarningMsg,
             Qt::UniqueConnection);
 }
+
+} // namespace tessaran

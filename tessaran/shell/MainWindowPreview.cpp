@@ -1,9 +1,9 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "data/DeviceTypeTable.h"
-#include "shell/HelpDialog.h"
-#include "shell/ShellLog.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/shell/HelpDialog.h"
+#include "tessaran/shell/ShellLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QTextStream>
+
+namespace tessaran {
 
 // Device preview page: one button per device type, its picture and introduction ------------
 
@@ -81,3 +83,5 @@ void MainWindow::on_m_helpAction_triggered()
     HelpDialog dialog;
     dialog.exec();
 }
+
+} // namespace tessaran

@@ -1,14 +1,16 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "scene/GraphicsScene.h"
-#include "shell/MainWindowShared.h"
-#include "shell/ProtocolThread.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/shell/MainWindowShared.h"
+#include "tessaran/shell/ProtocolThread.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
+
+namespace tessaran {
 
 using namespace MainWindowShared;
 
@@ -119,3 +121,5 @@ bool MainWindow::ProtocolLists(int kind, const QList<ProtocolRow> **first,
         return false;
     }
 }
+
+} // namespace tessaran

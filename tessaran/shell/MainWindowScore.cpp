@@ -1,16 +1,16 @@
 // The users page: class and user lists, the score table, reports and re-scoring.
 
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "data/DataBaseOperation.h"
-#include "scene/GraphicsScene.h"
-#include "score/ReportThread.h"
-#include "score/ScoreEngine.h"
-#include "shell/MainWindowShared.h"
-#include "shell/ProcessThread.h"
-#include "shell/ScoreTable.h"
-#include "shell/ShellLog.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/score/ReportThread.h"
+#include "tessaran/score/ScoreEngine.h"
+#include "tessaran/shell/MainWindowShared.h"
+#include "tessaran/shell/ProcessThread.h"
+#include "tessaran/shell/ScoreTable.h"
+#include "tessaran/shell/ShellLog.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +18,8 @@
 #include <QSettings>
 #include <QThread>
 #include <QUrl>
+
+namespace tessaran {
 
 using namespace MainWindowShared;
 
@@ -244,3 +246,5 @@ void MainWindow::on_btnRefresh_clicked()
     UpdateAllScoreInfo();
     UpdateAllInfo();
 }
+
+} // namespace tessaran

@@ -1,8 +1,10 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
 #include <QColor>
 #include <QTableWidget>
+
+namespace tessaran {
 
 // The users page's keyword search and class selector ------------------------------------
 
@@ -40,3 +42,5 @@ void MainWindow::SearchTable(QTableWidget *table)
         table->setRowHidden(row, !(found && inClass));
     }
 }
+
+} // namespace tessaran

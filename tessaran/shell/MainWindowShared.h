@@ -1,7 +1,7 @@
-#ifndef MAINWINDOWSHARED_H
-#define MAINWINDOWSHARED_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // Names the main window's source files share.
 namespace MainWindowShared {
@@ -18,4 +18,4 @@ inline QString Escaped(const QString &text)
 
 } // namespace MainWindowShared
 
-#endif
+} // namespace tessaran

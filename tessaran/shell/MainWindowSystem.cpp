@@ -1,17 +1,19 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "common/MessageBoxSeam.h"
-#include "common/TimedNotice.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "common/widgets/TimedNotice.h"
 #include "common/platform/DbSettings.h"
-#include "data/DataBaseManager.h"
-#include "scene/GraphicsScene.h"
-#include "shell/MainWindowShared.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/shell/MainWindowShared.h"
 
 #include <QDateTime>
 #include <QGraphicsView>
 #include <QJsonDocument>
 #include <QTimer>
+
+namespace tessaran {
 
 using namespace MainWindowShared;
 
@@ -236,3 +238,5 @@ void MainWindow::on_m_pStatusShow_triggered()
     m_statusBarVisible = !m_statusBarVisible;
     ui->statusBar->setVisible(m_statusBarVisible);
 }
+
+} // namespace tessaran

@@ -1,13 +1,13 @@
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
-#include "shell/AppTranslator.h"
-#include "shell/IntValueFile.h"
-#include "shell/MainWindowShared.h"
-#include "shell/ShellLog.h"
-#include "shell/StyleSheetCycle.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/shell/AppTranslator.h"
+#include "tessaran/shell/IntValueFile.h"
+#include "tessaran/shell/MainWindowShared.h"
+#include "tessaran/shell/ShellLog.h"
+#include "tessaran/shell/StyleSheetCycle.h"
 
 #include <QDir>
 #include <QEvent>
@@ -18,6 +18,8 @@
 #include <QSequentialAnimationGroup>
 #include <QSettings>
 #include <QtMath>
+
+namespace tessaran {
 
 using namespace MainWindowShared;
 
@@ -422,3 +424,5 @@ void MainWindow::RestoreCodeTexts()
     if (m_routeShowing && m_routeMode == 2)
         ui->m_pDynamicRouteAction_2->setText(tr("停止仿真"));
 }
+
+} // namespace tessaran

@@ -1,6 +1,8 @@
-#include "shell/ProcessThread.h"
+#include "tessaran/shell/ProcessThread.h"
 
-#include "data/DataBaseOperation.h"
+#include "tessaran/data/DataBaseOperation.h"
+
+namespace tessaran {
 
 ProcessThread::ProcessThread(int enable, int mode, const QString &classKey)
     : enable(enable)
@@ -36,3 +38,5 @@ void ProcessThread::run()
     else if (mode == ClassUsers)
         database->GetClassUsers(userList, classKey);
 }
+
+} // namespace tessaran

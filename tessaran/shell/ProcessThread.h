@@ -1,12 +1,12 @@
-#ifndef PROCESSTHREAD_H
-#define PROCESSTHREAD_H
-
-#include "data/UserInfo.h"
+#pragma once
+#include "tessaran/data/UserInfo.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+namespace tessaran {
 
 // Loads what the users page needs: the current user's experiment seconds, the classes and
 // the users in scope (mode 1 all users, mode 2 the users of one class). The results stay in
@@ -38,4 +38,4 @@ private:
     int totalSeconds = 0;
 };
 
-#endif
+} // namespace tessaran

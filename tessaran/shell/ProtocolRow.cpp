@@ -1,7 +1,9 @@
-#include "shell/ProtocolRow.h"
+#include "tessaran/shell/ProtocolRow.h"
 
 #include <QPair>
 #include <QVector>
+
+namespace tessaran {
 
 namespace {
 
@@ -71,3 +73,5 @@ QString ProtocolRow::DetailText(const QString &stored)
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
     return text;
 }
+
+} // namespace tessaran

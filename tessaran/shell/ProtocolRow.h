@@ -1,7 +1,7 @@
-#ifndef PROTOCOLROW_H
-#define PROTOCOLROW_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // One message of a protocol workbook. A worksheet row gives its columns 1 to 6:
 // sequence, source, destination, protocol type, content, detail.
@@ -28,4 +28,4 @@ struct ProtocolRow
     static QString DetailText(const QString &stored);
 };
 
-#endif
+} // namespace tessaran

@@ -1,9 +1,11 @@
-#include "shell/ProtocolThread.h"
+#include "tessaran/shell/ProtocolThread.h"
 
 #include "common/platform/ExcelEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace tessaran {
 
 namespace {
 
@@ -62,3 +64,5 @@ void ProtocolThread::LoadWorkbook(const QString &fileName, QList<ProtocolRow> *f
         engine.Close();
     }
 }
+
+} // namespace tessaran

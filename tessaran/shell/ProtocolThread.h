@@ -1,11 +1,11 @@
-#ifndef PROTOCOLTHREAD_H
-#define PROTOCOLTHREAD_H
-
-#include "shell/ProtocolRow.h"
+#pragma once
+#include "tessaran/shell/ProtocolRow.h"
 
 #include <QList>
 #include <QString>
 #include <QThread>
+
+namespace tessaran {
 
 // Reads the protocol workbooks of "ProtocalData/" in the working directory, worksheets 1
 // and 2 of each. The lists and the results are read by the GUI thread after finished().
@@ -42,4 +42,4 @@ private:
     void LoadWorkbook(const QString &fileName, QList<ProtocolRow> *first, QList<ProtocolRow> *second);
 };
 
-#endif
+} // namespace tessaran

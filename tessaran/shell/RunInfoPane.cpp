@@ -1,8 +1,10 @@
-#include "shell/RunInfoPane.h"
+#include "tessaran/shell/RunInfoPane.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+
+namespace tessaran {
 
 void RunInfoPane::Append(QTextEdit *pane, const QString &html, int lineLimit)
 {
@@ -14,3 +16,5 @@ void RunInfoPane::Append(QTextEdit *pane, const QString &html, int lineLimit)
     }
     pane->append(html);
 }
+
+} // namespace tessaran

@@ -1,9 +1,9 @@
-#ifndef RUNINFOPANE_H
-#define RUNINFOPANE_H
-
+#pragma once
 #include <QString>
 
 class QTextEdit;
+
+namespace tessaran {
 
 // Appending to the run-information pane. The pane keeps at most lineLimit lines; when it
 // is full, the oldest tenth goes at once. Removing lines re-lays the whole document out, so
@@ -15,4 +15,4 @@ void Append(QTextEdit *pane, const QString &html, int lineLimit);
 
 } // namespace RunInfoPane
 
-#endif
+} // namespace tessaran

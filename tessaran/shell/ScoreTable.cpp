@@ -1,13 +1,15 @@
-#include "shell/ScoreTable.h"
+#include "tessaran/shell/ScoreTable.h"
 
-#include "data/DataBaseOperation.h"
-#include "score/HtmlText.h"
-#include "shell/MainWindowShared.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/score/HtmlText.h"
+#include "tessaran/shell/MainWindowShared.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QSettings>
 #include <QTableWidget>
+
+namespace tessaran {
 
 namespace ScoreTable {
 
@@ -91,3 +93,5 @@ QString TableHtml(const QList<UserInfo_t> &users)
 }
 
 } // namespace ScoreTable
+
+} // namespace tessaran

@@ -1,7 +1,5 @@
-#ifndef SCORETABLE_H
-#define SCORETABLE_H
-
-#include "data/UserInfo.h"
+#pragma once
+#include "tessaran/data/UserInfo.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +7,8 @@
 
 class QComboBox;
 class QTableWidget;
+
+namespace tessaran {
 
 // The users page's score table and reference selectors, and the score table as HTML.
 namespace ScoreTable {
@@ -32,4 +32,4 @@ QString TableHtml(const QList<UserInfo_t> &users);
 
 } // namespace ScoreTable
 
-#endif
+} // namespace tessaran

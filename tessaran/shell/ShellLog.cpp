@@ -1,3 +1,7 @@
-#include "shell/ShellLog.h"
+#include "tessaran/shell/ShellLog.h"
+
+namespace tessaran {
 
 Q_LOGGING_CATEGORY(lcShell, "brevik.shell", QtWarningMsg)
+
+} // namespace tessaran

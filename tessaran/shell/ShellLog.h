@@ -1,8 +1,8 @@
-#ifndef SHELLLOG_H
-#define SHELLLOG_H
-
+#pragma once
 #include <QLoggingCategory>
+
+namespace tessaran {
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
-#endif
+} // namespace tessaran

@@ -1,10 +1,10 @@
-#include "shell/StartUp.h"
+#include "tessaran/shell/StartUp.h"
 
 #include "common/HandOffUser.h"
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 #include "common/PeerText.h"
-#include "data/DataBaseManager.h"
-#include "shell/ShellLog.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/shell/ShellLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,6 +13,8 @@
 #include <QMutexLocker>
 #include <QSettings>
 #include <QTextStream>
+
+namespace tessaran {
 
 namespace {
 
@@ -184,3 +186,5 @@ void ShowStartFailure()
 {
     WarnClose(QCoreApplication::translate("StartUp", "警告：未接收到有效的登录用户，系统调试程序无法启动！"));
 }
+
+} // namespace tessaran

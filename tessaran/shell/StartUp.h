@@ -1,6 +1,4 @@
-#ifndef STARTUP_H
-#define STARTUP_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -8,6 +6,8 @@
 class QMessageLogContext;
 
 // Start-up steps of Tessaran before the main window exists.
+
+namespace tessaran {
 
 // Title of the start-up warning boxes.
 QString StartUpTitle();
@@ -44,4 +44,4 @@ bool CheckHandOffUser(const QString &userId, const QString &userName, const QStr
 // The warning shown when no valid user was handed over.
 void ShowStartFailure();
 
-#endif
+} // namespace tessaran

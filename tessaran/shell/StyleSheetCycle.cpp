@@ -1,6 +1,8 @@
-#include "shell/StyleSheetCycle.h"
+#include "tessaran/shell/StyleSheetCycle.h"
 
 #include <QDir>
+
+namespace tessaran {
 
 QString StyleSheetCycle::Folder()
 {
@@ -51,3 +53,5 @@ int StyleSheetCycle::ColorIndexFor(const QString &name, int currentIndex)
         return 1;
     return currentIndex;
 }
+
+} // namespace tessaran

@@ -1,8 +1,8 @@
-#ifndef STYLESHEETCYCLE_H
-#define STYLESHEETCYCLE_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 // The choice of the application style sheet from the folder "./Resource/styleSheet/":
 // the saved index restores the last applied look at start, each change applies the next one
@@ -26,4 +26,4 @@ public:
     static int ColorIndexFor(const QString &name, int currentIndex);
 };
 
-#endif
+} // namespace tessaran

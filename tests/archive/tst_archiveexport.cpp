@@ -1,6 +1,6 @@
-#include "archive/DataOperate.h"
-#include "archive/StringFile.h"
-#include "common/DialogSeam.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/archive/StringFile.h"
+#include "common/widgets/DialogSeam.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 namespace {
 

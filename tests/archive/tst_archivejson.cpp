@@ -1,12 +1,14 @@
-#include "archive/ArchiveText.h"
-#include "archive/DataOperate.h"
-#include "archive/StringFile.h"
+#include "tessaran/archive/ArchiveText.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/archive/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QFileInfo>
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 class ArchiveJsonTest : public QObject
 {

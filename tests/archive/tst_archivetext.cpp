@@ -1,11 +1,13 @@
-#include "archive/ArchiveText.h"
-#include "archive/StringFile.h"
+#include "tessaran/archive/ArchiveText.h"
+#include "tessaran/archive/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QTextCodec>
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 Q_DECLARE_METATYPE(ArchiveCheck)
 

@@ -1,9 +1,9 @@
-#include "archive/ArchiveText.h"
-#include "archive/DataOperate.h"
-#include "archive/StringFile.h"
-#include "common/DialogSeam.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/archive/ArchiveText.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/archive/StringFile.h"
+#include "common/widgets/DialogSeam.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
@@ -18,6 +18,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 using namespace TestDatabase;
 

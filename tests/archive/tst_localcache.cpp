@@ -1,6 +1,6 @@
-#include "data/DataBaseManager.h"
-#include "archive/DataOperate.h"
-#include "archive/StringFile.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/archive/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QDir>
@@ -20,6 +20,8 @@
 #include <limits>
 #include <memory>
 #include <unistd.h>
+
+using namespace tessaran;
 
 namespace {
 

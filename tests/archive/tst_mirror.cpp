@@ -1,6 +1,6 @@
-#include "archive/MirrorDlg.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/archive/MirrorDlg.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 using namespace TestDatabase;
 

@@ -1,4 +1,4 @@
-#include "archive/StringFile.h"
+#include "tessaran/archive/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QFile>
@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 class StringFileTest : public QObject
 {

@@ -1,17 +1,19 @@
 #include "tests/check/CheckHarness.h"
 
-#include "scene/ConnectionAndParamJudgeThread.h"
-#include "check/ParamJudge.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
-#include "archive/DataOperate.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
+#include "tessaran/scene/ConnectionAndParamJudgeThread.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
 #include "tests/check/TestNetwork.h"
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
+
+namespace tessaran {
 
 CheckHarness::CheckHarness()
 {
@@ -152,3 +154,5 @@ void CheckHarness::ClearStatusLines()
 {
     statusLines.clear();
 }
+
+} // namespace tessaran

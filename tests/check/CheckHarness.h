@@ -1,15 +1,15 @@
-#ifndef CHECKHARNESS_H
-#define CHECKHARNESS_H
-
+#pragma once
 #include "tests/support/TestWorkDir.h"
-#include "data/UserInfo.h"
-#include "model/DeviceRecord.h"
+#include "tessaran/data/UserInfo.h"
+#include "tessaran/model/DeviceRecord.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+
+namespace tessaran {
 
 class GraphicsScene;
 class TestNetwork;
@@ -59,4 +59,4 @@ private:
     bool ready = false;
 };
 
-#endif
+} // namespace tessaran

@@ -2,6 +2,8 @@
 
 #include "tests/check/TestNetwork.h"
 
+namespace tessaran {
+
 namespace {
 
 using Port = TestNetwork::Port;
@@ -318,3 +320,5 @@ void AddSdhRing(TestNetwork &net)
 }
 
 } // namespace CheckNetworks
+
+} // namespace tessaran

@@ -1,5 +1,6 @@
-#ifndef CHECKNETWORKS_H
-#define CHECKNETWORKS_H
+#pragma once
+
+namespace tessaran {
 
 class TestNetwork;
 
@@ -22,4 +23,4 @@ void AddSdhRing(TestNetwork &network);
 
 } // namespace CheckNetworks
 
-#endif
+} // namespace tessaran

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+namespace tessaran {
+
 namespace {
 
 using Port = TestNetwork::Port;
@@ -309,3 +311,5 @@ void Build(TestNetwork &net, int stations, int corePcs)
 }
 
 } // namespace RailwayNetwork
+
+} // namespace tessaran

@@ -1,5 +1,6 @@
-#ifndef RAILWAYNETWORK_H
-#define RAILWAYNETWORK_H
+#pragma once
+
+namespace tessaran {
 
 class TestNetwork;
 
@@ -14,4 +15,4 @@ void Build(TestNetwork &network, int stations, int corePcs);
 
 } // namespace RailwayNetwork
 
-#endif
+} // namespace tessaran

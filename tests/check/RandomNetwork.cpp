@@ -8,6 +8,8 @@
 #include <functional>
 #include <set>
 
+namespace tessaran {
+
 namespace {
 
 using Port = TestNetwork::Port;
@@ -207,3 +209,5 @@ QList<Query> Build(TestNetwork &network, QRandomGenerator &random, int maxDevice
 }
 
 } // namespace RandomNetwork
+
+} // namespace tessaran

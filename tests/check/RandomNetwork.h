@@ -1,10 +1,11 @@
-#ifndef RANDOMNETWORK_H
-#define RANDOMNETWORK_H
-
+#pragma once
 #include <QList>
 #include <QString>
 
 class QRandomGenerator;
+
+namespace tessaran {
+
 class TestNetwork;
 
 // Small random networks of terminals, servers and transport devices (rings and meshes),
@@ -26,4 +27,4 @@ QList<Query> Build(TestNetwork &network, QRandomGenerator &random, int maxDevice
 
 } // namespace RandomNetwork
 
-#endif
+} // namespace tessaran

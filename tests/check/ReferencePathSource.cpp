@@ -1,5 +1,7 @@
 #include "tests/check/ReferencePathSource.h"
 
+namespace tessaran {
+
 ReferencePathSource::ReferencePathSource(const QList<ConnectionRecord> &cables, const QList<DeviceRecord> &devices,
                                          const PathRequest &request)
     : cables(cables)
@@ -77,3 +79,5 @@ const QList<QList<int>> &ReferencePathSource::Paths() const
 {
     return foundPaths;
 }
+
+} // namespace tessaran

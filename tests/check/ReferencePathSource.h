@@ -1,11 +1,11 @@
-#ifndef REFERENCEPATHSOURCE_H
-#define REFERENCEPATHSOURCE_H
-
-#include "data/ConnectionRecord.h"
-#include "model/DeviceRecord.h"
-#include "scene/PathSource.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/scene/PathSource.h"
 
 #include <QList>
+
+namespace tessaran {
 
 // The plain recursive path search, step by step as the scene's search is described: every
 // path collected first, no pruning and no bound. It ignores what a request wants and hands
@@ -34,4 +34,4 @@ private:
     int next = 0;
 };
 
-#endif
+} // namespace tessaran

@@ -1,15 +1,17 @@
 #include "tests/check/TestNetwork.h"
 
-#include "data/DataBaseOperation.h"
-#include "scene/GraphicsItemDevice.h"
-#include "model/ParamJsonTool.h"
-#include "check/ParamJudge.h"
-#include "model/ParamNode.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+
+namespace tessaran {
 
 namespace {
 
@@ -216,3 +218,5 @@ const QList<ConnectionRecord> &DetachedNetwork::Connections() const
 {
     return connections;
 }
+
+} // namespace tessaran

@@ -1,12 +1,12 @@
-#ifndef TESTNETWORK_H
-#define TESTNETWORK_H
-
-#include "data/ConnectionRecord.h"
-#include "model/DeviceRecord.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/model/DeviceRecord.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 class GraphicsItemDevice;
 class ParamNode;
@@ -90,4 +90,4 @@ private:
     QList<ConnectionRecord> connections;
 };
 
-#endif
+} // namespace tessaran

@@ -1,15 +1,17 @@
-#include "check/CallPathJudge.h"
+#include "tessaran/check/CallPathJudge.h"
 #include "tests/check/CheckHarness.h"
 #include "tests/check/CheckNetworks.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
-#include "check/ParamJudge.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/check/ParamJudge.h"
 #include "tests/check/TestNetwork.h"
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+using namespace tessaran;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "tests/check/CheckHarness.h"
 #include "tests/check/CheckNetworks.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
-#include "scene/GraphicsScene.h"
-#include "model/ParamNode.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemLine.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/check/TestNetwork.h"
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <functional>
+
+using namespace tessaran;
 
 using Cables = QList<QPair<int, int>>;
 using Paths = QList<QList<int>>;

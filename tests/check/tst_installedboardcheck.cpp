@@ -1,12 +1,14 @@
-#include "data/DevicePortList.h"
-#include "scene/GraphicsItemDevice.h"
-#include "check/InstalledBoardCheck.h"
+#include "tessaran/data/DevicePortList.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/check/InstalledBoardCheck.h"
 #include "tests/check/TestNetwork.h"
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
 #include <QtTest>
 
 #include <functional>
+
+using namespace tessaran;
 
 using Edit = std::function<void(TestNetwork &)>;
 Q_DECLARE_METATYPE(Edit)

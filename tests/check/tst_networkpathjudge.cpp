@@ -1,16 +1,18 @@
 #include "tests/check/CheckHarness.h"
 #include "tests/check/CheckNetworks.h"
-#include "scene/GraphicsItemDevice.h"
-#include "check/NetworkPathJudge.h"
-#include "check/ParamJudge.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/check/NetworkPathJudge.h"
+#include "tessaran/check/ParamJudge.h"
 #include "tests/check/TestNetwork.h"
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
 #include <functional>
+
+using namespace tessaran;
 
 using Edit = std::function<void(TestNetwork &)>;
 Q_DECLARE_METATYPE(Edit)

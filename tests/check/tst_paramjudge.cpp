@@ -1,14 +1,16 @@
 #include "tests/check/CheckHarness.h"
 #include "tests/check/CheckNetworks.h"
-#include "scene/GraphicsItemDevice.h"
-#include "check/ParamJudge.h"
-#include "model/ParamNode.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/check/TestNetwork.h"
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
 #include <QtTest>
 
 #include <functional>
+
+using namespace tessaran;
 
 using Edit = std::function<void(TestNetwork &)>;
 Q_DECLARE_METATYPE(Edit)

@@ -3,9 +3,9 @@
 #include "tests/check/RandomNetwork.h"
 #include "tests/check/ReferencePathSource.h"
 #include "tests/check/TestNetwork.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
-#include "scene/PathSearch.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/scene/PathSearch.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 namespace {
 

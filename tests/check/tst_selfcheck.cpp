@@ -1,17 +1,19 @@
 #include "tests/check/CheckHarness.h"
 #include "tests/check/CheckNetworks.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
-#include "scene/GraphicsScene.h"
-#include "check/ParamJudge.h"
-#include "model/ParamNode.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemLine.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/check/TestNetwork.h"
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
 #include <QtTest>
 
 #include <functional>
+
+using namespace tessaran;
 
 using Build = std::function<void(TestNetwork &)>;
 Q_DECLARE_METATYPE(Build)

@@ -1,7 +1,7 @@
 #include "tools/brannock-sim/BrannockScenario.h"
 #include "tests/support/BatchMetaData.h"
 #include "tests/check/CheckHarness.h"
-#include "model/ParamMenuModel.h"
+#include "tessaran/model/ParamMenuModel.h"
 #include "tools/brannock-sim/ScenarioProject.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+using namespace tessaran;
 
 namespace {
 

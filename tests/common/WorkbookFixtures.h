@@ -1,6 +1,4 @@
-#ifndef WORKBOOKFIXTURES_H
-#define WORKBOOKFIXTURES_H
-
+#pragma once
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -34,5 +32,3 @@ bool WriteTableXlsx(const QString &path);
 bool WriteTableXls(const QString &folder);
 
 } // namespace WorkbookFixtures
-
-#endif

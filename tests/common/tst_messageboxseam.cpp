@@ -1,4 +1,4 @@
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr quint16 HarlowenPort = 8787;
-constexpr quint16 CtrlPort = 8789;
-constexpr quint16 InstallPort = 8791;
 
 bool WaitBound(QThread *thread, const char *signal)
 {
@@ -76,14 +73,14 @@ void TestUdpChannels::sendDataChunks()
     QFETCH(int, count);
     QFETCH(QList<int>, sizes);
 
-    UdpCatcher catcher(HarlowenPort);
+    UdpCatcher catcher(UdpPorts::HarlowenFrames);
     QVERIFY(catcher.Bound());
     QByteArray text(count, '\0');
     for (int i = 0; i < count; ++i)
         text[i] = static_cast<char>('a' + i % 26);
 
     CUdpSocket sender;
-    QCOMPARE(sender.Init(HarlowenPort, CtrlPort), 0);
+    QCOMPARE(sender.Init(UdpPorts::HarlowenFrames, UdpPorts::TessaranControl), 0);
     const int written = sender.SendData(QStringLiteral("127.0.0.1"), text.constData(), text.size());
     QCOMPARE(written, count + 1);
 
@@ -129,10 +126,10 @@ void TestUdpChannels::sendFrames()
     QFETCH(QByteArray, payload);
     QFETCH(QByteArray, expected);
 
-    UdpCatcher catcher(HarlowenPort);
+    UdpCatcher catcher(UdpPorts::HarlowenFrames);
     QVERIFY(catcher.Bound());
     CUdpSocket sender;
-    sender.Init(HarlowenPort, CtrlPort);
+    sender.Init(UdpPorts::HarlowenFrames, UdpPorts::TessaranControl);
     const int written = sender.SendFrame(QStringLiteral("127.0.0.1"), type, param1, param2,
                                          payload.constData(), payload.size());
     QCOMPARE(written, expected.size());
@@ -189,8 +186,8 @@ void TestUdpChannels::ctrlReceiver()
     QVERIFY(WaitBound(&thread, SIGNAL(Bound(bool))));
 
     const QByteArray sentinel = CtrlFrameHeader::BuildFrame(CTRL_FRAME_STATE, 7, 7, CtrlFrameHeader::IntPayload(7));
-    SendDatagram(CtrlPort, datagram);
-    SendDatagram(CtrlPort, sentinel);
+    SendDatagram(UdpPorts::TessaranControl, datagram);
+    SendDatagram(UdpPorts::TessaranControl, sentinel);
     QTRY_VERIFY(!received.isEmpty() && received.last() == sentinel);
 
     QList<QByteArray> expected;
@@ -207,7 +204,7 @@ void TestUdpChannels::harlowenVariant()
 {
     // Harlowen listens on 8787 and drops length fields of 40960 or more.
     CtrlRecvThread thread;
-    thread.SetPort(HarlowenPort);
+    thread.SetPort(UdpPorts::HarlowenFrames);
     thread.SetLengthLimit(40960);
     QList<QByteArray> received;
     connect(&thread, &CtrlRecvThread::SendRecvInfo, this, [&](QByteArray data, int) { received.append(data); },
@@ -219,9 +216,9 @@ void TestUdpChannels::harlowenVariant()
     atLimit.replace(8, 4, CtrlFrameHeader::IntPayload(40960));
     QByteArray belowLimit = ack;
     belowLimit.replace(8, 4, CtrlFrameHeader::IntPayload(40959));
-    SendDatagram(HarlowenPort, atLimit);
-    SendDatagram(HarlowenPort, belowLimit);
-    SendDatagram(HarlowenPort, ack);
+    SendDatagram(UdpPorts::HarlowenFrames, atLimit);
+    SendDatagram(UdpPorts::HarlowenFrames, belowLimit);
+    SendDatagram(UdpPorts::HarlowenFrames, ack);
     QTRY_COMPARE(received.size(), 2);
     QCOMPARE(received, QList<QByteArray>({belowLimit, ack}));
     thread.Stop();
@@ -229,7 +226,7 @@ void TestUdpChannels::harlowenVariant()
 
 void TestUdpChannels::installReceiver()
 {
-    InstallInfoRecvThread thread(InstallPort);
+    InstallInfoRecvThread thread(UdpPorts::TessaranInstall);
     QList<QByteArray> received;
     QStringList senders;
     connect(&thread, &InstallInfoRecvThread::SendRecvInfo, this,
@@ -241,9 +238,9 @@ void TestUdpChannels::installReceiver()
     QVERIFY(WaitBound(&thread, SIGNAL(Bound(bool))));
 
     const QByteArray text = QString::fromUtf8("{\"dataType\":\"deviceInfo\",\"名\":1}").toUtf8() + QByteArray(1, '\0');
-    SendDatagram(InstallPort, QByteArray());
-    SendDatagram(InstallPort, text);
-    SendDatagram(InstallPort, QByteArray("x"));
+    SendDatagram(UdpPorts::TessaranInstall, QByteArray());
+    SendDatagram(UdpPorts::TessaranInstall, text);
+    SendDatagram(UdpPorts::TessaranInstall, QByteArray("x"));
     QTRY_COMPARE(received.size(), 2);
     QCOMPARE(received.at(0), text);
     QCOMPARE(received.at(1), QByteArray("x"));
@@ -254,7 +251,7 @@ void TestUdpChannels::installReceiver()
 void TestUdpChannels::stopEndsThreads()
 {
     CtrlRecvThread ctrl;
-    InstallInfoRecvThread install(InstallPort);
+    InstallInfoRecvThread install(UdpPorts::TessaranInstall);
     QVERIFY(WaitBound(&ctrl, SIGNAL(Bound(bool))));
     QVERIFY(WaitBound(&install, SIGNAL(Bound(bool))));
     ctrl.Stop();
@@ -264,7 +261,7 @@ void TestUdpChannels::stopEndsThreads()
 
     // Both ports are free again for the next binder.
     QUdpSocket probe;
-    QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), CtrlPort));
+    QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), UdpPorts::TessaranControl));
 }
 
 void TestUdpChannels::exclusiveBind_data()
@@ -286,24 +283,24 @@ void TestUdpChannels::exclusiveBind()
     // Another program asking to share the port never listens beside the receiver.
     const auto shareMode = QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
     QUdpSocket other;
-    InstallInfoRecvThread thread(InstallPort);
+    InstallInfoRecvThread thread(UdpPorts::TessaranInstall);
     QSignalSpy bound(&thread, &InstallInfoRecvThread::Bound);
     if (otherFirst) {
-        QVERIFY(other.bind(QHostAddress(otherAddress), InstallPort, shareMode));
+        QVERIFY(other.bind(QHostAddress(otherAddress), UdpPorts::TessaranInstall, shareMode));
         QVERIFY(!thread.Listen());
         QVERIFY(thread.wait(5000));
         QCOMPARE(bound.size(), 1);
         QCOMPARE(bound.first().first().toBool(), false);
     } else {
         QVERIFY(thread.Listen());
-        QVERIFY(!other.bind(QHostAddress(otherAddress), InstallPort, shareMode));
+        QVERIFY(!other.bind(QHostAddress(otherAddress), UdpPorts::TessaranInstall, shareMode));
         thread.Stop();
     }
 }
 
 void TestUdpChannels::fullQueueDrops()
 {
-    InstallInfoRecvThread thread(InstallPort);
+    InstallInfoRecvThread thread(UdpPorts::TessaranInstall);
     int delivered = 0;
     int dropped = 0;
     QByteArray last;
@@ -317,7 +314,7 @@ void TestUdpChannels::fullQueueDrops()
     // The owner's thread is busy while a flood arrives: the queue keeps its limit.
     const int sent = UdpRecvThread::QueueCountLimit + 500;
     for (int i = 0; i < sent; ++i) {
-        SendDatagram(InstallPort, QByteArray::number(i));
+        SendDatagram(UdpPorts::TessaranInstall, QByteArray::number(i));
         if (i % 50 == 49)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -334,7 +331,7 @@ void TestUdpChannels::fullQueueDrops()
     QVERIFY(delivered + dropped <= sent);
 
     // Once drained, the port takes datagrams again.
-    SendDatagram(InstallPort, QByteArray("after"));
+    SendDatagram(UdpPorts::TessaranInstall, QByteArray("after"));
     QTRY_COMPARE(last, QByteArray("after"));
     thread.Stop();
 }
@@ -358,7 +355,7 @@ void TestUdpChannels::urgentWords()
     QFETCH(QList<QByteArray>, sent);
     QFETCH(QList<QByteArray>, delivered);
 
-    InstallInfoRecvThread thread(InstallPort);
+    InstallInfoRecvThread thread(UdpPorts::TessaranInstall);
     thread.SetUrgentWords({"alpha", "beta"});
     QList<QByteArray> received;
     connect(&thread, &InstallInfoRecvThread::SendRecvInfo, this,
@@ -366,7 +363,7 @@ void TestUdpChannels::urgentWords()
     QVERIFY(thread.Listen());
     // The owner's thread is busy while they arrive; then it takes them in one turn.
     for (const QByteArray &datagram : sent)
-        SendDatagram(InstallPort, datagram);
+        SendDatagram(UdpPorts::TessaranInstall, datagram);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     QCOMPARE(received.size(), 0);
     QTRY_COMPARE(received.size(), sent.size());
@@ -391,7 +388,7 @@ void TestUdpChannels::senderOwner()
     if (otherUser && UdpSocketOwner::CurrentUid() != 0)
         QSKIP("running a sender as another user needs root");
     // The Brannock port: a foreign sender could otherwise forge batches and queries.
-    InstallInfoRecvThread thread(InstallPort);
+    InstallInfoRecvThread thread(UdpPorts::TessaranInstall);
     QList<QByteArray> received;
     connect(&thread, &InstallInfoRecvThread::SendRecvInfo, this,
             [&](QByteArray data, int, QString) { received.append(data); });
@@ -399,7 +396,7 @@ void TestUdpChannels::senderOwner()
 
     const QByteArray text("resetCountId from the helper");
     QString program = QStringLiteral(UDP_HOLD_SENDER);
-    QStringList arguments{QString::number(InstallPort), QString::fromLatin1(text), QStringLiteral("1500")};
+    QStringList arguments{QString::number(UdpPorts::TessaranInstall), QString::fromLatin1(text), QStringLiteral("1500")};
     if (otherUser) {
         arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments;
         program = QStringLiteral("setpriv");
@@ -413,7 +410,7 @@ void TestUdpChannels::senderOwner()
     QCOMPARE(sender.exitCode(), 0);
 
     // A text of ours afterwards marks the end of what arrived.
-    SendDatagram(InstallPort, QByteArray("sentinel"));
+    SendDatagram(UdpPorts::TessaranInstall, QByteArray("sentinel"));
     QTRY_VERIFY(!received.isEmpty() && received.last() == QByteArray("sentinel"));
     QCOMPARE(received.contains(text), accepted);
     thread.Stop();
@@ -422,9 +419,9 @@ void TestUdpChannels::senderOwner()
 void TestUdpChannels::sendersUseLoopback()
 {
     QUdpSocket catcher;
-    QVERIFY(catcher.bind(QHostAddress(QHostAddress::LocalHost), HarlowenPort));
+    QVERIFY(catcher.bind(QHostAddress(QHostAddress::LocalHost), UdpPorts::HarlowenFrames));
     CUdpSocket sender;
-    sender.Init(HarlowenPort, CtrlPort);
+    sender.Init(UdpPorts::HarlowenFrames, UdpPorts::TessaranControl);
     QVERIFY(sender.SendData(QStringLiteral("127.0.0.1"), QByteArray("x")) > 0);
     QTRY_VERIFY(catcher.hasPendingDatagrams());
     QHostAddress from;
@@ -441,3 +438,4 @@ void TestUdpChannels::sendersUseLoopback()
 
 QTEST_GUILESS_MAIN(TestUdpChannels)
 #include "tst_udpchannels.moc"
+#include "common/UdpPorts.h"

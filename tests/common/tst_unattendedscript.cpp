@@ -1,6 +1,6 @@
-#include "common/DialogSeam.h"
-#include "common/MessageBoxSeam.h"
-#include "common/UnattendedScript.h"
+#include "common/widgets/DialogSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
+#include "common/widgets/UnattendedScript.h"
 
 #include <QAction>
 #include <QDialog>

@@ -2,6 +2,8 @@
 
 #include "tests/support/TestDatabase.h"
 
+namespace tessaran {
+
 namespace DataTestSupport {
 
 bool InsertUser(const QString &userId, const QString &projectId, const QString &userClass,
@@ -15,3 +17,5 @@ bool InsertUser(const QString &userId, const QString &projectId, const QString &
 }
 
 } // namespace DataTestSupport
+
+} // namespace tessaran

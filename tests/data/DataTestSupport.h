@@ -1,7 +1,7 @@
-#ifndef DATATESTSUPPORT_H
-#define DATATESTSUPPORT_H
-
+#pragma once
 #include <QString>
+
+namespace tessaran {
 
 // Rows the data tests need.
 namespace DataTestSupport {
@@ -11,4 +11,4 @@ bool InsertUser(const QString &userId, const QString &projectId, const QString &
 
 } // namespace DataTestSupport
 
-#endif
+} // namespace tessaran

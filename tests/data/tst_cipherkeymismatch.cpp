@@ -1,13 +1,15 @@
 #include "common/CRijndael.h"
 #include "common/CipherText.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
 #include "tests/data/DataTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace DataTestSupport;
 using namespace TestDatabase;

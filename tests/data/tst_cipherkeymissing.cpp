@@ -1,10 +1,12 @@
 #include "tests/support/BoxRecorder.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/data/DataBaseOperation.h"
 #include "tests/data/DataTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace DataTestSupport;
 using namespace TestDatabase;

@@ -1,6 +1,6 @@
 #include "tests/support/BoxRecorder.h"
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
 #include "tests/data/DataTestSupport.h"
 #include "common/ScrambledLineFile.h"
 #include "tests/support/TestDatabase.h"
@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include <cmath>
+
+using namespace tessaran;
 
 using namespace DataTestSupport;
 using namespace TestDatabase;

@@ -1,5 +1,5 @@
 #include "tests/support/BoxRecorder.h"
-#include "data/DataBaseManager.h"
+#include "tessaran/data/DataBaseManager.h"
 #include "tests/data/DataTestSupport.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 using namespace DataTestSupport;
 using namespace TestDatabase;

@@ -1,6 +1,8 @@
-#include "data/DeviceTypeTable.h"
+#include "tessaran/data/DeviceTypeTable.h"
 
 #include <QtTest>
+
+using namespace tessaran;
 
 class DeviceTypeTableTest : public QObject
 {

@@ -1,11 +1,11 @@
-#include "data/DataBaseManager.h"
+#include "tessaran/data/DataBaseManager.h"
 #include "tests/data/DataTestSupport.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
-#include "model/ZoConnectionRecord.h"
-#include "data/ZoDataBase.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/model/ZoConnectionRecord.h"
+#include "tessaran/data/ZoDataBase.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QLoggingCategory>
 #include <QSqlDatabase>
@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 using namespace DataTestSupport;
 using namespace TestDatabase;

@@ -1,6 +1,6 @@
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
-#include "shell/CommChannels.h"
+#include "harlowen/shell/CommChannels.h"
 #include "tests/support/UdpCatcher.h"
 #include "tests/support/UdpPortsLock.h"
 
@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
+
+using namespace harlowen;
 
 namespace {
 
@@ -73,15 +75,15 @@ void TestHarlowenChannels::initTestCase()
     QVERIFY(m_ports.Locked());
     QLoggingCategory::setFilterRules(QStringLiteral("brevik.harlowen.shell.debug=true"));
     qInstallMessageHandler(CollectLog);
-    m_brannock = std::make_unique<UdpCatcher>(CommChannels::BrannockPort);
-    m_tessaran = std::make_unique<UdpCatcher>(CommChannels::TessaranPort);
+    m_brannock = std::make_unique<UdpCatcher>(UdpPorts::Brannock);
+    m_tessaran = std::make_unique<UdpCatcher>(UdpPorts::TessaranControl);
     QVERIFY(m_brannock->Bound() && m_tessaran->Bound());
     m_channels = std::make_unique<CommChannels>();
     m_channels->InitChannels();
     // The receive threads bind in their own time: datagrams sent before are lost.
     bool bound = false;
     for (int round = 0; round < 20 && !bound; ++round)
-        bound = Deliver(CommChannels::FramePort, QByteArray()) && Deliver(CommChannels::TextPort, QByteArray());
+        bound = Deliver(UdpPorts::HarlowenFrames, QByteArray()) && Deliver(UdpPorts::HarlowenTexts, QByteArray());
     QVERIFY(bound);
 }
 
@@ -91,7 +93,7 @@ bool TestHarlowenChannels::Deliver(quint16 port, const QByteArray &datagram)
     ++serial;
     QByteArray marker;
     QString logged;
-    if (port == CommChannels::FramePort) {
+    if (port == UdpPorts::HarlowenFrames) {
         marker = Frame(CTRL_FRAME_STATE, 0, 0, serial);
         logged = QStringLiteral("value %1").arg(serial);
     } else {
@@ -192,7 +194,7 @@ void TestHarlowenChannels::frameAcknowledgements()
 
     QSignalSpy debug(m_channels.get(), &CommChannels::sendDebugInfo);
     const int before = m_channels->FrameAcks();
-    QVERIFY(Deliver(CommChannels::FramePort, datagram));
+    QVERIFY(Deliver(UdpPorts::HarlowenFrames, datagram));
     QCOMPARE(m_channels->FrameAcks() - before, counted);
     if (datagram.size() != IntAt(datagram, 8))
         QVERIFY(!debug.isEmpty() && debug.last().first().toString().contains("Recv"));
@@ -205,7 +207,7 @@ void TestHarlowenChannels::missedTextAcknowledgements()
     m_channels->LocalCommCheckTimer();
     QCOMPARE(m_channels->TextTick(), 0);
 
-    QVERIFY(Deliver(CommChannels::TextPort, "UserInfoReceived"));
+    QVERIFY(Deliver(UdpPorts::HarlowenTexts, "UserInfoReceived"));
     QCOMPARE(m_channels->TextAcks(), 1);
     for (int beat = 1; beat <= 61; ++beat)
         m_channels->LocalCommCheckTimer();
@@ -246,7 +248,7 @@ void TestHarlowenChannels::controlTexts()
 
     const int before = m_channels->TextAcks();
     runningBefore ? m_channels->StartHeartbeat() : m_channels->StopHeartbeat();
-    QVERIFY(Deliver(CommChannels::TextPort, datagram));
+    QVERIFY(Deliver(UdpPorts::HarlowenTexts, datagram));
     QCOMPARE(m_channels->HeartbeatActive(), runningAfter);
     QCOMPARE(m_channels->TextAcks() - before, acks);
     m_channels->StopHeartbeat();
@@ -257,7 +259,7 @@ void TestHarlowenChannels::anyDatagramIsSurvived_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QByteArray>("datagram");
 
-    for (int port : {CommChannels::FramePort, CommChannels::TextPort}) {
+    for (int port : {UdpPorts::HarlowenFrames, UdpPorts::HarlowenTexts}) {
         const QByteArray tag = QByteArray::number(port);
         QTest::newRow(tag + " empty") << port << QByteArray();
         QTest::newRow(tag + " one byte") << port << QByteArray("C");
@@ -310,9 +312,10 @@ void TestHarlowenChannels::largeTextsReadInPart()
     QFETCH(int, acks);
 
     const int before = m_channels->TextAcks();
-    QVERIFY(Deliver(CommChannels::TextPort, datagram));
+    QVERIFY(Deliver(UdpPorts::HarlowenTexts, datagram));
     QCOMPARE(m_channels->TextAcks() - before, acks);
 }
 
 QTEST_GUILESS_MAIN(TestHarlowenChannels)
 #include "tst_harlowen_channels.moc"
+#include "common/UdpPorts.h"

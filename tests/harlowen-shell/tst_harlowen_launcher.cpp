@@ -1,5 +1,5 @@
-#include "common/DialogSeam.h"
-#include "shell/ProgramLauncher.h"
+#include "common/widgets/DialogSeam.h"
+#include "harlowen/shell/ProgramLauncher.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QCoreApplication>
@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
+
+using namespace harlowen;
 
 namespace {
 

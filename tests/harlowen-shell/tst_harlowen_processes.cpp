@@ -14,6 +14,8 @@
 
 #include <csignal>
 
+using namespace harlowen;
+
 using namespace UsersTestSupport;
 using namespace TestDatabase;
 

@@ -1,24 +1,26 @@
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
 #include "common/LocalMacAddress.h"
-#include "shell/CommChannels.h"
-#include "shell/LoginSeam.h"
-#include "shell/MainWindow.h"
-#include "shell/SessionStart.h"
+#include "harlowen/shell/CommChannels.h"
+#include "harlowen/shell/LoginSeam.h"
+#include "harlowen/shell/MainWindow.h"
+#include "harlowen/shell/SessionStart.h"
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpCatcher.h"
 #include "tests/support/UdpPortsLock.h"
-#include "users/DataBaseOperation.h"
-#include "users/DlgUserManage.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DlgUserManage.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace UsersTestSupport;
 using namespace TestDatabase;
@@ -86,8 +88,8 @@ void TestHarlowenSession::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenSession")));
     m_localMac = LocalMacAddress();
-    m_brannock = std::make_unique<UdpCatcher>(CommChannels::BrannockPort);
-    m_tessaran = std::make_unique<UdpCatcher>(CommChannels::TessaranPort);
+    m_brannock = std::make_unique<UdpCatcher>(UdpPorts::Brannock);
+    m_tessaran = std::make_unique<UdpCatcher>(UdpPorts::TessaranControl);
     QVERIFY(m_brannock->Bound() && m_tessaran->Bound());
 }
 
@@ -407,9 +409,9 @@ void TestHarlowenSession::manageButton_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("window");
 
-    QTest::newRow("student: personal centre") << 2 << "DlgPersonMge";
-    QTest::newRow("teacher: user management") << 1 << "DlgUserManage";
-    QTest::newRow("administrator: user management") << 0 << "DlgUserManage";
+    QTest::newRow("student: personal centre") << 2 << "harlowen::DlgPersonMge";
+    QTest::newRow("teacher: user management") << 1 << "harlowen::DlgUserManage";
+    QTest::newRow("administrator: user management") << 0 << "harlowen::DlgUserManage";
 }
 
 void TestHarlowenSession::manageButton()
@@ -432,7 +434,7 @@ void TestHarlowenSession::manageButton()
     });
     closer.start(50);
     launcher->findChild<QPushButton *>("mgeBtn")->click();
-    if (window == QLatin1String("DlgPersonMge")) {
+    if (window == QLatin1String("harlowen::DlgPersonMge")) {
         QCOMPARE(modal, window);
         QVERIFY(!launcher->UserManageWindow());
     } else {
@@ -472,3 +474,4 @@ void TestHarlowenSession::closeAsksAndClosesTheManagement()
 
 QTEST_MAIN(TestHarlowenSession)
 #include "tst_harlowen_session.moc"
+#include "common/UdpPorts.h"

@@ -4,7 +4,9 @@
 #include "tests/support/TestWorkDir.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
-#include "users/DataBaseOperation.h"
+#include "harlowen/users/DataBaseOperation.h"
+
+namespace harlowen {
 
 namespace UsersTestSupport {
 
@@ -59,3 +61,5 @@ UserInfo_t StoredRow(const QString &plainId)
 }
 
 } // namespace UsersTestSupport
+
+} // namespace harlowen

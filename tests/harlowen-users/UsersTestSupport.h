@@ -1,11 +1,11 @@
-#ifndef USERSTESTSUPPORT_H
-#define USERSTESTSUPPORT_H
-
-#include "users/UserInfo.h"
+#pragma once
+#include "harlowen/users/UserInfo.h"
 
 #include <QString>
 
 class TestWorkDir;
+
+namespace harlowen {
 
 // A fresh embedded database for the user tests, and user rows made from plain ids and
 // passwords the way Harlowen stores them.
@@ -28,4 +28,4 @@ QString Stored(const QString &plainId);
 
 } // namespace UsersTestSupport
 
-#endif
+} // namespace harlowen

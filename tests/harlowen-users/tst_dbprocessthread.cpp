@@ -2,11 +2,13 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "common/platform/ExcelEngine.h"
-#include "users/DataBaseOperation.h"
-#include "users/DbProcessThread.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DbProcessThread.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -3,14 +3,16 @@
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
-#include "users/DataBaseOperation.h"
-#include "users/DialogLogin.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DialogLogin.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

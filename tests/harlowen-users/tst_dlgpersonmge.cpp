@@ -2,13 +2,15 @@
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
-#include "users/DataBaseOperation.h"
-#include "users/DlgPersonMge.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DlgPersonMge.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -3,8 +3,8 @@
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
-#include "users/DataBaseOperation.h"
-#include "users/DlgUserManage.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DlgUserManage.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -1,20 +1,22 @@
 #include "common/LocalMacAddress.h"
-#include "shell/LoginSeam.h"
-#include "shell/MainWindow.h"
-#include "shell/SessionStart.h"
+#include "harlowen/shell/LoginSeam.h"
+#include "harlowen/shell/MainWindow.h"
+#include "harlowen/shell/SessionStart.h"
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpCatcher.h"
 #include "tests/support/UdpPortsLock.h"
-#include "users/DialogLogin.h"
+#include "harlowen/users/DialogLogin.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -1,11 +1,13 @@
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
-#include "users/DataBaseOperation.h"
+#include "harlowen/users/DataBaseOperation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -2,11 +2,13 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/harlowen-users/UsersTestSupport.h"
-#include "users/DataBaseOperation.h"
+#include "harlowen/users/DataBaseOperation.h"
 
 #include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -3,8 +3,8 @@
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
-#include "users/DataBaseOperation.h"
-#include "users/UserEditDlg.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserEditDlg.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -1,10 +1,12 @@
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
-#include "users/DataBaseOperation.h"
-#include "users/UserAdmin.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserAdmin.h"
 
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -1,13 +1,13 @@
-#include "common/DialogSeam.h"
+#include "common/widgets/DialogSeam.h"
 #include "common/ScrambledLineFile.h"
 #include "common/platform/ExcelEngine.h"
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
-#include "users/DataBaseOperation.h"
-#include "users/DlgUserManage.h"
-#include "users/UserSheetRow.h"
+#include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DlgUserManage.h"
+#include "harlowen/users/UserSheetRow.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+using namespace harlowen;
 
 using namespace TestDatabase;
 using namespace UsersTestSupport;

@@ -1,10 +1,10 @@
 #include "tests/params/EditorTestBench.h"
 
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
-#include "archive/DataOperate.h"
-#include "params/FirstPage.h"
-#include "params/TreeView.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/params/FirstPage.h"
+#include "tessaran/params/TreeView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+namespace tessaran {
 
 namespace {
 
@@ -221,3 +223,5 @@ bool EditorTestBench::WaitForSaves(FirstPage *page)
 {
     return QTest::qWaitFor([page]() { return !page->SavesPending(); }, 20000);
 }
+
+} // namespace tessaran

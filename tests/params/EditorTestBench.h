@@ -1,13 +1,13 @@
-#ifndef EDITORTESTBENCH_H
-#define EDITORTESTBENCH_H
-
+#pragma once
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
-
-class FirstPage;
 class QTableWidget;
 class QWidget;
+
+namespace tessaran {
+
+class FirstPage;
 class TreeView;
 
 // Drives the real widgets of the parameter editor and reaches the real database of a
@@ -50,4 +50,4 @@ public:
     static bool WaitForSaves(FirstPage *page);
 };
 
-#endif
+} // namespace tessaran

@@ -1,9 +1,17 @@
 #include "tests/params/ParamTestTrees.h"
 
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QFile>
+
+// At global scope: the macro declares the resource's global init function.
+static void InitFixtures()
+{
+    Q_INIT_RESOURCE(fixtures);
+}
+
+namespace tessaran {
 
 ParamNode *MakeBoardTree()
 {
@@ -48,9 +56,11 @@ ParamNode *MakeRichTree()
 
 bool InstallParamConfig(const TestWorkDir &workDir)
 {
-    Q_INIT_RESOURCE(fixtures);
+    InitFixtures();
     QFile fixture(QStringLiteral(":/params/ParamConfig.ini"));
     if (!fixture.open(QIODevice::ReadOnly))
         return false;
     return workDir.writeFile(QStringLiteral("Dunmere/Oxbel/Varto/Spec/ParamConfig.ini"), fixture.readAll());
 }
+
+} // namespace tessaran

@@ -1,8 +1,9 @@
-#ifndef PARAMTESTTREES_H
-#define PARAMTESTTREES_H
+#pragma once
+class TestWorkDir;
+
+namespace tessaran {
 
 class ParamNode;
-class TestWorkDir;
 
 // Device root D: 硬件配置 with boards B1 (slot 3, LUU), B2 (slot 1, PCU), B3 (nothing).
 // The caller owns the result.
@@ -12,4 +13,4 @@ ParamNode *MakeRichTree();
 // Copies the fixture ParamConfig.ini into the working directory.
 bool InstallParamConfig(const TestWorkDir &workDir);
 
-#endif
+} // namespace tessaran

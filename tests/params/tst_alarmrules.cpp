@@ -1,15 +1,17 @@
-#include "model/AlarmRule.h"
-#include "model/AlarmRuleSet.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/AlarmRule.h"
+#include "tessaran/model/AlarmRuleSet.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/params/ParamTestTrees.h"
-#include "model/RuleCondition.h"
-#include "model/RulePath.h"
-#include "model/RuleValue.h"
+#include "tessaran/model/RuleCondition.h"
+#include "tessaran/model/RulePath.h"
+#include "tessaran/model/RuleValue.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QRegularExpression>
 #include <QScopedPointer>
 #include <QtTest>
+
+using namespace tessaran;
 
 class TestAlarmRules : public QObject
 {

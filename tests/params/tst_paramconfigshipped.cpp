@@ -2,21 +2,21 @@
 // parse, well-formed definitions, the nodes and parameters the checks read, a tree that the
 // parameter page builds and that survives a JSON round trip, and alarm rules that parse.
 
-#include "model/AlarmResult.h"
-#include "model/AlarmRule.h"
-#include "model/AlarmRuleSet.h"
-#include "data/DeviceTypeTable.h"
+#include "tessaran/model/AlarmResult.h"
+#include "tessaran/model/AlarmRule.h"
+#include "tessaran/model/AlarmRuleSet.h"
+#include "tessaran/data/DeviceTypeTable.h"
 #include "tests/params/EditorTestBench.h"
-#include "params/FirstPage.h"
-#include "model/ParamCondition.h"
-#include "model/ParamDefinition.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamMenuModel.h"
-#include "model/ParamMenuNode.h"
-#include "model/ParamNode.h"
+#include "tessaran/params/FirstPage.h"
+#include "tessaran/model/ParamCondition.h"
+#include "tessaran/model/ParamDefinition.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamMenuModel.h"
+#include "tessaran/model/ParamMenuNode.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/support/TestWorkDir.h"
-#include "params/TreeView.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/params/TreeView.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QComboBox>
 #include <QJsonDocument>
@@ -25,6 +25,8 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QtTest>
+
+using namespace tessaran;
 
 namespace {
 

@@ -2,17 +2,17 @@
 // board types and their dependents, adding and deleting children, the alarm page, the
 // saves and their order, the local cache, the older-table fill and bad input.
 
-#include "archive/DataOperate.h"
+#include "tessaran/archive/DataOperate.h"
 #include "tests/params/EditorTestBench.h"
-#include "params/FirstPage.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamNode.h"
-#include "params/SecondPage.h"
-#include "params/ShowParamDialog.h"
-#include "archive/StringFile.h"
+#include "tessaran/params/FirstPage.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/params/SecondPage.h"
+#include "tessaran/params/ShowParamDialog.h"
+#include "tessaran/archive/StringFile.h"
 #include "tests/support/TestWorkDir.h"
-#include "params/TreeView.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/params/TreeView.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,6 +26,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "model/DeviceRecord.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/params/ParamTestTrees.h"
 
 #include <QJsonDocument>
@@ -8,6 +8,8 @@
 #include <QLoggingCategory>
 #include <QScopedPointer>
 #include <QtTest>
+
+using namespace tessaran;
 
 class TestParamJsonTool : public QObject
 {

@@ -1,10 +1,12 @@
-#include "model/ParamDefinition.h"
-#include "model/ParamMenuModel.h"
-#include "model/ParamMenuNode.h"
+#include "tessaran/model/ParamDefinition.h"
+#include "tessaran/model/ParamMenuModel.h"
+#include "tessaran/model/ParamMenuNode.h"
 #include "tests/params/ParamTestTrees.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QtTest>
+
+using namespace tessaran;
 
 class TestParamMenuModel : public QObject
 {

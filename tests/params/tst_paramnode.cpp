@@ -1,8 +1,10 @@
-#include "model/ParamNode.h"
-#include "model/ZoConnectionRecord.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/model/ZoConnectionRecord.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QtTest>
+
+using namespace tessaran;
 
 class TestParamNode : public QObject
 {

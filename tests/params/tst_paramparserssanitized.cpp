@@ -1,8 +1,8 @@
-#include "model/AlarmRule.h"
-#include "model/AlarmRuleSet.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamMenuModel.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/AlarmRule.h"
+#include "tessaran/model/AlarmRuleSet.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamMenuModel.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/params/ParamTestTrees.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QScopedPointer>
 #include <QtTest>
+
+using namespace tessaran;
 
 // Feeds broken and random texts to every parser; built with AddressSanitizer and
 // UndefinedBehaviorSanitizer, so any memory fault or undefined operation fails the run.

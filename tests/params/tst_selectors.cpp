@@ -1,9 +1,11 @@
-#include "model/ParamCondition.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamCondition.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/params/ParamTestTrees.h"
 
 #include <QScopedPointer>
 #include <QtTest>
+
+using namespace tessaran;
 
 class TestSelectors : public QObject
 {

@@ -3,17 +3,19 @@
 // off item drag.
 
 #include "tests/params/EditorTestBench.h"
-#include "params/FirstPage.h"
-#include "model/ParamNode.h"
+#include "tessaran/params/FirstPage.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/support/TestWorkDir.h"
-#include "params/TreeView.h"
-#include "model/ZoDeviceRecord.h"
+#include "tessaran/params/TreeView.h"
+#include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 namespace {
 

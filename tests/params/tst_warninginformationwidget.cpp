@@ -1,8 +1,8 @@
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
-#include "model/DeviceRecord.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/model/DeviceRecord.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QCoreApplication>
@@ -15,6 +15,8 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QtTest>
+
+using namespace tessaran;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace pondrel {
+
 namespace PondrelTestSupport {
 
 namespace {
@@ -86,3 +88,5 @@ bool WriteExamSettings(const TestWorkDir &dir, const QString &em, const QString 
 }
 
 } // namespace PondrelTestSupport
+
+} // namespace pondrel

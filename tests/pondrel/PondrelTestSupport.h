@@ -1,6 +1,4 @@
-#ifndef PONDRELTESTSUPPORT_H
-#define PONDRELTESTSUPPORT_H
-
+#pragma once
 #include "pondrel/QuestionRecord.h"
 
 #include <QByteArray>
@@ -8,6 +6,8 @@
 #include <QString>
 
 class TestWorkDir;
+
+namespace pondrel {
 
 // Helpers of Pondrel's tests: a working directory with an embedded database, users and
 // question files.
@@ -32,4 +32,4 @@ bool WriteExamSettings(const TestWorkDir &dir, const QString &em, const QString 
 
 } // namespace PondrelTestSupport
 
-#endif
+} // namespace pondrel

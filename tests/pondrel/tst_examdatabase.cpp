@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace pondrel;
+
 using namespace PondrelTestSupport;
 using TestDatabase::Column;
 using TestDatabase::Count;

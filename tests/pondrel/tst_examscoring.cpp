@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace pondrel;
+
 // The score of a paper and the texts stored with it.
 class TestExamScoring : public QObject
 {

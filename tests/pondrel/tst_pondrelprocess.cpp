@@ -5,12 +5,15 @@
 
 #include "common/LocalMacAddress.h"
 #include "pondrel/QuestionStore.h"
-#include "shell/ProgramLauncher.h"
+#include "harlowen/shell/ProgramLauncher.h"
 
 #include <QProcess>
 #include <QSettings>
 #include <QRegularExpression>
 #include <QtTest>
+
+using namespace harlowen;
+using namespace pondrel;
 
 using namespace PondrelTestSupport;
 

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace pondrel;
+
 using namespace PondrelTestSupport;
 
 // Pondrel's start: the hand-off argument and its user, the view by user type, the start

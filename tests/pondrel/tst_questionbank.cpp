@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QtTest>
 
+using namespace pondrel;
+
 using namespace PondrelTestSupport;
 
 // The shipped question file, the checked and the plain reading of question files, the

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QtTest>
 
+using namespace pondrel;
+
 using namespace PondrelTestSupport;
 
 // The student's paper on real widgets: its size and time, the pages, the score stored at a

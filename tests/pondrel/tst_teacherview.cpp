@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+using namespace pondrel;
+
 using namespace PondrelTestSupport;
 
 namespace {

@@ -1,6 +1,4 @@
-#ifndef WORKSTATION_H
-#define WORKSTATION_H
-
+#pragma once
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
@@ -73,5 +71,3 @@ private:
     QProcess m_harlowen;
     QByteArray m_output;
 };
-
-#endif

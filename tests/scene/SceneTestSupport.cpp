@@ -1,7 +1,7 @@
 #include "tests/scene/SceneTestSupport.h"
 
-#include "data/DataBaseOperation.h"
-#include "archive/DataOperate.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/archive/DataOperate.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -9,6 +9,8 @@
 #include <QMutexLocker>
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace tessaran {
 
 namespace SceneTestSupport {
 
@@ -199,3 +201,5 @@ QStringList CachedDevices()
 }
 
 } // namespace SceneTestSupport
+
+} // namespace tessaran

@@ -1,14 +1,14 @@
-#ifndef SCENETESTSUPPORT_H
-#define SCENETESTSUPPORT_H
-
-#include "data/ConnectionRecord.h"
-#include "model/DeviceRecord.h"
-#include "data/UserInfo.h"
+#pragma once
+#include "tessaran/data/ConnectionRecord.h"
+#include "tessaran/model/DeviceRecord.h"
+#include "tessaran/data/UserInfo.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace tessaran {
 
 // Fixtures shared by the scene tests: the test user, stored rows, cache contents and
 // Brannock's batch texts.
@@ -44,4 +44,4 @@ QString Describe(const DeviceRecord &device);
 
 } // namespace SceneTestSupport
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,7 @@
-#include "scene/DeviceDetails.h"
-#include "data/DeviceTypeTable.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
+#include "tessaran/scene/DeviceDetails.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemLine.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QGraphicsScene>
@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 Q_DECLARE_METATYPE(Qt::PenStyle)
 Q_DECLARE_METATYPE(Qt::PenCapStyle)

@@ -1,14 +1,14 @@
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
-#include "scene/ConnectionAndParamJudgeThread.h"
-#include "archive/DataOperate.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
-#include "scene/GraphicsScene.h"
-#include "check/ParamJudge.h"
-#include "model/ParamNode.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/scene/ConnectionAndParamJudgeThread.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemLine.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/check/ParamJudge.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/scene/SceneTestSupport.h"
-#include "params/ShowParamDialog.h"
+#include "tessaran/params/ShowParamDialog.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QAction>
@@ -23,6 +23,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 using namespace SceneTestSupport;
 

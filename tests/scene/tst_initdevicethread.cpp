@@ -1,7 +1,7 @@
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
-#include "archive/DataOperate.h"
-#include "scene/InitDeviceThread.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/scene/InitDeviceThread.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 using namespace SceneTestSupport;
 

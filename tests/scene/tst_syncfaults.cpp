@@ -1,8 +1,8 @@
-#include "archive/DataOperate.h"
+#include "tessaran/archive/DataOperate.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
-#include "data/DataBaseManager.h"
-#include "scene/InitDeviceThread.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/scene/InitDeviceThread.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestWorkDir.h"
@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 using namespace SceneTestSupport;
 

@@ -1,9 +1,11 @@
-#include "scene/ParamLoadState.h"
-#include "model/ParamNode.h"
-#include "scene/TransferParamThread.h"
+#include "tessaran/scene/ParamLoadState.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/scene/TransferParamThread.h"
 
 #include <QSharedPointer>
 #include <QtTest>
+
+using namespace tessaran;
 
 class TransferParamThreadTest : public QObject
 {

@@ -1,8 +1,8 @@
 #include "tests/score/ScoreFixture.h"
 
-#include "data/DataBaseManager.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamNode.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamNode.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace tessaran {
 
 namespace ScoreFixture {
 
@@ -150,3 +152,5 @@ QStringList WorkData(const QString &userId)
 }
 
 } // namespace ScoreFixture
+
+} // namespace tessaran

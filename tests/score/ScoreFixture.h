@@ -1,11 +1,11 @@
-#ifndef SCOREFIXTURE_H
-#define SCOREFIXTURE_H
-
+#pragma once
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class TestWorkDir;
+
+namespace tessaran {
 
 // Rows of a scored project in the embedded database: users, devices with their parameter
 // JSON, cables with end-point texts, SceneDevice rows by location and stored test results.
@@ -51,4 +51,4 @@ QStringList WorkData(const QString &userId);
 
 } // namespace ScoreFixture
 
-#endif
+} // namespace tessaran

@@ -1,7 +1,7 @@
 // Connectivity tests scored against the work.json templates, with the devices of a real
 // synchronised scene.
 
-#include "score/ScoreEngine.h"
+#include "tessaran/score/ScoreEngine.h"
 #include "tests/check/CheckHarness.h"
 #include "tests/check/TestNetwork.h"
 #include "tests/score/ScoreFixture.h"
@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+using namespace tessaran;
 
 namespace {
 

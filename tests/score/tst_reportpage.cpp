@@ -1,9 +1,9 @@
 // The experiment report: the page of a small project against a golden file, the same page
 // in a real web view, and the report run's file and current-user handling.
 
-#include "data/DataBaseOperation.h"
-#include "score/ReportThread.h"
-#include "score/ScoreEngine.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/score/ReportThread.h"
+#include "tessaran/score/ScoreEngine.h"
 #include "tests/score/ScoreFixture.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -15,6 +15,8 @@
 #include <QWebFrame>
 #include <QWebView>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ScoreFixture;
 

@@ -1,8 +1,8 @@
 // Successful connectivity queries of a synchronised scene reach the score engine with their
 // path; failed ones do not.
 
-#include "scene/GraphicsScene.h"
-#include "score/ScoreEngine.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/score/ScoreEngine.h"
 #include "tests/check/CheckHarness.h"
 #include "tests/check/CheckNetworks.h"
 #include "tests/score/ScoreFixture.h"
@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+using namespace tessaran;
 
 class ScoredQueriesTest : public QObject
 {

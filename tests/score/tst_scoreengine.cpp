@@ -1,14 +1,16 @@
 // Matching a user's project against the reference project and the total score, on real
 // rows of the embedded database.
 
-#include "data/DataBaseOperation.h"
-#include "score/ScoreEngine.h"
-#include "score/ScoreShares.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/score/ScoreEngine.h"
+#include "tessaran/score/ScoreShares.h"
 #include "tests/score/ScoreFixture.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ScoreFixture;
 

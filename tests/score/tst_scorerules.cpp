@@ -1,14 +1,14 @@
 // Rule files of the score engine: the rule lookup, the shares of ScoreRule.json, the
 // connectivity-test templates, parameter evaluation and the shipped rule files.
 
-#include "data/DeviceTypeTable.h"
-#include "model/ParamDefinition.h"
-#include "model/ParamMenuModel.h"
-#include "model/ParamMenuNode.h"
-#include "model/ParamNode.h"
-#include "score/ScoreEngine.h"
-#include "score/ScoreEntry.h"
-#include "score/ScoreShares.h"
+#include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/model/ParamDefinition.h"
+#include "tessaran/model/ParamMenuModel.h"
+#include "tessaran/model/ParamMenuNode.h"
+#include "tessaran/model/ParamNode.h"
+#include "tessaran/score/ScoreEngine.h"
+#include "tessaran/score/ScoreEntry.h"
+#include "tessaran/score/ScoreShares.h"
 #include "tests/score/ScoreFixture.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QRegExp>
 #include <QtTest>
+
+using namespace tessaran;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The Brannock stand-in's scene rows and configured projects, read through the score engine:
 // a student who reproduced the teacher's scenario project matches it device by device.
 
-#include "data/DataBaseOperation.h"
-#include "score/ScoreEngine.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/score/ScoreEngine.h"
 #include "tests/score/ScoreFixture.h"
 #include "tests/support/TestWorkDir.h"
 #include "tools/brannock-sim/BrannockScenario.h"
@@ -12,6 +12,8 @@
 
 #include <QSqlDatabase>
 #include <QtTest>
+
+using namespace tessaran;
 
 class StandInRowsTest : public QObject
 {

@@ -1,11 +1,13 @@
 #include "tests/shell/ShellTestSupport.h"
 
-#include "data/DataBaseManager.h"
-#include "data/DataBaseOperation.h"
+#include "tessaran/data/DataBaseManager.h"
+#include "tessaran/data/DataBaseOperation.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QSettings>
+
+namespace tessaran {
 
 namespace ShellTestSupport {
 
@@ -35,3 +37,5 @@ QString AddUser(const QString &plainId, const QString &name, int type, bool onli
 }
 
 } // namespace ShellTestSupport
+
+} // namespace tessaran

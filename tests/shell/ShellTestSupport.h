@@ -1,10 +1,10 @@
-#ifndef SHELLTESTSUPPORT_H
-#define SHELLTESTSUPPORT_H
-
+#pragma once
 #include <QString>
 #include <QVariant>
 
 class TestWorkDir;
+
+namespace tessaran {
 
 // Helpers of the shell tests: a prepared working directory with its database and users.
 namespace ShellTestSupport {
@@ -21,4 +21,4 @@ QString AddUser(const QString &plainId, const QString &name, int type, bool onli
 
 } // namespace ShellTestSupport
 
-#endif
+} // namespace tessaran

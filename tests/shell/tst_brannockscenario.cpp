@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+using namespace tessaran;
+
 using namespace ShellTestSupport;
 using namespace TestDatabase;
 

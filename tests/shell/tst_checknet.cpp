@@ -1,6 +1,6 @@
 #include "tests/support/BoxRecorder.h"
-#include "shell/CheckNet.h"
-#include "data/DataBaseManager.h"
+#include "tessaran/shell/CheckNet.h"
+#include "tessaran/data/DataBaseManager.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 

@@ -1,7 +1,9 @@
-#include "shell/Clock.h"
-#include "shell/MainWindow.h"
+#include "tessaran/shell/Clock.h"
+#include "tessaran/shell/MainWindow.h"
 
 #include <QtTest>
+
+using namespace tessaran;
 
 class TestClock : public QObject
 {

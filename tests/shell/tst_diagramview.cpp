@@ -1,6 +1,6 @@
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsScene.h"
-#include "shell/MainWindow.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/shell/MainWindow.h"
 #include "tests/support/BatchMetaData.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
@@ -26,6 +26,8 @@
 #include <QSlider>
 #include <QSqlDatabase>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 

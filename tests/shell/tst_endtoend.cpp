@@ -1,23 +1,25 @@
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
-#include "archive/DataOperate.h"
-#include "scene/GraphicsItemDevice.h"
-#include "scene/GraphicsItemLine.h"
-#include "scene/GraphicsScene.h"
-#include "shell/MainWindow.h"
+#include "tessaran/archive/DataOperate.h"
+#include "tessaran/scene/GraphicsItemDevice.h"
+#include "tessaran/scene/GraphicsItemLine.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpCatcher.h"
 #include "tests/support/UdpPortsLock.h"
-#include "params/WarningInformationWidget.h"
+#include "tessaran/params/WarningInformationWidget.h"
 
 #include <QAction>
 #include <QGraphicsView>
 #include <QProcess>
 #include <QTextBrowser>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 using namespace TestDatabase;
@@ -184,7 +186,7 @@ void TestEndToEnd::scenario()
     // Harlowen's quit order: the notice, then the program's event loop ends with 0.
     m_boxes->Clear();
     QTimer::singleShot(0, []() {
-        SendDatagram(MainWindow::ControlPort, CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1)));
+        SendDatagram(UdpPorts::TessaranControl, CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1)));
     });
     QTimer::singleShot(15000, qApp, []() { QCoreApplication::exit(7); });
     QCOMPARE(QCoreApplication::exec(), 0);
@@ -198,3 +200,4 @@ void TestEndToEnd::scenario()
 
 QTEST_MAIN(TestEndToEnd)
 #include "tst_endtoend.moc"
+#include "common/UdpPorts.h"

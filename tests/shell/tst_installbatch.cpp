@@ -1,6 +1,8 @@
-#include "shell/InstallBatch.h"
+#include "tessaran/shell/InstallBatch.h"
 
 #include <QtTest>
+
+using namespace tessaran;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "shell/IntValueFile.h"
-#include "shell/StyleSheetCycle.h"
+#include "tessaran/shell/IntValueFile.h"
+#include "tessaran/shell/StyleSheetCycle.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+using namespace tessaran;
 
 class TestLooks : public QObject
 {

@@ -1,10 +1,10 @@
 #include "common/PeerText.h"
-#include "shell/AppTranslator.h"
+#include "tessaran/shell/AppTranslator.h"
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
-#include "scene/GraphicsScene.h"
-#include "shell/MainWindow.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpCatcher.h"
@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QUdpSocket>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 
@@ -149,8 +151,8 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     m_boxes = std::make_unique<BoxRecorder>();
-    m_brannock = std::make_unique<UdpCatcher>(MainWindow::BrannockPort);
-    m_harlowen = std::make_unique<UdpCatcher>(MainWindow::HarlowenPort);
+    m_brannock = std::make_unique<UdpCatcher>(UdpPorts::Brannock);
+    m_harlowen = std::make_unique<UdpCatcher>(UdpPorts::HarlowenFrames);
     QVERIFY(m_brannock->Bound());
     QVERIFY(m_harlowen->Bound());
     const char *function = QTest::currentTestFunction();
@@ -169,9 +171,9 @@ void TestMainWindow::CreateWindow(const QString &userId)
     const QByteArray heartbeat = CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0'));
     bool ready = false;
     for (int attempt = 0; attempt < 50 && !ready; ++attempt) {
-        SendDatagram(MainWindow::ControlPort, heartbeat);
-        SendDatagram(MainWindow::InstallPort, Raw("{\"probe\":1}"));
-        SendDatagram(MainWindow::ChatPort, "chat-probe");
+        SendDatagram(UdpPorts::TessaranControl, heartbeat);
+        SendDatagram(UdpPorts::TessaranInstall, Raw("{\"probe\":1}"));
+        SendDatagram(UdpPorts::TessaranChat, "chat-probe");
         QTest::qWait(50);
         ready = !m_harlowen->Collect(50).isEmpty() && RunInfo().contains("{\"probe\":1}")
                 && RunInfo().contains("chat-probe");
@@ -291,7 +293,7 @@ void TestMainWindow::controlFrames()
 {
     QFETCH(QByteArray, frame);
     QFETCH(bool, acknowledged);
-    SendDatagram(MainWindow::ControlPort, frame);
+    SendDatagram(UdpPorts::TessaranControl, frame);
     const QByteArray ack = QByteArray::fromHex("434f4d4d0100000018000000020000000300000001000000");
     const QList<QByteArray> answers = m_harlowen->Collect(500);
     QCOMPARE(answers, acknowledged ? QList<QByteArray>{ack} : QList<QByteArray>{});
@@ -303,8 +305,8 @@ void TestMainWindow::quitFrameOfOtherLength()
     // and still answers the heartbeat.
     QByteArray quit = CtrlFrameHeader::BuildFrame(CTRL_FRAME_QUIT, 1, 3, CtrlFrameHeader::IntPayload(1));
     quit[8] = 40;
-    SendDatagram(MainWindow::ControlPort, quit);
-    SendDatagram(MainWindow::ControlPort, CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0')));
+    SendDatagram(UdpPorts::TessaranControl, quit);
+    SendDatagram(UdpPorts::TessaranControl, CtrlFrameHeader::BuildFrame(CTRL_FRAME_USER, 1, 3, QByteArray(256, '\0')));
     QVERIFY(m_harlowen->WaitFor("COMM"));
     QVERIFY(m_boxes->Boxes().isEmpty());
 }
@@ -312,8 +314,8 @@ void TestMainWindow::quitFrameOfOtherLength()
 void TestMainWindow::deviceBatches()
 {
     for (int id : {3, 3, 3, 4, 2})
-        SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(id)));
-    SendDatagram(MainWindow::InstallPort, Raw("{\"marker\":1}"));
+        SendDatagram(UdpPorts::TessaranInstall, Raw(DeviceMessage(id)));
+    SendDatagram(UdpPorts::TessaranInstall, Raw("{\"marker\":1}"));
     QTRY_VERIFY(RunInfo().contains("{\"marker\":1}"));
     const QString info = RunInfo();
     QVERIFY(info.contains(QString::fromUtf8("接收到设备数目:1 [currId:3-LastId:-1]")));
@@ -325,10 +327,10 @@ void TestMainWindow::deviceBatches()
     QVERIFY(info.contains(QString::fromUtf8("系统接收[127.0.0.1]信息长度:%1,内容：").arg(text.size()) + DeviceMessage(3)));
 
     // After a reset, id 0 starts a new batch; -1 is stale.
-    SendDatagram(MainWindow::InstallPort, Raw("{\"resetCountId\":1}"));
-    SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(0)));
-    SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(-1)));
-    SendDatagram(MainWindow::InstallPort, Raw("{\"marker\":2}"));
+    SendDatagram(UdpPorts::TessaranInstall, Raw("{\"resetCountId\":1}"));
+    SendDatagram(UdpPorts::TessaranInstall, Raw(DeviceMessage(0)));
+    SendDatagram(UdpPorts::TessaranInstall, Raw(DeviceMessage(-1)));
+    SendDatagram(UdpPorts::TessaranInstall, Raw("{\"marker\":2}"));
     QTRY_VERIFY(RunInfo().contains("{\"marker\":2}"));
     QVERIFY(RunInfo().contains(QString::fromUtf8("接收到设备数目:1 [currId:0-LastId:-1]")));
     QCOMPARE(RunInfo().count(QString::fromUtf8("接收到设备数目:")), 5);
@@ -337,7 +339,7 @@ void TestMainWindow::deviceBatches()
 void TestMainWindow::cableMessageNamingDevices()
 {
     const QString message = "{\"dataType\":\"lineInfo\",\"id\":2,\"metaData\":{\"lans\":[],\"note\":\"deviceInfo\"}}";
-    SendDatagram(MainWindow::InstallPort, Raw(message));
+    SendDatagram(UdpPorts::TessaranInstall, Raw(message));
     QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("接收到连线数目:1 [currId:2-lastId:-1]")));
     QVERIFY(RunInfo().contains(QString::fromUtf8("请注意，接收U3D仿真程序发送的安装信息有误==") + message + "=="));
 }
@@ -346,7 +348,7 @@ void TestMainWindow::connectivityQueryAnswered()
 {
     const QString query = "{\"connection_type\":\"ping:pc-pc\",\"end_param\":\"10.0.0.2\",\"start_SN\":\"nobody\","
                           "\"bak_up\":\"\",\"time\":\"2024-01-01 10:00:00\"}";
-    SendDatagram(MainWindow::InstallPort, Raw(query));
+    SendDatagram(UdpPorts::TessaranInstall, Raw(query));
     QVERIFY(m_brannock->WaitFor("is_connect"));
     const QByteArray reply = m_brannock->Seen().last();
     QVERIFY(reply.endsWith('\0'));
@@ -359,8 +361,8 @@ void TestMainWindow::connectivityQueryAnswered()
 
 void TestMainWindow::queryWithoutTimeIgnored()
 {
-    SendDatagram(MainWindow::InstallPort, Raw("{\"connection_type\":\"ping:pc-pc\",\"start_SN\":\"x\"}"));
-    SendDatagram(MainWindow::InstallPort, Raw("{\"marker\":3}"));
+    SendDatagram(UdpPorts::TessaranInstall, Raw("{\"connection_type\":\"ping:pc-pc\",\"start_SN\":\"x\"}"));
+    SendDatagram(UdpPorts::TessaranInstall, Raw("{\"marker\":3}"));
     QTRY_VERIFY(RunInfo().contains("{\"marker\":3}"));
     QVERIFY(m_brannock->Collect(300).isEmpty());
     QCOMPARE(RunInfoCount(QString::fromUtf8("系统发送信息")), 0);
@@ -371,10 +373,10 @@ void TestMainWindow::queriesAndBatchesGoFirst()
     // Texts wait while the window is busy: the query and the batch part are handled before
     // the other texts that came in ahead of them.
     for (int i = 0; i < 100; ++i)
-        SendDatagram(MainWindow::InstallPort, Raw(QStringLiteral("{\"other\":%1}").arg(i)));
-    SendDatagram(MainWindow::InstallPort, Raw("{\"connection_type\":\"ping:pc-pc\",\"end_param\":\"10.0.0.2\",\"start_SN\":\"x\","
+        SendDatagram(UdpPorts::TessaranInstall, Raw(QStringLiteral("{\"other\":%1}").arg(i)));
+    SendDatagram(UdpPorts::TessaranInstall, Raw("{\"connection_type\":\"ping:pc-pc\",\"end_param\":\"10.0.0.2\",\"start_SN\":\"x\","
                                   "\"bak_up\":\"\",\"time\":\"t-first\"}"));
-    SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(9)));
+    SendDatagram(UdpPorts::TessaranInstall, Raw(DeviceMessage(9)));
     QThread::msleep(1000);
     QVERIFY(m_brannock->WaitFor("t-first"));
     QTRY_VERIFY(RunInfo().contains("{\"other\":99}"));
@@ -386,13 +388,13 @@ void TestMainWindow::queriesAndBatchesGoFirst()
 
 void TestMainWindow::chatText()
 {
-    SendDatagram(MainWindow::ChatPort, QByteArray("0123456789"));
+    SendDatagram(UdpPorts::TessaranChat, QByteArray("0123456789"));
     QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("来自：127.0.0.1\n0123456789")));
 }
 
 void TestMainWindow::runInfoEscapesPeerText()
 {
-    SendDatagram(MainWindow::InstallPort, Raw("<b>bold</b><font color=red>&amp;"));
+    SendDatagram(UdpPorts::TessaranInstall, Raw("<b>bold</b><font color=red>&amp;"));
     QTRY_VERIFY(RunInfo().contains("<b>bold</b><font color=red>&amp;"));
     // The window's own markup still colours: the red error lines of the batches are red.
     Window()->ShowRunInfo("<font color=#ff0000>red line</font>");
@@ -414,7 +416,7 @@ void TestMainWindow::runInfoKeepsAtMostFiveThousandLines()
 void TestMainWindow::runInfoCutsLongDatagrams()
 {
     const QByteArray text = QByteArray(PeerText::ExcerptLength, 'A') + QByteArray(2488, 'B');
-    SendDatagram(MainWindow::InstallPort, Raw(text));
+    SendDatagram(UdpPorts::TessaranInstall, Raw(text));
     QTRY_VERIFY(RunInfo().contains(QStringLiteral(" …[3000]")));
     QVERIFY(RunInfo().contains(QString(PeerText::ExcerptLength, 'A')));
     QVERIFY(!RunInfo().contains(QLatin1Char('B')));
@@ -425,7 +427,7 @@ void TestMainWindow::busyPortExplained()
     // Another program holds Brannock's port to Tessaran: the user is told, Brannock is not
     // invited to send batches nobody would hear.
     QUdpSocket holder;
-    QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), MainWindow::InstallPort));
+    QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), UdpPorts::TessaranInstall));
     m_window = new MainWindow(m_student);
     const QString info = RunInfo();
     QVERIFY2(info.contains(QStringLiteral("8791")), qPrintable(info));
@@ -436,7 +438,7 @@ void TestMainWindow::busyPortExplained()
 void TestMainWindow::centralManagementWithoutBatch()
 {
     // Cable batches alone are not enough.
-    SendDatagram(MainWindow::InstallPort, Raw("{\"dataType\":\"lineInfo\",\"id\":1,\"metaData\":{\"lans\":[]}}"));
+    SendDatagram(UdpPorts::TessaranInstall, Raw("{\"dataType\":\"lineInfo\",\"id\":1,\"metaData\":{\"lans\":[]}}"));
     QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("接收到连线数目:1")));
     Action("m_pCenterMasterAction")->trigger();
     QVERIFY(RunInfo().contains(QString::fromUtf8("请确认U3D仿真程序已安装更新设备并保存!devSize：0")));
@@ -499,7 +501,7 @@ void TestMainWindow::centralManagementStopsARunningSystem()
     Action("m_pSysStartAction")->trigger();
     QVERIFY(m_brannock->WaitFor("cmd:start"));
 
-    SendDatagram(MainWindow::InstallPort, Raw(DeviceMessage(1)));
+    SendDatagram(UdpPorts::TessaranInstall, Raw(DeviceMessage(1)));
     QTRY_VERIFY(RunInfo().contains(QString::fromUtf8("接收到设备数目:1")));
     Action("m_pCenterMasterAction")->trigger();
     QVERIFY(RunInfo().contains(QString::fromUtf8("务必确保系统安装软件发送数据完成")));
@@ -756,7 +758,7 @@ void TestMainWindow::themeCycle()
     delete m_window;
     m_window = nullptr;
     m_brannock.reset();
-    m_brannock = std::make_unique<UdpCatcher>(MainWindow::BrannockPort);
+    m_brannock = std::make_unique<UdpCatcher>(UdpPorts::Brannock);
     CreateWindow(m_student);
     QVERIFY(qApp->styleSheet().contains("Dark, blue"));
     QCOMPARE(Scene()->themeIndex, 1);
@@ -864,3 +866,4 @@ void TestMainWindow::dockToggle()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+#include "common/UdpPorts.h"

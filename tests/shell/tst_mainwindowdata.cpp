@@ -1,6 +1,6 @@
-#include "archive/DataOperate.h"
-#include "common/DialogSeam.h"
-#include "shell/MainWindow.h"
+#include "tessaran/archive/DataOperate.h"
+#include "common/widgets/DialogSeam.h"
+#include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
@@ -19,6 +19,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 

@@ -4,6 +4,8 @@
 #include <QWebView>
 #include <QtTest>
 
+using namespace tessaran;
+
 namespace {
 
 struct ActionRow

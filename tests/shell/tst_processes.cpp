@@ -1,7 +1,7 @@
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
 #include "common/LocalMacAddress.h"
-#include "shell/MainWindow.h"
+#include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ProgramEnvironment.h"
@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 using namespace TestDatabase;
@@ -76,7 +78,7 @@ void TestProcesses::Prepare(QProcess &process) const
 bool TestProcesses::WaitHeartbeatAnswered(UdpCatcher &harlowen) const
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        SendDatagram(MainWindow::ControlPort, Heartbeat);
+        SendDatagram(UdpPorts::TessaranControl, Heartbeat);
         if (!harlowen.Collect(100).isEmpty())
             return true;
     }
@@ -103,7 +105,7 @@ void TestProcesses::refusals()
     QFETCH(QStringList, arguments);
     QFETCH(QString, box);
 
-    UdpCatcher brannock(MainWindow::BrannockPort);
+    UdpCatcher brannock(UdpPorts::Brannock);
     QProcess tessaran;
     Prepare(tessaran);
     tessaran.start(TESSARAN_EXE, arguments);
@@ -120,8 +122,8 @@ void TestProcesses::refusals()
 
 void TestProcesses::secondInstanceAndQuitFrame()
 {
-    UdpCatcher brannock(MainWindow::BrannockPort);
-    UdpCatcher harlowen(MainWindow::HarlowenPort);
+    UdpCatcher brannock(UdpPorts::Brannock);
+    UdpCatcher harlowen(UdpPorts::HarlowenFrames);
     QProcess first;
     Prepare(first);
     first.start(TESSARAN_EXE, {m_handOff});
@@ -142,7 +144,7 @@ void TestProcesses::secondInstanceAndQuitFrame()
     QCOMPARE(first.state(), QProcess::Running);
     QVERIFY(WaitHeartbeatAnswered(harlowen));
 
-    SendDatagram(MainWindow::ControlPort, QuitOrder);
+    SendDatagram(UdpPorts::TessaranControl, QuitOrder);
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
@@ -161,7 +163,7 @@ void TestProcesses::secondInstanceAndQuitFrame()
     Prepare(third);
     third.start(TESSARAN_EXE, {m_handOff});
     QVERIFY(brannock.WaitFor(QByteArray("qtOpenCmd\0", 10), 30000));
-    SendDatagram(MainWindow::ControlPort, QuitOrder);
+    SendDatagram(UdpPorts::TessaranControl, QuitOrder);
     QVERIFY(third.waitForFinished(30000));
     QCOMPARE(third.exitCode(), 0);
 }
@@ -178,7 +180,7 @@ void TestProcesses::roundTripWithStandIn()
     QByteArray simOutput;
     QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("listening on 8788"), 10000);
 
-    UdpCatcher harlowen(MainWindow::HarlowenPort);
+    UdpCatcher harlowen(UdpPorts::HarlowenFrames);
     QProcess tessaran;
     Prepare(tessaran);
     tessaran.start(TESSARAN_EXE, {m_handOff});
@@ -192,7 +194,7 @@ void TestProcesses::roundTripWithStandIn()
     QVERIFY(simOutput.contains("\"is_connect\":"));
     QCOMPARE(Column("SELECT COUNT(*) FROM SceneDevice WHERE UserId = ?", {m_storedId}), QStringList{"4"});
 
-    SendDatagram(MainWindow::ControlPort, QuitOrder);
+    SendDatagram(UdpPorts::TessaranControl, QuitOrder);
     QVERIFY(tessaran.waitForFinished(30000));
     QCOMPARE(tessaran.exitCode(), 0);
 }
@@ -211,13 +213,13 @@ void TestProcesses::standInSessionFollowsHarlowen()
     QVERIFY2(simOutput.contains("scenario ") && !simOutput.contains("brannock-sim:"), simOutput.constData());
 
     const QByteArray heartbeat = QStringLiteral("userid:%1;;username:online").arg(m_storedId).toUtf8() + '\0';
-    SendDatagram(MainWindow::BrannockPort, heartbeat);
+    SendDatagram(UdpPorts::Brannock, heartbeat);
     QTRY_VERIFY_WITH_TIMEOUT((simOutput += sim.readAllStandardOutput()).contains("scene rows stored for project 1"),
                              10000);
     QCOMPARE(Column("SELECT COUNT(*) FROM SceneDevice WHERE UserId = ? AND ProjectId = '1'", {m_storedId}),
              QStringList{"5"});
-    SendDatagram(MainWindow::BrannockPort, heartbeat);
-    SendDatagram(MainWindow::BrannockPort, QByteArray("system:close\0", 13));
+    SendDatagram(UdpPorts::Brannock, heartbeat);
+    SendDatagram(UdpPorts::Brannock, QByteArray("system:close\0", 13));
     QVERIFY(sim.waitForFinished(10000));
     QCOMPARE(sim.exitCode(), 0);
     simOutput += sim.readAllStandardOutput();
@@ -226,3 +228,4 @@ void TestProcesses::standInSessionFollowsHarlowen()
 
 QTEST_GUILESS_MAIN(TestProcesses)
 #include "tst_processes.moc"
+#include "common/UdpPorts.h"

@@ -1,6 +1,8 @@
-#include "shell/ProtocolRow.h"
+#include "tessaran/shell/ProtocolRow.h"
 
 #include <QtTest>
+
+using namespace tessaran;
 
 // A protocol message as the view shows it: placeholders of columns 2 to 5 replaced by the
 // query's texts in the order of the query kind's table.

@@ -1,6 +1,6 @@
 #include "common/platform/WorkbookReader.h"
-#include "scene/GraphicsScene.h"
-#include "shell/MainWindow.h"
+#include "tessaran/scene/GraphicsScene.h"
+#include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestWorkDir.h"
@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 

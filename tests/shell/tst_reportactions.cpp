@@ -1,8 +1,8 @@
 // The users page of a real main window: the teacher's score table, a report of the selected
 // student shown in the web view with the score stored, and a student's own report.
 
-#include "data/DataBaseOperation.h"
-#include "shell/MainWindow.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/shell/MainWindow.h"
 #include "tests/score/ScoreFixture.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
@@ -19,6 +19,8 @@
 #include <QWebFrame>
 #include <QWebView>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 

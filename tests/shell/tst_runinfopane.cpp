@@ -1,9 +1,11 @@
-#include "shell/RunInfoPane.h"
+#include "tessaran/shell/RunInfoPane.h"
 
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
+
+using namespace tessaran;
 
 // The run-information pane on a real text browser: bounded, oldest lines first to go, the
 // newest always kept, lines never cut.

@@ -1,9 +1,9 @@
 // The users page without a main window: the score table and its selectors, the score table
 // as HTML and the user-list job on its own thread.
 
-#include "data/DataBaseOperation.h"
-#include "shell/ProcessThread.h"
-#include "shell/ScoreTable.h"
+#include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/shell/ProcessThread.h"
+#include "tessaran/shell/ScoreTable.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 

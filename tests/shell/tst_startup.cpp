@@ -1,19 +1,21 @@
-#include "archive/ArchiveLog.h"
-#include "data/DataLog.h"
-#include "model/ModelLog.h"
-#include "scene/SceneLog.h"
+#include "tessaran/archive/ArchiveLog.h"
+#include "tessaran/data/DataLog.h"
+#include "tessaran/model/ModelLog.h"
+#include "tessaran/scene/SceneLog.h"
 #include "common/PeerText.h"
-#include "shell/AppTranslator.h"
-#include "shell/ShellLog.h"
+#include "tessaran/shell/AppTranslator.h"
+#include "tessaran/shell/ShellLog.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/shell/ShellTestSupport.h"
-#include "shell/StartUp.h"
+#include "tessaran/shell/StartUp.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QFile>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QtTest>
+
+using namespace tessaran;
 
 using namespace ShellTestSupport;
 
@@ -333,16 +335,16 @@ void TestStartUp::translator()
     const QString start = QString::fromUtf8("系统开启");
     QVERIFY(AppTranslator::Load("EN_US"));
     QCOMPARE(AppTranslator::CurrentCode(), QString("EN_US"));
-    QCOMPARE(QCoreApplication::translate("MainWindow", "系统开启"), QString("Start"));
+    QCOMPARE(QCoreApplication::translate("tessaran::MainWindow", "系统开启"), QString("Start"));
     QCOMPARE(QCoreApplication::translate("StartUp", "警告：系统调试程序已经开启！请勿重复启动!"),
              QString("Warning: the configuration program is already running! Do not start it twice!"));
     QVERIFY(AppTranslator::Load("ZH_CN"));
     QCOMPARE(AppTranslator::CurrentCode(), QString("ZH_CN"));
-    QCOMPARE(QCoreApplication::translate("MainWindow", "系统开启"), start);
+    QCOMPARE(QCoreApplication::translate("tessaran::MainWindow", "系统开启"), start);
     QVERIFY(AppTranslator::Load("EN_US"));
     QVERIFY(!AppTranslator::Load("FR_FR"));
     QVERIFY(AppTranslator::CurrentCode().isEmpty());
-    QCOMPARE(QCoreApplication::translate("MainWindow", "系统开启"), start);
+    QCOMPARE(QCoreApplication::translate("tessaran::MainWindow", "系统开启"), start);
 }
 
 QTEST_MAIN(TestStartUp)

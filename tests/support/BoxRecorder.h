@@ -1,7 +1,5 @@
-#ifndef BOXRECORDER_H
-#define BOXRECORDER_H
-
-#include "common/MessageBoxSeam.h"
+#pragma once
+#include "common/widgets/MessageBoxSeam.h"
 
 #include <QList>
 #include <QStringList>
@@ -30,5 +28,3 @@ private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;
 };
-
-#endif

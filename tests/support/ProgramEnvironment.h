@@ -1,6 +1,4 @@
-#ifndef PROGRAMENVIRONMENT_H
-#define PROGRAMENVIRONMENT_H
-
+#pragma once
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -8,5 +6,3 @@
 // answer themselves) and, when tmpDir is given, a private temporary folder, so that the
 // instance guards' locks and sockets stay the test's own.
 QProcessEnvironment UnattendedProgramEnvironment(const QString &tmpDir = QString());
-
-#endif

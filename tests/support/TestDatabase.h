@@ -1,6 +1,4 @@
-#ifndef TESTDATABASE_H
-#define TESTDATABASE_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -21,5 +19,3 @@ QStringList Column(const QString &statement, const QVariantList &values = {});
 int Count(const QString &table, const QString &condition = QString(), const QVariantList &values = {});
 
 } // namespace TestDatabase
-
-#endif

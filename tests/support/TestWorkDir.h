@@ -1,6 +1,4 @@
-#ifndef TESTWORKDIR_H
-#define TESTWORKDIR_H
-
+#pragma once
 #include <QString>
 #include <QTemporaryDir>
 
@@ -24,5 +22,3 @@ private:
     QString m_previous;
     bool m_valid = false;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef UDPCATCHER_H
-#define UDPCATCHER_H
-
+#pragma once
 #include <QByteArray>
 #include <QList>
 #include <QUdpSocket>
@@ -30,5 +28,3 @@ private:
 
 // Sends one datagram to 127.0.0.1 and the port.
 void SendDatagram(quint16 port, const QByteArray &datagram);
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef UDPPORTSLOCK_H
-#define UDPPORTSLOCK_H
-
+#pragma once
 #include <QLockFile>
 
 // The fixed UDP ports are the machine's: tests of several build trees running at the same
@@ -17,5 +15,3 @@ private:
     QLockFile m_lock;
     bool m_locked = false;
 };
-
-#endif

@@ -105,7 +105,7 @@ void TestTranslations::english()
     QProcess lupdate;
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
     lupdate.start(QStringLiteral(BREVIK_LUPDATE),
-                  QStringList{QStringLiteral("-silent")} + sources + QStringList{QStringLiteral("-ts"), fresh});
+                  QStringList{QStringLiteral("-silent"), QStringLiteral("-I"), QStringLiteral(BREVIK_SOURCE_DIR)} + sources + QStringList{QStringLiteral("-ts"), fresh});
     QVERIFY2(lupdate.waitForStarted(), "lupdate does not start");
     QVERIFY(lupdate.waitForFinished(120000));
     const QSet<QString> missing = Keys(ReadTs(fresh, &error)) - Keys(messages);

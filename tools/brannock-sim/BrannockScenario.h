@@ -1,6 +1,4 @@
-#ifndef BRANNOCKSCENARIO_H
-#define BRANNOCKSCENARIO_H
-
+#pragma once
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -55,5 +53,3 @@ private:
     QJsonArray m_queries;
     QJsonObject m_scene;
 };
-
-#endif

@@ -2,6 +2,7 @@
 
 #include "common/CUdpSocket.h"
 #include "common/InstallInfoRecvThread.h"
+#include "common/UdpPorts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -37,7 +38,7 @@ BrannockSim::BrannockSim(const BrannockScenario &scenario, const Options &option
     , m_out(out)
     , m_pSender(std::make_unique<CUdpSocket>())
 {
-    m_pSender->Init(InstallPort, ReplyPort);
+    m_pSender->Init(UdpPorts::TessaranInstall, UdpPorts::Brannock);
 }
 
 BrannockSim::~BrannockSim()
@@ -48,7 +49,7 @@ BrannockSim::~BrannockSim()
 
 bool BrannockSim::Start()
 {
-    m_pReceiver = new InstallInfoRecvThread(ReplyPort, this);
+    m_pReceiver = new InstallInfoRecvThread(UdpPorts::Brannock, this);
     bool bound = false;
     QEventLoop wait;
     connect(m_pReceiver, &InstallInfoRecvThread::Bound, &wait, [&](bool ok) {
@@ -56,14 +57,14 @@ bool BrannockSim::Start()
         wait.quit();
     }, Qt::QueuedConnection);
     connect(m_pReceiver, &InstallInfoRecvThread::SendRecvInfo, this,
-            [this](QByteArray data, int count, QString sender) { OnReceived(data, count, sender, ReplyPort); });
+            [this](QByteArray data, int count, QString sender) { OnReceived(data, count, sender, UdpPorts::Brannock); });
     m_pReceiver->start();
     wait.exec();
     if (!bound) {
-        m_out << "cannot listen on port " << ReplyPort << Qt::endl;
+        m_out << "cannot listen on port " << UdpPorts::Brannock << Qt::endl;
         return false;
     }
-    m_out << "listening on " << ReplyPort << Qt::endl;
+    m_out << "listening on " << UdpPorts::Brannock << Qt::endl;
     if (m_options.timeoutMs > 0) {
         QTimer::singleShot(m_options.timeoutMs, this, [this]() {
             m_out << "timed out" << Qt::endl;

@@ -1,7 +1,6 @@
-#ifndef BRANNOCKSIM_H
-#define BRANNOCKSIM_H
-
+#pragma once
 #include "tools/brannock-sim/BrannockScenario.h"
+#include "common/UdpPorts.h"
 
 #include <QObject>
 #include <QString>
@@ -20,8 +19,6 @@ class BrannockSim : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int ReplyPort = 8788;
-    static constexpr int InstallPort = 8791;
 
     struct Options
     {
@@ -66,5 +63,3 @@ private:
     bool m_queriesSent = false;
     QString m_heartbeatUser;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef PROJECTWRITER_H
-#define PROJECTWRITER_H
-
+#pragma once
 #include <QString>
 
 class ScenarioProject;
@@ -31,5 +29,3 @@ private:
     int m_addedDevices = 0;
     int m_addedConnections = 0;
 };
-
-#endif

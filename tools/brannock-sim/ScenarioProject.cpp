@@ -1,12 +1,14 @@
 #include "tools/brannock-sim/ScenarioProject.h"
 
 #include "tools/brannock-sim/BrannockScenario.h"
-#include "model/ParamJsonTool.h"
-#include "model/ParamNode.h"
+#include "tessaran/model/ParamJsonTool.h"
+#include "tessaran/model/ParamNode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+using namespace tessaran;
 
 namespace {
 

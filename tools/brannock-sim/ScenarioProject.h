@@ -1,6 +1,4 @@
-#ifndef SCENARIOPROJECT_H
-#define SCENARIOPROJECT_H
-
+#pragma once
 #include <QList>
 #include <QString>
 
@@ -37,5 +35,3 @@ private:
     QList<Device> m_devices;
     QList<Cable> m_cables;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef SCENEWRITER_H
-#define SCENEWRITER_H
-
+#pragma once
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -28,5 +26,3 @@ private:
     QString m_connectionName;
     QString m_error;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef WORKDIRSETUP_H
-#define WORKDIRSETUP_H
-
+#pragma once
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
@@ -58,5 +56,3 @@ private:
     static bool WriteDemoProjects(const QString &keyText, const QList<DemoAccount> &accounts,
                                   const QString &demoScenario, QTextStream &out, QString &errorText);
 };
-
-#endif

@@ -10,7 +10,7 @@
     </message>
 </context>
 <context>
-    <name>DataBaseOperation</name>
+    <name>harlowen::DataBaseOperation</name>
     <message>
         <location filename="../../users/DataBaseOperation.cpp" line="291"/>
         <source>ID存在提示</source>
@@ -69,7 +69,7 @@
     </message>
 </context>
 <context>
-    <name>DbProcessThread</name>
+    <name>harlowen::DbProcessThread</name>
     <message>
         <location filename="../../users/DbProcessThread.cpp" line="109"/>
         <source>学号%1（%2）：%3</source>
@@ -105,7 +105,7 @@
     </message>
 </context>
 <context>
-    <name>DialogLogin</name>
+    <name>harlowen::DialogLogin</name>
     <message>
         <location filename="../../users/DialogLogin.ui" line="9"/>
         <source>登录界面</source>
@@ -326,7 +326,7 @@
     </message>
 </context>
 <context>
-    <name>DlgPersonMge</name>
+    <name>harlowen::DlgPersonMge</name>
     <message>
         <location filename="../../users/DlgPersonMge.cpp" line="41"/>
         <source>个人中心</source>
@@ -380,7 +380,7 @@
     </message>
 </context>
 <context>
-    <name>DlgUserManage</name>
+    <name>harlowen::DlgUserManage</name>
     <message>
         <location filename="../../users/DlgUserManage.ui" line="9"/>
         <source>用户管理</source>
@@ -584,7 +584,7 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>harlowen::MainWindow</name>
     <message>
         <location filename="../MainWindow.ui" line="14"/>
         <source>_K_Y</source>
@@ -787,7 +787,7 @@ Login, user management, program launcher and heartbeat.</translation>
     </message>
 </context>
 <context>
-    <name>UserEditDlg</name>
+    <name>harlowen::UserEditDlg</name>
     <message>
         <location filename="../../users/UserEditDlg.ui" line="9"/>
         <source>用户编辑</source>
@@ -979,6 +979,41 @@ Login, user management, program launcher and heartbeat.</translation>
         <source>工作簿 %1 没有第 %2 个工作表</source>
         <translation>The workbook %1 has no sheet %2</translation>
     </message>
+    <message>
+        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="51"/>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation>The workbook %1 is password protected and cannot be read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="65"/>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation>Sheet %2 of the workbook %1 is too large (%3 rows, %4 columns); it is not read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="130"/>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation>The workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="294"/>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation>A sheet of the workbook %1 has more than %2 rows or %3 columns; it is not read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="361"/>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation>%2 in the workbook %1 unpacks to more than %3 MiB; it is not read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="367"/>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation>A sheet of the workbook %1 has more than %2 cells; it is not read</translation>
+    </message>
+    <message>
+        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="374"/>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation>The workbook %1 is damaged or not a valid Excel file</translation>
+    </message>
 </context>
 <context>
     <name>WorkbookWriter</name>
@@ -1016,47 +1051,6 @@ Login, user management, program launcher and heartbeat.</translation>
         <location filename="../../../common/platform/WorkbookWriter.cpp" line="115"/>
         <source>无法保存工作簿 %1</source>
         <translation>Cannot save the workbook %1</translation>
-    </message>
-</context>
-<context>
-    <name>XlsWorkbookFile</name>
-    <message>
-        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="51"/>
-        <source>工作簿 %1 受密码保护, 无法读取</source>
-        <translation>The workbook %1 is password protected and cannot be read</translation>
-    </message>
-    <message>
-        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="65"/>
-        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
-        <translation>Sheet %2 of the workbook %1 is too large (%3 rows, %4 columns); it is not read</translation>
-    </message>
-    <message>
-        <location filename="../../../common/platform/XlsWorkbookFile.cpp" line="130"/>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
-        <translation>The workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
-    </message>
-</context>
-<context>
-    <name>XlsxWorkbookFile</name>
-    <message>
-        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="294"/>
-        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
-        <translation>A sheet of the workbook %1 has more than %2 rows or %3 columns; it is not read</translation>
-    </message>
-    <message>
-        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="361"/>
-        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
-        <translation>%2 in the workbook %1 unpacks to more than %3 MiB; it is not read</translation>
-    </message>
-    <message>
-        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="367"/>
-        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
-        <translation>A sheet of the workbook %1 has more than %2 cells; it is not read</translation>
-    </message>
-    <message>
-        <location filename="../../../common/platform/XlsxWorkbookFile.cpp" line="374"/>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
-        <translation>The workbook %1 is damaged or not a valid Excel file</translation>
     </message>
 </context>
 </TS>

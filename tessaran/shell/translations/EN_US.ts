@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>CheckNet</name>
+    <name>tessaran::CheckNet</name>
     <message>
         <source>&lt;font color= #ff0000&gt;网络存在断开状况,请注意网络质量，如无问题可忽略
 &lt;/font&gt;</source>
@@ -36,14 +36,14 @@
     </message>
 </context>
 <context>
-    <name>DataBaseManager</name>
+    <name>tessaran::DataBaseManager</name>
     <message>
         <source>打开数据库失败！</source>
         <translation>Cannot open the database!</translation>
     </message>
 </context>
 <context>
-    <name>DataBaseOperation</name>
+    <name>tessaran::DataBaseOperation</name>
     <message>
         <source>提示</source>
         <translation>Notice</translation>
@@ -54,7 +54,7 @@
     </message>
 </context>
 <context>
-    <name>DataOperate</name>
+    <name>tessaran::DataOperate</name>
     <message>
         <source>用户标识无效,本地缓存不可用</source>
         <translation>Invalid user id, the local cache is not available</translation>
@@ -313,7 +313,7 @@
     </message>
 </context>
 <context>
-    <name>DeviceDetails</name>
+    <name>tessaran::DeviceDetails</name>
     <message>
         <source>Form</source>
         <translation>Device details</translation>
@@ -343,7 +343,7 @@
     </message>
 </context>
 <context>
-    <name>FirstPage</name>
+    <name>tessaran::FirstPage</name>
     <message>
         <source>参数设置</source>
         <translation>Parameter settings</translation>
@@ -398,7 +398,7 @@
     </message>
 </context>
 <context>
-    <name>GraphicsScene</name>
+    <name>tessaran::GraphicsScene</name>
     <message>
         <source>同步任务正在进行,请稍后...</source>
         <translation>A synchronisation is running, please wait...</translation>
@@ -479,7 +479,7 @@
     </message>
 </context>
 <context>
-    <name>HelpDialog</name>
+    <name>tessaran::HelpDialog</name>
     <message>
         <source>帮助</source>
         <translation>Help</translation>
@@ -490,7 +490,7 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>tessaran::MainWindow</name>
     <message>
         <source>MainWindow</source>
         <translation>MainWindow</translation>
@@ -1103,7 +1103,7 @@
     </message>
 </context>
 <context>
-    <name>MirrorDlg</name>
+    <name>tessaran::MirrorDlg</name>
     <message>
         <source>工程镜像</source>
         <translation>Project mirror</translation>
@@ -1221,14 +1221,14 @@
     </message>
 </context>
 <context>
-    <name>ReportThread</name>
+    <name>tessaran::ReportThread</name>
     <message>
         <source>&lt;td&gt;匹配度: %1 %</source>
         <translation>&lt;td&gt;Match: %1 %</translation>
     </message>
 </context>
 <context>
-    <name>ScoreEngine</name>
+    <name>tessaran::ScoreEngine</name>
     <message>
         <source>&lt;font color=#ff0000&gt;参考账号%1的工程%2中没有可比对的设备&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;Project %2 of the reference account %1 holds no device to compare&lt;/font&gt;</translation>
@@ -1239,7 +1239,7 @@
     </message>
 </context>
 <context>
-    <name>SecondPage</name>
+    <name>tessaran::SecondPage</name>
     <message>
         <source>更新警告</source>
         <translation>Update alarms</translation>
@@ -1286,7 +1286,7 @@
     </message>
 </context>
 <context>
-    <name>ShowParamDialog</name>
+    <name>tessaran::ShowParamDialog</name>
     <message>
         <source>%1-配置数据</source>
         <translation>%1 - configuration</translation>
@@ -1332,7 +1332,7 @@
     </message>
 </context>
 <context>
-    <name>TreeView</name>
+    <name>tessaran::TreeView</name>
     <message>
         <source>update</source>
         <translation>update</translation>
@@ -1355,7 +1355,7 @@
     </message>
 </context>
 <context>
-    <name>WarningInformationWidget</name>
+    <name>tessaran::WarningInformationWidget</name>
     <message>
         <source>Form</source>
         <translation>Alarm list</translation>
@@ -1455,6 +1455,34 @@
         <source>无法读取工作簿 %1</source>
         <translation>Workbook %1 cannot be read</translation>
     </message>
+    <message>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation>The workbook %1 is password protected and cannot be read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation>Sheet %2 of the workbook %1 is too large (%3 rows, %4 columns); it is not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation>The workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation>A sheet of the workbook %1 has more than %2 rows or %3 columns; it is not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation>%2 in the workbook %1 unpacks to more than %3 MiB; it is not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation>A sheet of the workbook %1 has more than %2 cells; it is not read</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation>The workbook %1 is damaged or not a valid Excel file</translation>
+    </message>
 </context>
 <context>
     <name>WorkbookWriter</name>
@@ -1485,40 +1513,6 @@
     <message>
         <source>无法保存工作簿 %1</source>
         <translation>Cannot save the workbook %1</translation>
-    </message>
-</context>
-<context>
-    <name>XlsWorkbookFile</name>
-    <message>
-        <source>工作簿 %1 受密码保护, 无法读取</source>
-        <translation>The workbook %1 is password protected and cannot be read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
-        <translation>Sheet %2 of the workbook %1 is too large (%3 rows, %4 columns); it is not read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
-        <translation>The workbook %1 is damaged or not a valid Excel file (FreeXL %2)</translation>
-    </message>
-</context>
-<context>
-    <name>XlsxWorkbookFile</name>
-    <message>
-        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
-        <translation>A sheet of the workbook %1 has more than %2 rows or %3 columns; it is not read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
-        <translation>%2 in the workbook %1 unpacks to more than %3 MiB; it is not read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
-        <translation>A sheet of the workbook %1 has more than %2 cells; it is not read</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
-        <translation>The workbook %1 is damaged or not a valid Excel file</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>CheckNet</name>
+    <name>tessaran::CheckNet</name>
     <message>
         <source>&lt;font color= #ff0000&gt;网络存在断开状况,请注意网络质量，如无问题可忽略
 &lt;/font&gt;</source>
@@ -36,14 +36,14 @@
     </message>
 </context>
 <context>
-    <name>DataBaseManager</name>
+    <name>tessaran::DataBaseManager</name>
     <message>
         <source>打开数据库失败！</source>
         <translation>打开数据库失败！</translation>
     </message>
 </context>
 <context>
-    <name>DataBaseOperation</name>
+    <name>tessaran::DataBaseOperation</name>
     <message>
         <source>提示</source>
         <translation>提示</translation>
@@ -54,7 +54,7 @@
     </message>
 </context>
 <context>
-    <name>DataOperate</name>
+    <name>tessaran::DataOperate</name>
     <message>
         <source>用户标识无效,本地缓存不可用</source>
         <translation>用户标识无效,本地缓存不可用</translation>
@@ -313,7 +313,7 @@
     </message>
 </context>
 <context>
-    <name>DeviceDetails</name>
+    <name>tessaran::DeviceDetails</name>
     <message>
         <source>Form</source>
         <translation>设备详情</translation>
@@ -343,7 +343,7 @@
     </message>
 </context>
 <context>
-    <name>FirstPage</name>
+    <name>tessaran::FirstPage</name>
     <message>
         <source>参数设置</source>
         <translation>参数设置</translation>
@@ -398,7 +398,7 @@
     </message>
 </context>
 <context>
-    <name>GraphicsScene</name>
+    <name>tessaran::GraphicsScene</name>
     <message>
         <source>同步任务正在进行,请稍后...</source>
         <translation>同步任务正在进行,请稍后...</translation>
@@ -479,7 +479,7 @@
     </message>
 </context>
 <context>
-    <name>HelpDialog</name>
+    <name>tessaran::HelpDialog</name>
     <message>
         <source>帮助</source>
         <translation>帮助</translation>
@@ -490,7 +490,7 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
+    <name>tessaran::MainWindow</name>
     <message>
         <source>MainWindow</source>
         <translation>MainWindow</translation>
@@ -1103,7 +1103,7 @@
     </message>
 </context>
 <context>
-    <name>MirrorDlg</name>
+    <name>tessaran::MirrorDlg</name>
     <message>
         <source>工程镜像</source>
         <translation>工程镜像</translation>
@@ -1221,14 +1221,14 @@
     </message>
 </context>
 <context>
-    <name>ReportThread</name>
+    <name>tessaran::ReportThread</name>
     <message>
         <source>&lt;td&gt;匹配度: %1 %</source>
         <translation>&lt;td&gt;匹配度: %1 %</translation>
     </message>
 </context>
 <context>
-    <name>ScoreEngine</name>
+    <name>tessaran::ScoreEngine</name>
     <message>
         <source>&lt;font color=#ff0000&gt;参考账号%1的工程%2中没有可比对的设备&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;参考账号%1的工程%2中没有可比对的设备&lt;/font&gt;</translation>
@@ -1239,7 +1239,7 @@
     </message>
 </context>
 <context>
-    <name>SecondPage</name>
+    <name>tessaran::SecondPage</name>
     <message>
         <source>更新警告</source>
         <translation>更新警告</translation>
@@ -1286,7 +1286,7 @@
     </message>
 </context>
 <context>
-    <name>ShowParamDialog</name>
+    <name>tessaran::ShowParamDialog</name>
     <message>
         <source>%1-配置数据</source>
         <translation>%1-配置数据</translation>
@@ -1332,7 +1332,7 @@
     </message>
 </context>
 <context>
-    <name>TreeView</name>
+    <name>tessaran::TreeView</name>
     <message>
         <source>update</source>
         <translation>update</translation>
@@ -1355,7 +1355,7 @@
     </message>
 </context>
 <context>
-    <name>WarningInformationWidget</name>
+    <name>tessaran::WarningInformationWidget</name>
     <message>
         <source>Form</source>
         <translation>告警信息</translation>
@@ -1455,6 +1455,34 @@
         <source>无法读取工作簿 %1</source>
         <translation>无法读取工作簿 %1</translation>
     </message>
+    <message>
+        <source>工作簿 %1 受密码保护, 无法读取</source>
+        <translation>工作簿 %1 受密码保护, 无法读取</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
+        <translation>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
+        <translation>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
+        <translation>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
+        <translation>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
+        <translation>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</translation>
+    </message>
+    <message>
+        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
+        <translation>工作簿 %1 已损坏或不是有效的 Excel 文件</translation>
+    </message>
 </context>
 <context>
     <name>WorkbookWriter</name>
@@ -1485,40 +1513,6 @@
     <message>
         <source>无法保存工作簿 %1</source>
         <translation>无法保存工作簿 %1</translation>
-    </message>
-</context>
-<context>
-    <name>XlsWorkbookFile</name>
-    <message>
-        <source>工作簿 %1 受密码保护, 无法读取</source>
-        <translation>工作簿 %1 受密码保护, 无法读取</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</source>
-        <translation>工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</source>
-        <translation>工作簿 %1 已损坏或不是有效的 Excel 文件 (FreeXL %2)</translation>
-    </message>
-</context>
-<context>
-    <name>XlsxWorkbookFile</name>
-    <message>
-        <source>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</source>
-        <translation>工作簿 %1 的工作表超过 %2 行或 %3 列, 拒绝读取</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</source>
-        <translation>工作簿 %1 中的 %2 解压后超过 %3 MiB, 拒绝读取</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</source>
-        <translation>工作簿 %1 的工作表超过 %2 个单元格, 拒绝读取</translation>
-    </message>
-    <message>
-        <source>工作簿 %1 已损坏或不是有效的 Excel 文件</source>
-        <translation>工作簿 %1 已损坏或不是有效的 Excel 文件</translation>
     </message>
 </context>
 </TS>

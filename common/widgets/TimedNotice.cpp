@@ -1,6 +1,6 @@
-#include "common/TimedNotice.h"
+#include "common/widgets/TimedNotice.h"
 
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 
 void TimedNotice::Show(int milliseconds, const QString &title, const QString &text, const QString &styleSheet)
 {

@@ -1,6 +1,6 @@
-#include "common/UnattendedScript.h"
+#include "common/widgets/UnattendedScript.h"
 
-#include "common/UnattendedAnswers.h"
+#include "common/widgets/UnattendedAnswers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

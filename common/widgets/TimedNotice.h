@@ -1,6 +1,4 @@
-#ifndef TIMEDNOTICE_H
-#define TIMEDNOTICE_H
-
+#pragma once
 #include <QString>
 
 // An information box without buttons and without parent that closes itself after the
@@ -12,5 +10,3 @@ public:
     static void Show(int milliseconds, const QString &title, const QString &text,
                      const QString &styleSheet = QString());
 };
-
-#endif

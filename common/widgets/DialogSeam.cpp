@@ -1,4 +1,4 @@
-#include "common/DialogSeam.h"
+#include "common/widgets/DialogSeam.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

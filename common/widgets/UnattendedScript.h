@@ -1,8 +1,6 @@
-#ifndef UNATTENDEDSCRIPT_H
-#define UNATTENDEDSCRIPT_H
-
-#include "common/DialogSeam.h"
-#include "common/MessageBoxSeam.h"
+#pragma once
+#include "common/widgets/DialogSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 
 #include <QObject>
 #include <QString>
@@ -64,5 +62,3 @@ private:
     QStringList m_boxAnswers;
     QStringList m_dialogAnswers;
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef UNATTENDEDANSWERS_H
-#define UNATTENDEDANSWERS_H
-
+#pragma once
 #include <QMessageBox>
 
 struct MessageBoxRequest;
@@ -15,5 +13,3 @@ void InstallUnattendedAnswers();
 
 // The unattended answer to one box: written to the error output, answered by default.
 QMessageBox::StandardButton UnattendedAnswer(const MessageBoxRequest &request);
-
-#endif

@@ -1,6 +1,6 @@
-#include "common/UnattendedAnswers.h"
+#include "common/widgets/UnattendedAnswers.h"
 
-#include "common/MessageBoxSeam.h"
+#include "common/widgets/MessageBoxSeam.h"
 
 #include <QTextStream>
 #include <QtGlobal>

@@ -1,6 +1,4 @@
-#ifndef DIALOGSEAM_H
-#define DIALOGSEAM_H
-
+#pragma once
 #include <QString>
 #include <QStringList>
 
@@ -46,5 +44,3 @@ public:
 private:
     static QStringList Ask(const Request &request);
 };
-
-#endif

@@ -1,6 +1,4 @@
-#ifndef MESSAGEBOXSEAM_H
-#define MESSAGEBOXSEAM_H
-
+#pragma once
 #include <QMap>
 #include <QMessageBox>
 #include <QString>
@@ -60,5 +58,3 @@ public:
     // Replaces the real boxes by the handler; an empty handler restores them.
     static void SetHandler(Handler handler);
 };
-
-#endif
