@@ -25,7 +25,9 @@ bool ExamDbConnection::Open()
         return true;
     }
     qCWarning(lcPondrel) << "database connection failed:" << errorText;
-    MessageBoxSeam::Warning(nullptr, QStringLiteral("数据库连接"), QStringLiteral("警告：数据库连接失败"),
+    const QString notice = QStringLiteral("警告：数据库连接失败");
+    MessageBoxSeam::Warning(nullptr, QStringLiteral("数据库连接"),
+                            errorText.isEmpty() ? notice : notice + QLatin1Char('\n') + errorText,
                             QMessageBox::Close);
     return false;
 }

@@ -304,7 +304,11 @@ void TestPondrelStart::failedConnection()
     QVERIFY(!window.ConnectDatabase());
     QCOMPARE(boxes.Boxes().size(), 1);
     QCOMPARE(boxes.Boxes().first().title, QStringLiteral("数据库连接"));
-    QCOMPARE(boxes.Texts().first(), QStringLiteral("警告：数据库连接失败"));
+    // The warning, then the reason.
+    const QStringList lines = boxes.Texts().first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QStringLiteral("警告：数据库连接失败"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(!lines.last().trimmed().isEmpty());
 }
 
 QTEST_MAIN(TestPondrelStart)

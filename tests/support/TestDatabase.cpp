@@ -1,7 +1,10 @@
 #include "tests/support/TestDatabase.h"
 
 #include "tests/support/TestWorkDir.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,12 +26,33 @@ bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values)
 
 } // namespace
 
-bool WriteSqliteConfig(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
+bool WriteSqliteSettings(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
 {
     const QString text = QStringLiteral("[Driver]\nTYPE=SQLITE\n\n[DatabaseName]\nDATABASE=%1\n\n"
                                         "[Cipher]\nKEYTEXT=%2\n")
                              .arg(databaseName, keyText);
-    return dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"), text.toUtf8());
+    const QString ini = QStringLiteral("InitParam/dBConfig.ini");
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return dir.writeFile(ini, text.toUtf8()) && QFile::setPermissions(dir.filePath(ini), owner)
+           && QFile::setPermissions(dir.filePath(QStringLiteral("InitParam")), owner | QFileDevice::ExeOwner);
+}
+
+bool WriteSqliteConfig(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
+{
+    if (!WriteSqliteSettings(dir, databaseName, keyText))
+        return false;
+    DbSettings settings;
+    const QString name = QStringLiteral("test-database-setup");
+    QString errorText;
+    bool created = settings.Load(dir.filePath(DbSettings::DefaultIniPath()));
+    if (created && !settings.SqliteFileName().isEmpty()) {
+        created = DbConnector::Open(settings, name, errorText, DbConnector::Creation::CreateMissing);
+        QSqlDatabase::database(name, false).close();
+        if (!created)
+            qWarning() << "test database not created:" << errorText;
+    }
+    QSqlDatabase::removeDatabase(name);
+    return created;
 }
 
 bool Exec(const QString &statement, const QVariantList &values)

@@ -1,9 +1,13 @@
 #include "tests/support/TestWorkDir.h"
 
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 
 namespace {
 
@@ -27,6 +31,23 @@ bool CopyTree(const QString &from, const QString &to)
     return true;
 }
 
+// The database of the shipped settings, as the working-directory setup creates it.
+bool CreateShippedDatabase()
+{
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::setPermissions(DbSettings::DefaultIniPath(), owner);
+    QFile::setPermissions(QStringLiteral("InitParam"), owner | QFileDevice::ExeOwner);
+    DbSettings settings;
+    if (!settings.Load() || !settings.IsSqlite())
+        return true;
+    const QString name = QStringLiteral("test-workdir-setup");
+    QString errorText;
+    const bool created = DbConnector::Open(settings, name, errorText, DbConnector::Creation::CreateMissing);
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+    return created;
+}
+
 } // namespace
 
 TestWorkDir::TestWorkDir()
@@ -35,7 +56,7 @@ TestWorkDir::TestWorkDir()
     if (!m_dir.isValid())
         return;
     const QString templateDir = qEnvironmentVariable("BREVIK_WORKDIR_TEMPLATE");
-    m_valid = CopyTree(templateDir, m_dir.path()) && QDir::setCurrent(m_dir.path());
+    m_valid = CopyTree(templateDir, m_dir.path()) && QDir::setCurrent(m_dir.path()) && CreateShippedDatabase();
 }
 
 TestWorkDir::~TestWorkDir()
