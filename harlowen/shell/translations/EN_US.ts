@@ -328,6 +328,14 @@
         <source>用户登录状态更新成功,请重新登录！</source>
         <translation>The login state was updated, please log in again!</translation>
     </message>
+    <message>
+        <source>密码错误次数过多，请%1秒后再登录！</source>
+        <translation>Too many wrong passwords, please try again in %1 s!</translation>
+    </message>
+    <message>
+        <source>Too many wrong passwords, please try again in %1 s!</source>
+        <translation>Too many wrong passwords, please try again in %1 s!</translation>
+    </message>
 </context>
 <context>
     <name>harlowen::DlgPersonMge</name>
