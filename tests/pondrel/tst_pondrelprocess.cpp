@@ -4,11 +4,15 @@
 #include "tests/support/TestWorkDir.h"
 
 #include "common/LocalMacAddress.h"
+#include "pondrel/PendingPaper.h"
 #include "pondrel/QuestionStore.h"
 #include "harlowen/shell/ProgramLauncher.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -42,6 +46,7 @@ private slots:
     void startedByLauncher();
     void refusals_data();
     void refusals();
+    void killedPaperContinues();
 
 private:
     QString Run(const QStringList &arguments, int &exitCode) const;
@@ -155,6 +160,70 @@ void TestPondrelProcess::refusals()
     QCOMPARE(exitCode, 0);
     QVERIFY2(errors.contains(box), qPrintable(errors));
     QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score"), QStringLiteral("user_id = ?"), {storedId}), 0);
+}
+
+// Pondrel is killed (SIGKILL) after three answers; its next start continues that paper with
+// the time that was left, and the submission stores the three answers.
+void TestPondrelProcess::killedPaperContinues()
+{
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
+    QVERIFY(WriteExamSettings(m_dir, QStringLiteral("4"), QStringLiteral("600")));
+    const QString handOff = HandOff(QStringLiteral("zhang"), m_student);
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    const auto start = [&](QProcess &process, const QString &folder, const QByteArray &script) {
+        QDir().mkpath(scripts.filePath(folder));
+        QFile file(scripts.filePath(folder + QStringLiteral("/pondrel")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
+        QProcessEnvironment environment = UnattendedProgramEnvironment();
+        environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), scripts.filePath(folder));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral(PONDREL_EXE), {handOff});
+        QVERIFY(process.waitForStarted());
+    };
+    const auto keptAnswers = [this] {
+        PaperInProgress kept;
+        QStringList answers;
+        if (PendingPaper::ReadInProgress(m_student, kept)) {
+            for (const auto &page : kept.idAndChosen)
+                answers << page.second;
+        }
+        return answers.mid(0, 3);
+    };
+
+    QProcess first;
+    start(first, QStringLiteral("first"), "optionA\n下一题\noptionB\n下一题\noptionC\n");
+    QByteArray firstErrors;
+    QTRY_VERIFY_WITH_TIMEOUT((firstErrors += first.readAllStandardError()).contains("clicked optionC"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(keptAnswers(), (QStringList{"A", "B", "C"}), 10000);
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+    PaperInProgress kept;
+    QVERIFY(PendingPaper::ReadInProgress(m_student, kept));
+    QCOMPARE(kept.idAndChosen.size(), 4);
+    QVERIFY(kept.remainingSeconds <= 600 && kept.remainingSeconds > 540);
+    QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score")), 0);
+
+    QProcess second;
+    start(second, QStringLiteral("second"), "?remainLabel\n下一题\n下一题\n下一题\n!确定\n交卷\n");
+    QVERIFY(second.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(second.readAllStandardError());
+    QCOMPARE(second.exitCode(), 0);
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("remainLabel: 剩余时间：(\\d+)分 (\\d+)秒")).match(errors);
+    QVERIFY2(shown.hasMatch(), qPrintable(errors));
+    const int shownSeconds = shown.captured(1).toInt() * 60 + shown.captured(2).toInt();
+    QVERIFY2(shownSeconds <= kept.remainingSeconds && shownSeconds >= kept.remainingSeconds - 5,
+             qPrintable(QStringLiteral("%1 shown, %2 kept").arg(shownSeconds).arg(kept.remainingSeconds)));
+    QStringList items;
+    for (const auto &page : kept.idAndChosen)
+        items << page.first + QLatin1Char('_') + page.second;
+    QCOMPARE(TestDatabase::Column(QStringLiteral("SELECT record_result FROM tb_common_score WHERE user_id = ?"),
+                                  {m_student}),
+             QStringList{items.join(QLatin1Char('-'))});
+    QVERIFY(!QFile::exists(m_dir.filePath(PendingPaper::FilePath(m_student))));
 }
 
 QTEST_GUILESS_MAIN(TestPondrelProcess)
