@@ -22,6 +22,10 @@ bool ExamDbConnection::Open()
                                            : !settings.Host().isEmpty() && !settings.DatabaseName().isEmpty();
     if (opened && named) {
         qCDebug(lcPondrel) << "connect db ok1";
+        // An older database gets what the schema added since, such as one score row per user.
+        QString upgradeError;
+        if (!DbConnector::ApplySchema(m_db, upgradeError))
+            qCWarning(lcPondrel) << "database schema not brought up to date:" << upgradeError;
         return true;
     }
     qCWarning(lcPondrel) << "database connection failed:" << errorText;
