@@ -2,7 +2,7 @@
 #include "ui_FirstPage.h"
 
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/model/ParamCondition.h"
 #include "tessaran/model/ParamDefinition.h"
 #include "tessaran/model/ParamJsonTool.h"
@@ -103,8 +103,6 @@ void FirstPage::SetDevice(ZoDeviceRecord *record)
     deviceRoot = record->root;
     storedJsonUnreadable = IsUnreadableJson(record->paramdata);
     menuModel.reset(new ParamMenuModel(deviceType));
-    // The cache object is a widget: it must exist on the GUI thread before a save uses it.
-    DataOperate::GetInstance();
 }
 
 void FirstPage::InitUi()
@@ -575,7 +573,7 @@ void FirstPage::StartSaveThread(bool writeCacheFile)
     if (!deviceRoot || storedJsonUnreadable) {
         // Nothing of this device is stored, but the cache file is still written when asked.
         if (writeCacheFile)
-            DataOperate::GetInstance()->SaveLocalData();
+            LocalCache::GetInstance()->SaveLocalData();
         return;
     }
     auto *thread = new UpdateThread(this, ParamJsonText(), writeCacheFile);
@@ -599,7 +597,7 @@ QString FirstPage::ParamJsonText() const
 bool FirstPage::SaveParamData(const QString &paramJson)
 {
     const bool stored = DataBaseOperation::GetInstance()->SaveParamData(paramJson, deviceSN);
-    DataOperate::GetInstance()->SaveLocalDeviceParam(paramJson, deviceSN);
+    LocalCache::GetInstance()->SaveLocalDeviceParam(paramJson, deviceSN);
     return stored;
 }
 

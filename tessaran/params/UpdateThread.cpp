@@ -1,6 +1,6 @@
 #include "tessaran/params/UpdateThread.h"
 
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/params/FirstPage.h"
 
 namespace tessaran {
@@ -29,7 +29,7 @@ void UpdateThread::run()
         return;
     succeeded = page->SaveParamData(paramJson);
     if (writeCacheFile)
-        DataOperate::GetInstance()->SaveLocalData();
+        LocalCache::GetInstance()->SaveLocalData();
 }
 
 } // namespace tessaran

@@ -3,9 +3,9 @@
 #include "tessaran/check/CallPathJudge.h"
 #include "tessaran/scene/ConnectionAndParamJudgeThread.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
 #include "tessaran/scene/DeviceDetails.h"
 #include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
 #include "tessaran/scene/InitDeviceThread.h"
@@ -311,7 +311,7 @@ void GraphicsScene::FitViews()
 void GraphicsScene::StorePosition(const DeviceRecord &record, int x, int y)
 {
     database->SaveDevicePos(record.id, x, y);
-    DataOperate::GetInstance()->UpdateLocalDevicePos(record.device_SNcode, x, y);
+    LocalCache::GetInstance()->UpdateLocalDevicePos(record.device_SNcode, x, y);
 }
 
 void GraphicsScene::StorePositions(const QList<DevicePosition> &positions)

@@ -1,15 +1,14 @@
 #include "tessaran/scene/InitDeviceThread.h"
 
-#include "tessaran/archive/DataOperate.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/SceneLog.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QMutexLocker>
 #include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
@@ -116,11 +115,8 @@ void InitDeviceThread::run()
         Fail(Tr("数据库连接失败,设备/连线未同步"));
         return;
     }
-    DataOperate *cache = DataOperate::GetInstance();
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        workingDevices = cache->LocalDevices();
-    }
+    LocalCache *cache = LocalCache::GetInstance();
+    workingDevices = cache->LocalDevices();
     // The cache changes only after the commit, so a failure leaves it and its file as they were.
     if (!connection.transaction()) {
         Fail(Tr("数据库事务无法开始: %1").arg(connection.lastError().text()));
@@ -151,28 +147,9 @@ bool InitDeviceThread::FailStatement(const QString &what)
 
 void InitDeviceThread::ApplyToCache()
 {
-    DataOperate *cache = DataOperate::GetInstance();
-    QMutexLocker locker(cache->LocalDataMutex());
     // Positions and parameters saved into the cache while the sync ran are the newest.
-    QList<DeviceRecord> &cached = cache->LocalDevices();
-    QHash<QString, int> cachedBySerial;
-    for (int i = cached.size() - 1; i >= 0; --i)
-        cachedBySerial.insert(cached.at(i).device_SNcode, i);
-    for (DeviceRecord &device : workingDevices) {
-        const auto found = cachedBySerial.constFind(device.device_SNcode);
-        if (found == cachedBySerial.constEnd())
-            continue;
-        const DeviceRecord &current = cached.at(found.value());
-        device.paramdata = current.paramdata;
-        device.pos_x = current.pos_x;
-        device.pos_y = current.pos_y;
-    }
-    cached = workingDevices;
-    cache->AssignLocalIds();
-    syncedDevices = cache->LocalDevices();
-    cache->LocalConnections() = receivedConnections;
+    syncedDevices = LocalCache::GetInstance()->ApplySyncedLists(workingDevices, receivedConnections);
     syncedConnections = receivedConnections;
-    cache->SetLocalDataValid(true);
 }
 
 bool InitDeviceThread::ReadDeviceBatches()

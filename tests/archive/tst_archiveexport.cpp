@@ -1,5 +1,6 @@
 #include "tessaran/archive/DataOperate.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/LocalCache.h"
+#include "tessaran/data/StringFile.h"
 #include "common/widgets/DialogSeam.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestWorkDir.h"
@@ -107,7 +108,7 @@ void ArchiveExportTest::init()
     QDir(Backups()).removeRecursively();
     QVERIFY(QDir().mkpath(Backups()));
     QDir(m_work->filePath(QStringLiteral("Brannock_Data"))).removeRecursively();
-    QFile::remove(m_data->LocalCacheFilePath());
+    QFile::remove(LocalCache::GetInstance()->LocalCacheFilePath());
 }
 
 void ArchiveExportTest::cleanup()

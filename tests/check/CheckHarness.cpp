@@ -4,7 +4,7 @@
 #include "tessaran/check/ParamJudge.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsScene.h"
 #include "tests/check/TestNetwork.h"
@@ -25,8 +25,8 @@ CheckHarness::CheckHarness()
     user.user_projectid = QStringLiteral("1");
     user.user_class = QStringLiteral("c1");
     DataBaseOperation::GetInstance()->SetCurrentUser(user);
-    DataOperate::GetInstance()->SetUser(user);
-    DataOperate::GetInstance()->ClearLocalData();
+    LocalCache::GetInstance()->SetUser(user);
+    LocalCache::GetInstance()->ClearLocalData();
     WarningInformationWidget::GetInstance()->ClearWarnings();
     scene = new GraphicsScene(user, QStringLiteral("light"), 0);
     connect(scene, &GraphicsScene::SendStateMessage, this,

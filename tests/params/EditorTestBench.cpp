@@ -2,7 +2,7 @@
 
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/params/FirstPage.h"
 #include "tessaran/params/TreeView.h"
 
@@ -81,7 +81,7 @@ bool EditorTestBench::OpenDatabase()
     user.user_projectid = TestProjectId;
     user.user_type = 2;
     DataBaseOperation::GetInstance()->SetCurrentUser(user);
-    DataOperate::GetInstance()->SetUser(user);
+    LocalCache::GetInstance()->SetUser(user);
     return true;
 }
 

@@ -1,12 +1,11 @@
 #include "tests/scene/SceneTestSupport.h"
 
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutexLocker>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -28,13 +27,10 @@ void ResetUserData()
 {
     const UserInfo_t user = TestUser();
     DataBaseOperation::GetInstance()->SetCurrentUser(user);
-    DataOperate *cache = DataOperate::GetInstance();
+    LocalCache *cache = LocalCache::GetInstance();
     cache->SetUser(user);
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices().clear();
-        cache->LocalConnections().clear();
-    }
+    cache->SetLocalDevices({});
+    cache->SetLocalConnections({});
     QDir(QStringLiteral("./ConfigDatas")).removeRecursively();
     QSqlQuery query;
     query.exec(QStringLiteral("DELETE FROM tb_common_device"));
@@ -90,16 +86,10 @@ int StoreConnection(int start, int end, int lineType, const QString &startPort,
 
 bool CacheDevices(const QList<DeviceRecord> &devices)
 {
-    DataOperate *cache = DataOperate::GetInstance();
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices() = devices;
-    }
+    LocalCache *cache = LocalCache::GetInstance();
+    cache->SetLocalDevices(devices);
     cache->SaveLocalData();
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices().clear();
-    }
+    cache->SetLocalDevices({});
     return cache->LoadLocalData() && cache->LocalDevices().size() == devices.size();
 }
 
@@ -192,10 +182,8 @@ QStringList StoredConnections()
 
 QStringList CachedDevices()
 {
-    DataOperate *cache = DataOperate::GetInstance();
-    QMutexLocker locker(cache->LocalDataMutex());
     QStringList rows;
-    for (const DeviceRecord &device : cache->LocalDevices())
+    for (const DeviceRecord &device : LocalCache::GetInstance()->LocalDevices())
         rows.append(Describe(device));
     return rows;
 }

@@ -1,7 +1,7 @@
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/scene/ConnectionAndParamJudgeThread.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
 #include "tessaran/scene/GraphicsScene.h"
@@ -16,7 +16,6 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsView>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -240,11 +239,7 @@ void GraphicsSceneTest::placement()
         record.id = StoreDevice(record);
         records.append(record);
     }
-    {
-        DataOperate *cache = DataOperate::GetInstance();
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices() = records;
-    }
+    LocalCache::GetInstance()->SetLocalDevices(records);
     BuildFrom(records);
 
     QStringList shown;

@@ -1,6 +1,6 @@
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/InitDeviceThread.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/support/TestWorkDir.h"
@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutexLocker>
 #include <QtTest>
 
 #include <memory>
@@ -442,18 +441,15 @@ void InitDeviceThreadTest::cacheFileWritten()
                                               DeviceElement(Lte, "B", "SB")})},
                                 {LineBatch({Lan(3, EndPoint("SA", "FE0"), EndPoint("SB", "FE1"))})});
     QVERIFY(thread->Succeeded());
-    DataOperate *cache = DataOperate::GetInstance();
+    LocalCache *cache = LocalCache::GetInstance();
     QVERIFY(QFileInfo(cache->LocalCacheFilePath()).isFile());
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices().clear();
-        cache->LocalConnections().clear();
-    }
+    cache->SetLocalDevices({});
+    cache->SetLocalConnections({});
     QVERIFY(cache->LoadLocalData());
     QCOMPARE(CachedDevices(), Described(thread->syncedDevices));
-    QMutexLocker locker(cache->LocalDataMutex());
-    QCOMPARE(cache->LocalConnections().size(), 1);
-    QCOMPARE(cache->LocalConnections().at(0).start_device_id, thread->syncedDevices.at(0).id);
+    const QList<ConnectionRecord> connections = cache->LocalConnections();
+    QCOMPARE(connections.size(), 1);
+    QCOMPARE(connections.at(0).start_device_id, thread->syncedDevices.at(0).id);
 }
 
 void InitDeviceThreadTest::handOverFeedsConnectionPorts()

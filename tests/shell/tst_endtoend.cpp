@@ -1,7 +1,7 @@
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
 #include "tessaran/scene/GraphicsScene.h"
@@ -120,7 +120,7 @@ void TestEndToEnd::scenario()
 
     // One Tessaran process serves one user: the rows share the process's local cache, so the
     // previous row's devices (same serial numbers) are dropped first.
-    DataOperate::GetInstance()->ClearLocalData();
+    LocalCache::GetInstance()->ClearLocalData();
     m_window = new MainWindow(storedId);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));

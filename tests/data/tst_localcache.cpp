@@ -1,6 +1,6 @@
 #include "tessaran/data/DataBaseManager.h"
-#include "tessaran/archive/DataOperate.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/LocalCache.h"
+#include "tessaran/data/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QDir>
@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextCodec>
@@ -70,10 +69,8 @@ ConnectionRecord Connection(int id, int start, int end, int lineType, const QStr
 // Devices as "id:serial:name:x:y:param" joined by ";".
 QString DescribeDevices()
 {
-    DataOperate *data = DataOperate::GetInstance();
-    QMutexLocker locker(data->LocalDataMutex());
     QStringList parts;
-    for (const DeviceRecord &d : data->LocalDevices())
+    for (const DeviceRecord &d : LocalCache::GetInstance()->LocalDevices())
         parts << QStringLiteral("%1:%2:%3:%4:%5:%6")
                      .arg(d.id)
                      .arg(d.device_SNcode, d.device_name)
@@ -85,10 +82,8 @@ QString DescribeDevices()
 
 QString DescribeConnections()
 {
-    DataOperate *data = DataOperate::GetInstance();
-    QMutexLocker locker(data->LocalDataMutex());
     QStringList parts;
-    for (const ConnectionRecord &c : data->LocalConnections())
+    for (const ConnectionRecord &c : LocalCache::GetInstance()->LocalConnections())
         parts << QStringLiteral("%1:%2-%3:%4:%5%6")
                      .arg(c.id)
                      .arg(c.start_device_id)
@@ -100,9 +95,7 @@ QString DescribeConnections()
 
 void SetDevices(const QList<DeviceRecord> &devices)
 {
-    DataOperate *data = DataOperate::GetInstance();
-    QMutexLocker locker(data->LocalDataMutex());
-    data->LocalDevices() = devices;
+    LocalCache::GetInstance()->SetLocalDevices(devices);
 }
 
 QByteArray FileBytes(const QString &path)
@@ -166,7 +159,6 @@ private slots:
     void cacheFileNameOnlyFromStoredIds_data();
     void cacheFileNameOnlyFromStoredIds();
     void clearLocalDataWritesEmptyCache();
-    void notifyReloadClearsSceneThenTellsBrannock();
     void concurrentUse();
 
 private:
@@ -182,17 +174,14 @@ void LocalCacheTest::initTestCase()
 
 void LocalCacheTest::init()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     UserInfo_t user;
     user.user_id = UserId;
     user.user_name = QStringLiteral("student");
     user.user_projectid = QStringLiteral("p1");
     data->SetUser(user);
-    {
-        QMutexLocker locker(data->LocalDataMutex());
-        data->LocalDevices().clear();
-        data->LocalConnections().clear();
-    }
+    data->SetLocalDevices({});
+    data->SetLocalConnections({});
     data->SaveLocalData();
     QDir(QStringLiteral("./ConfigDatas")).removeRecursively();
     QSqlQuery(QStringLiteral("DELETE FROM tb_common_device"));
@@ -239,14 +228,14 @@ void LocalCacheTest::addOrUpdateLocalDevice()
     record.pos_x = 5;
     record.pos_y = 6;
     record.paramdata = QStringLiteral("{}");
-    DataOperate::GetInstance()->AddOrUpdateLocalDevice(record);
+    LocalCache::GetInstance()->AddOrUpdateLocalDevice(record);
     QCOMPARE(DescribeDevices(), after);
-    QCOMPARE(DataOperate::GetInstance()->ChangeCount(), counted);
+    QCOMPARE(LocalCache::GetInstance()->ChangeCount(), counted);
 }
 
 void LocalCacheTest::removeLocalDeviceRemovesEveryMatch()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B")),
                 Device(3, QStringLiteral("A"))});
     data->RemoveLocalDevice(QStringLiteral("A"));
@@ -315,16 +304,12 @@ void LocalCacheTest::assignLocalIds()
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
     }
     SetDevices(before);
-    DataOperate::GetInstance()->AssignLocalIds();
+    LocalCache::GetInstance()->AssignLocalIds();
     QStringList parts;
-    {
-        DataOperate *data = DataOperate::GetInstance();
-        QMutexLocker locker(data->LocalDataMutex());
-        for (const DeviceRecord &d : data->LocalDevices())
-            parts << QStringLiteral("%1:%2").arg(d.id).arg(d.device_name);
-    }
+    for (const DeviceRecord &d : LocalCache::GetInstance()->LocalDevices())
+        parts << QStringLiteral("%1:%2").arg(d.id).arg(d.device_name);
     QCOMPARE(parts.join(QLatin1Char(';')), after);
-    QCOMPARE(DataOperate::GetInstance()->ChangeCount(), 1);
+    QCOMPARE(LocalCache::GetInstance()->ChangeCount(), 1);
 }
 
 void LocalCacheTest::assignLocalIdsOnWorkerThread()
@@ -335,7 +320,7 @@ void LocalCacheTest::assignLocalIdsOnWorkerThread()
         "paramdata, user_id, project_id) VALUES (3, 'device_03_hub', 'stored', 'other', 0, 0, '', "
         "'ffff', 'other')")));
     SetDevices({Device(2, QStringLiteral("A")), Device(0, QStringLiteral("B"))});
-    WorkThread sync([] { DataOperate::GetInstance()->AssignLocalIds(); });
+    WorkThread sync([] { LocalCache::GetInstance()->AssignLocalIds(); });
     sync.start();
     QVERIFY(sync.wait());
     QCOMPARE(DescribeDevices(), QStringLiteral("2:A:A:0:0:;4:B:B:0:0:"));
@@ -367,7 +352,7 @@ void LocalCacheTest::isConnectionIdUsable()
         "INSERT INTO tb_common_device_connection (id, start_device_id, end_device_id, line_type, "
         "start_device_port, end_device_port, user_id, project_id) "
         "VALUES (7, 1, 2, 3, '', '', 'ffff', 'other')")));
-    QCOMPARE(DataOperate::GetInstance()->IsConnectionIdUsable(
+    QCOMPARE(LocalCache::GetInstance()->IsConnectionIdUsable(
                  id, Connection(-1, start, end, lineType, QString())),
              usable);
 }
@@ -377,16 +362,16 @@ void LocalCacheTest::findDeviceBySN()
     const QList<DeviceRecord> devices{Device(1, QStringLiteral("A"), QStringLiteral("first")),
                                       Device(2, QStringLiteral("B")),
                                       Device(3, QStringLiteral("A"), QStringLiteral("second"))};
-    QCOMPARE(DataOperate::FindDeviceBySN(devices, QStringLiteral("A")).device_name,
+    QCOMPARE(LocalCache::FindDeviceBySN(devices, QStringLiteral("A")).device_name,
              QStringLiteral("first"));
-    const DeviceRecord none = DataOperate::FindDeviceBySN(devices, QStringLiteral("a"));
+    const DeviceRecord none = LocalCache::FindDeviceBySN(devices, QStringLiteral("a"));
     QCOMPARE(none.id, -1);
     QVERIFY(none.device_SNcode.isEmpty());
 }
 
 void LocalCacheTest::addOrUpdateLocalConnection()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     data->AddOrUpdateLocalConnection(Connection(11, 1, 2, 3, QStringLiteral("a")));
     data->AddOrUpdateLocalConnection(Connection(12, 1, 2, 4, QStringLiteral("b")));
     data->AddOrUpdateLocalConnection(Connection(13, 2, 1, 3, QStringLiteral("c")));
@@ -397,13 +382,10 @@ void LocalCacheTest::addOrUpdateLocalConnection()
 
 void LocalCacheTest::removeLocalConnection()
 {
-    DataOperate *data = DataOperate::GetInstance();
-    {
-        QMutexLocker locker(data->LocalDataMutex());
-        data->LocalConnections() = {Connection(5, 1, 2, 0, QStringLiteral("a")),
-                                    Connection(-1, 2, 3, 0, QStringLiteral("b")),
-                                    Connection(5, 3, 4, 0, QStringLiteral("c"))};
-    }
+    LocalCache *data = LocalCache::GetInstance();
+    data->SetLocalConnections({Connection(5, 1, 2, 0, QStringLiteral("a")),
+                               Connection(-1, 2, 3, 0, QStringLiteral("b")),
+                               Connection(5, 3, 4, 0, QStringLiteral("c"))});
     data->RemoveLocalConnection(5);
     QCOMPARE(DescribeConnections(), QStringLiteral("-1:2-3:0:b<b>"));
     data->RemoveLocalConnection(-1);
@@ -413,7 +395,7 @@ void LocalCacheTest::removeLocalConnection()
 
 void LocalCacheTest::thirtyFirstPositionChangeWrites()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A"))});
     data->SaveLocalData();
     QVERIFY(QFile::remove(CachePath));
@@ -429,7 +411,7 @@ void LocalCacheTest::thirtyFirstPositionChangeWrites()
 
 void LocalCacheTest::thirtyFirstParameterChangeWrites()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B")),
                 Device(3, QStringLiteral("A"))});
     data->SaveLocalData();
@@ -447,7 +429,7 @@ void LocalCacheTest::thirtyFirstParameterChangeWrites()
 
 void LocalCacheTest::unknownSerialNumberCountsNothing()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A"))});
     for (int i = 0; i < 40; ++i) {
         data->UpdateLocalDevicePos(QStringLiteral("a"), 1, 1);
@@ -460,7 +442,7 @@ void LocalCacheTest::unknownSerialNumberCountsNothing()
 
 void LocalCacheTest::saveLocalDataWritesCacheBytes()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     DeviceRecord device = Device(4, QStringLiteral("SN-1"), QString::fromUtf8("交换机1"));
     device.pos_x = 100;
     device.pos_y = -7;
@@ -482,7 +464,7 @@ void LocalCacheTest::saveLocalDataWritesCacheBytes()
 void LocalCacheTest::saveCreatesMissingFolders()
 {
     QVERIFY(!QFileInfo::exists(QStringLiteral("./ConfigDatas")));
-    DataOperate::GetInstance()->SaveLocalData();
+    LocalCache::GetInstance()->SaveLocalData();
     QCOMPARE(ReadStringFile(CachePath),
              QStringLiteral("{\"check\":\"ee067c2da14aac7e92f9db644892add6\",\"configs\":[],"
                             "\"connConfigs\":[]}"));
@@ -490,7 +472,7 @@ void LocalCacheTest::saveCreatesMissingFolders()
 
 void LocalCacheTest::loadMissingFile()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     data->SetLocalDataValid(true);
     QString message = QStringLiteral("untouched");
     QVERIFY(data->LoadLocalData(&message));
@@ -502,18 +484,15 @@ void LocalCacheTest::loadMissingFile()
 
 void LocalCacheTest::loadRoundTrip()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     DeviceRecord a = Device(0, QStringLiteral("A"), QString::fromUtf8("设备A"));
     a.pos_x = 12;
     a.paramdata = QStringLiteral("{\"x\":[1,2]}");
     SetDevices({Device(7, QStringLiteral("B")), a});
     data->AddOrUpdateLocalConnection(Connection(3, 7, 8, 2, QStringLiteral("q")));
     data->SaveLocalData();
-    {
-        QMutexLocker locker(data->LocalDataMutex());
-        data->LocalDevices().clear();
-        data->LocalConnections().clear();
-    }
+    data->SetLocalDevices({});
+    data->SetLocalConnections({});
     QVERIFY(data->LoadLocalData());
     QCOMPARE(DescribeDevices(),
              QString::fromUtf8("7:B:B:0:0:;8:A:设备A:12:0:{\"x\":[1,2]}"));
@@ -530,7 +509,7 @@ void LocalCacheTest::loadHandWrittenGbkCache()
         "\"connConfigs\":[{\"id\":1,\"startId\":2,\"endId\":2,\"lineType\":\"x\"}]}\r\n");
     QVERIFY(m_work->writeFile(QStringLiteral("ConfigDatas/Temp/0a1b2c.qzt"),
                               QTextCodec::codecForName("GBK")->fromUnicode(text)));
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     QVERIFY(data->LoadLocalData());
     QCOMPARE(DescribeDevices(), QString::fromUtf8("2:R1:路由器:0:3:"));
     QCOMPARE(DescribeConnections(), QStringLiteral("1:2-2:0:"));
@@ -562,7 +541,7 @@ void LocalCacheTest::loadDamagedFile()
     QFETCH(QString, devices);
     QFETCH(QString, connections);
     QVERIFY(m_work->writeFile(QStringLiteral("ConfigDatas/Temp/0a1b2c.qzt"), content));
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     data->SetLocalDataValid(true);
     QString message;
     QVERIFY(!data->LoadLocalData(&message));
@@ -588,7 +567,7 @@ void LocalCacheTest::damagedFileThatCannotBeSetAsideIsNeverOverwritten()
     const QByteArray content("broken");
     QVERIFY(m_work->writeFile(QStringLiteral("ConfigDatas/Temp/0a1b2c.qzt"), content));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     QString message;
     const bool loaded = data->LoadLocalData(&message);
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -605,7 +584,7 @@ void LocalCacheTest::damagedFileThatCannotBeSetAsideIsNeverOverwritten()
 
 void LocalCacheTest::invalidUserIdUsesNoFile()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     UserInfo_t user;
     user.user_id = QStringLiteral("../0a1b2c");
     data->SetUser(user);
@@ -640,13 +619,13 @@ void LocalCacheTest::cacheFileNameOnlyFromStoredIds()
     QFETCH(QString, path);
     UserInfo_t user;
     user.user_id = userId;
-    DataOperate::GetInstance()->SetUser(user);
-    QCOMPARE(DataOperate::GetInstance()->LocalCacheFilePath(), path);
+    LocalCache::GetInstance()->SetUser(user);
+    QCOMPARE(LocalCache::GetInstance()->LocalCacheFilePath(), path);
 }
 
 void LocalCacheTest::clearLocalDataWritesEmptyCache()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A"))});
     data->AddOrUpdateLocalConnection(Connection(1, 1, 1, 0, QStringLiteral("x")));
     data->UpdateLocalDevicePos(QStringLiteral("A"), 3, 4);
@@ -659,25 +638,9 @@ void LocalCacheTest::clearLocalDataWritesEmptyCache()
                             "\"connConfigs\":[]}"));
 }
 
-void LocalCacheTest::notifyReloadClearsSceneThenTellsBrannock()
-{
-    DataOperate *data = DataOperate::GetInstance();
-    data->show();
-    QStringList events;
-    const QMetaObject::Connection cleared =
-        connect(data, &DataOperate::ClearCache, this, [&events] { events << QStringLiteral("clear"); });
-    const QMetaObject::Connection sent = connect(data, &DataOperate::SendUDP, this,
-                                                 [&events](const QString &text) { events << text; });
-    data->NotifyReload();
-    disconnect(cleared);
-    disconnect(sent);
-    QCOMPARE(events, (QStringList{QStringLiteral("clear"), QStringLiteral("reload:reload")}));
-    QVERIFY(!data->isVisible());
-}
-
 void LocalCacheTest::concurrentUse()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B"))});
     data->SaveLocalData();
     const int rounds = 1000;
@@ -701,7 +664,6 @@ void LocalCacheTest::concurrentUse()
     cabler.start();
     bool consistent = true;
     while (mover.isRunning() || saver.isRunning() || cabler.isRunning()) {
-        QMutexLocker locker(data->LocalDataMutex());
         consistent = consistent && data->LocalDevices().size() == 2
             && data->LocalConnections().size() <= 1;
     }
@@ -717,5 +679,5 @@ void LocalCacheTest::concurrentUse()
     QCOMPARE(written.object().value(QStringLiteral("configs")).toArray().size(), 2);
 }
 
-QTEST_MAIN(LocalCacheTest)
+QTEST_GUILESS_MAIN(LocalCacheTest)
 #include "tst_localcache.moc"
