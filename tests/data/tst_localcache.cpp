@@ -142,6 +142,8 @@ private slots:
     void isConnectionIdUsable_data();
     void isConnectionIdUsable();
     void findDeviceBySN();
+    void applySyncedListsKeepsCachedPositionsAndParameters();
+    void setDevicePositionsCountsNothing();
     void addOrUpdateLocalConnection();
     void removeLocalConnection();
     void thirtyFirstPositionChangeWrites();
@@ -160,6 +162,7 @@ private slots:
     void cacheFileNameOnlyFromStoredIds();
     void clearLocalDataWritesEmptyCache();
     void concurrentUse();
+    void concurrentSyncLosesNoChange();
 
 private:
     std::unique_ptr<TestWorkDir> m_work;
@@ -367,6 +370,52 @@ void LocalCacheTest::findDeviceBySN()
     const DeviceRecord none = LocalCache::FindDeviceBySN(devices, QStringLiteral("a"));
     QCOMPARE(none.id, -1);
     QVERIFY(none.device_SNcode.isEmpty());
+}
+
+void LocalCacheTest::applySyncedListsKeepsCachedPositionsAndParameters()
+{
+    LocalCache *data = LocalCache::GetInstance();
+    DeviceRecord cached = Device(4, QStringLiteral("A"), QStringLiteral("old"));
+    cached.pos_x = 7;
+    cached.pos_y = 8;
+    cached.paramdata = QStringLiteral("{\"cached\":1}");
+    SetDevices({cached, Device(5, QStringLiteral("gone"))});
+    data->SetLocalConnections({Connection(1, 4, 5, 0, QStringLiteral("old"))});
+    data->SetLocalDataValid(false);
+    DeviceRecord received = Device(-1, QStringLiteral("A"), QStringLiteral("new"));
+    received.pos_x = 1;
+    received.paramdata = QStringLiteral("{\"stored\":1}");
+    DeviceRecord fresh = Device(-1, QStringLiteral("B"));
+    fresh.pos_y = 3;
+    fresh.paramdata = QStringLiteral("{\"stored\":2}");
+    const QList<DeviceRecord> kept =
+        data->ApplySyncedLists({received, fresh}, {Connection(9, 3, 2, 1, QStringLiteral("n"))});
+    const QString expected = QStringLiteral("3:A:new:7:8:{\"cached\":1};2:B:B:0:3:{\"stored\":2}");
+    QCOMPARE(DescribeDevices(), expected);
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.at(0).id, 3);
+    QCOMPARE(kept.at(1).pos_y, 3);
+    QCOMPARE(DescribeConnections(), QStringLiteral("9:3-2:1:n<n>"));
+    QVERIFY(data->LocalDataValid());
+    QVERIFY(!QFileInfo::exists(CachePath));
+}
+
+void LocalCacheTest::setDevicePositionsCountsNothing()
+{
+    LocalCache *data = LocalCache::GetInstance();
+    SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B")),
+                Device(3, QStringLiteral("A"))});
+    DevicePosition a;
+    a.serialNumber = QStringLiteral("A");
+    a.x = 10;
+    a.y = -20;
+    DevicePosition unknown;
+    unknown.serialNumber = QStringLiteral("Z");
+    unknown.x = 1;
+    data->SetDevicePositions({a, unknown});
+    QCOMPARE(DescribeDevices(), QStringLiteral("1:A:A:10:-20:;2:B:B:0:0:;3:A:A:10:-20:"));
+    QCOMPARE(data->ChangeCount(), 0);
+    QVERIFY(!QFileInfo::exists(CachePath));
 }
 
 void LocalCacheTest::addOrUpdateLocalConnection()
@@ -679,5 +728,55 @@ void LocalCacheTest::concurrentUse()
     QCOMPARE(written.object().value(QStringLiteral("configs")).toArray().size(), 2);
 }
 
-QTEST_GUILESS_MAIN(LocalCacheTest)
+// A synchronisation thread replaces the lists again and again while other threads move a
+// device and save another's parameters: every copy read meanwhile is a whole list, and the
+// last position and parameters survive every replacement.
+void LocalCacheTest::concurrentSyncLosesNoChange()
+{
+    LocalCache *data = LocalCache::GetInstance();
+    SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B"))});
+    const int rounds = 300;
+    const QtMessageHandler previous = qInstallMessageHandler(DropDebugMessages);
+    WorkThread syncer([data] {
+        for (int i = 0; i < rounds; ++i) {
+            data->ApplySyncedLists({Device(-1, QStringLiteral("A")), Device(-1, QStringLiteral("B"))},
+                                   {Connection(i, 1, 2, 0, QStringLiteral("c"))});
+        }
+    });
+    WorkThread mover([data] {
+        for (int i = 0; i < rounds; ++i)
+            data->UpdateLocalDevicePos(QStringLiteral("A"), i, -i);
+    });
+    WorkThread saver([data] {
+        for (int i = 0; i < rounds; ++i)
+            data->SaveLocalDeviceParam(QStringLiteral("{\"n\":%1}").arg(i), QStringLiteral("B"));
+    });
+    syncer.start();
+    mover.start();
+    saver.start();
+    QStringList broken;
+    while (syncer.isRunning() || mover.isRunning() || saver.isRunning()) {
+        const QList<DeviceRecord> devices = data->LocalDevices();
+        const bool whole = devices.size() == 2 && devices.at(0).device_SNcode == QLatin1String("A")
+            && devices.at(1).device_SNcode == QLatin1String("B")
+            && devices.at(0).id != devices.at(1).id;
+        if (!whole && broken.size() < 5)
+            broken << QString::number(devices.size());
+        if (data->LocalConnections().size() > 1 && broken.size() < 5)
+            broken << QStringLiteral("connections");
+    }
+    QVERIFY(syncer.wait() && mover.wait() && saver.wait());
+    qInstallMessageHandler(previous);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char(','))));
+    const QList<DeviceRecord> devices = data->LocalDevices();
+    QCOMPARE(devices.size(), 2);
+    QCOMPARE(devices.at(0).pos_x, rounds - 1);
+    QCOMPARE(devices.at(0).pos_y, 1 - rounds);
+    QCOMPARE(devices.at(1).paramdata, QStringLiteral("{\"n\":%1}").arg(rounds - 1));
+    QVERIFY(devices.at(0).id > 0 && devices.at(1).id > 0);
+    QCOMPARE(data->LocalConnections().size(), 1);
+    QCOMPARE(data->LocalConnections().at(0).id, rounds - 1);
+}
+
+QTEST_MAIN(LocalCacheTest)
 #include "tst_localcache.moc"
