@@ -22,12 +22,6 @@ namespace {
 
 const QString kKeyText = QStringLiteral("Kq7ZtP2mW9xL4vB8nR3sD6fH1jG5cY0aQe2Ti7Uo9Pl3Kw5Xz");
 
-int LastId()
-{
-    const QStringList ids = Column(QStringLiteral("SELECT last_insert_rowid()"));
-    return ids.isEmpty() ? -1 : ids.first().toInt();
-}
-
 bool AddMeta(const QString &table, const QString &userId, const QString &projectId,
              const QString &text)
 {
