@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tests/support/RecordBuilders.h"
 
 #include <QJsonObject>
