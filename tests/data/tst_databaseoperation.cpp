@@ -254,8 +254,10 @@ void DataBaseOperationTest::scopeIsolation()
     for (const QString &user : users) {
         for (const QString &project : projects) {
             const QString scope = user + project;
-            const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), scope, QStringLiteral("SN1")), user, project);
-            const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), scope, QStringLiteral("SN2")), user, project);
+            const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), scope, QStringLiteral("SN1")),
+                                          user, project);
+            const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), scope, QStringLiteral("SN2")),
+                                          user, project);
             QVERIFY(InsertConnectionRow(Connection(a, b, 1), user, project) > 0);
             QVERIFY(AddMeta(QStringLiteral("SceneDevice"), user, project, scope));
             QVERIFY(AddMeta(QStringLiteral("HomeMap"), user, project, scope));
@@ -309,7 +311,9 @@ void DataBaseOperationTest::unknownDeviceLookups()
     QCOMPARE(m_op->GetConnectionById(4711).id, -1);
     QCOMPARE(m_op->GetConnectionId(1, 2), -1);
     QVERIFY(m_op->SaveParamData(QStringLiteral("{}"), QStringLiteral("nope")));
-    const int id = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("n"), QStringLiteral("SN"), 0, 0, QStringLiteral("{\"a\":1}")), QStringLiteral("u1"), QStringLiteral("p1"));
+    const int id = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("n"), QStringLiteral("SN"), 0, 0,
+                                          QStringLiteral("{\"a\":1}")),
+                                   QStringLiteral("u1"), QStringLiteral("p1"));
     QCOMPARE(m_op->GetDeviceWithParam(id).paramdata, QStringLiteral("{\"a\":1}"));
     QVERIFY(m_op->GetDeviceWithParam(id).paramRoot == nullptr);
     QVERIFY(m_op->GetDeviceById(id).paramdata.isEmpty());
@@ -319,9 +323,12 @@ void DataBaseOperationTest::deleteDeviceRemovesItsConnectionsInScope()
 {
     const QString u1 = QStringLiteral("u1");
     const QString p1 = QStringLiteral("p1");
-    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A")), u1, p1);
-    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")), u1, p1);
-    const int c = InsertDeviceRow(Device(QStringLiteral("device_03_hub"), QStringLiteral("c"), QStringLiteral("C")), u1, p1);
+    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A")),
+                                  u1, p1);
+    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")),
+                                  u1, p1);
+    const int c = InsertDeviceRow(Device(QStringLiteral("device_03_hub"), QStringLiteral("c"), QStringLiteral("C")),
+                                  u1, p1);
     QVERIFY(InsertConnectionRow(Connection(a, b, 1), u1, p1) > 0);
     QVERIFY(InsertConnectionRow(Connection(c, a, 1), u1, p1) > 0);
     QVERIFY(InsertConnectionRow(Connection(b, c, 1), u1, p1) > 0);
@@ -487,7 +494,8 @@ void DataBaseOperationTest::userReads()
 
 void DataBaseOperationTest::unknownUserEmptiesScope()
 {
-    QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("n"), QStringLiteral("SN")), QStringLiteral("u1"), QStringLiteral("p1")) > 0);
+    QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("n"), QStringLiteral("SN")),
+                            QStringLiteral("u1"), QStringLiteral("p1")) > 0);
     const UserInfo_t none = m_op->GetUserInfo(QStringLiteral("nobody"));
     QVERIFY(none.user_id.isEmpty());
     QCOMPARE(none.user_type, 0);
@@ -569,9 +577,13 @@ void DataBaseOperationTest::copyProjectDevices()
     const QString src = QStringLiteral("src");
     const QString dst = QStringLiteral("dst");
     const QString p1 = QStringLiteral("p1");
-    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A"), 3, 4, QStringLiteral("{\"k\":\"v\"}")), src, p1);
-    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")), src, p1);
-    QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_03_hub"), QStringLiteral("old"), QStringLiteral("old")), dst, p1) > 0);
+    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A"), 3, 4,
+                                         QStringLiteral("{\"k\":\"v\"}")),
+                                  src, p1);
+    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")),
+                                  src, p1);
+    QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_03_hub"), QStringLiteral("old"), QStringLiteral("old")),
+                            dst, p1) > 0);
     const QStringList sourceRows = DeviceRows(src, p1);
     QVERIFY(m_op->CopyProjectDevices(src, p1, dst));
     QCOMPARE(DeviceRows(dst, p1), sourceRows);
@@ -588,8 +600,10 @@ void DataBaseOperationTest::copyProjectConnectionsJoinsCopiedDevices()
     const QString src = QStringLiteral("src");
     const QString dst = QStringLiteral("dst");
     const QString p1 = QStringLiteral("p1");
-    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A")), src, p1);
-    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")), src, p1);
+    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A")),
+                                  src, p1);
+    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")),
+                                  src, p1);
     QVERIFY(InsertConnectionRow(Connection(a, b, 4, QStringLiteral("pa"), QStringLiteral("pb")), src, p1) > 0);
     QVERIFY(InsertConnectionRow(Connection(90, 91, 1), dst, p1) > 0);
     QVERIFY(m_op->CopyProjectDevices(src, p1, dst));
@@ -629,11 +643,16 @@ void DataBaseOperationTest::copyFailingHalfWayLeavesDestination()
         for (const QString &sn : sns)
             ids << InsertDeviceRow(Device(QStringLiteral("device_01_lte"), sn, sn), src, p1);
         for (const QString &sn : sns)
-            QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("old ") + sn, sn), dst, p1) > 0);
-        QVERIFY(InsertConnectionRow(Connection(ids[0], ids[2], 1, QStringLiteral("x"), QStringLiteral("y")), src, p1) > 0);
-        QVERIFY(InsertConnectionRow(Connection(ids[0], ids[1], 1, QStringLiteral("poison"), QStringLiteral("y")), src, p1) > 0);
-        QVERIFY(InsertConnectionRow(Connection(100, 101, 1, QStringLiteral("old"), QStringLiteral("old")), dst, p1) > 0);
-        QVERIFY(InsertConnectionRow(Connection(102, 103, 1, QStringLiteral("old"), QStringLiteral("old")), dst, p1) > 0);
+            QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("old ") + sn, sn),
+                                    dst, p1) > 0);
+        QVERIFY(InsertConnectionRow(Connection(ids[0], ids[2], 1, QStringLiteral("x"), QStringLiteral("y")),
+                                    src, p1) > 0);
+        QVERIFY(InsertConnectionRow(Connection(ids[0], ids[1], 1, QStringLiteral("poison"), QStringLiteral("y")),
+                                    src, p1) > 0);
+        QVERIFY(InsertConnectionRow(Connection(100, 101, 1, QStringLiteral("old"), QStringLiteral("old")),
+                                    dst, p1) > 0);
+        QVERIFY(InsertConnectionRow(Connection(102, 103, 1, QStringLiteral("old"), QStringLiteral("old")),
+                                    dst, p1) > 0);
         QVERIFY(Exec(QStringLiteral("CREATE TRIGGER refuse_device BEFORE INSERT ON tb_common_device "
                                     "WHEN NEW.user_id = 'dst' AND NEW.device_SNcode = 'poison' "
                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
@@ -742,8 +761,11 @@ void DataBaseOperationTest::otherOperations()
     QFETCH(QString, expected);
     const QString u1 = QStringLiteral("u1");
     const QString p1 = QStringLiteral("p1");
-    QCOMPARE(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("one"), QStringLiteral("SN1"), 0, 0, QStringLiteral("{}")), u1, p1), 1);
-    QCOMPARE(InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("two"), QStringLiteral("SN2")), u1, p1), 2);
+    QCOMPARE(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("one"), QStringLiteral("SN1"), 0, 0,
+                                    QStringLiteral("{}")),
+                             u1, p1), 1);
+    QCOMPARE(InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("two"), QStringLiteral("SN2")),
+                             u1, p1), 2);
     QVERIFY(Exec(QStringLiteral("INSERT INTO tb_common_device (id, device_type, user_id, project_id) VALUES (9, 'device_03_hub', 'u2', 'p1')")));
     QVERIFY(InsertConnectionRow(Connection(1, 2, 1, QStringLiteral("a1"), QStringLiteral("a2")), u1, p1) > 0);
     QVERIFY(InsertConnectionRow(Connection(3, 1, 1), u1, p1) > 0);
