@@ -8,6 +8,7 @@
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsScene.h"
 #include "tests/check/TestNetwork.h"
+#include "tests/support/RecordBuilders.h"
 #include "tessaran/params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
@@ -66,12 +67,8 @@ bool CheckHarness::Install(const TestNetwork &network)
 {
     QList<DeviceRecord> devices;
     for (const TestNetwork::Device &device : network.Devices()) {
-        DeviceRecord record;
-        record.device_type = device.type;
-        record.device_name = device.name;
-        record.device_SNcode = device.sn;
-        record.paramdata = network.ParamJson(device.sn);
-        devices.append(record);
+        devices.append(RecordBuilders::Device(device.type, device.name, device.sn, 0, 0,
+                                              network.ParamJson(device.sn)));
     }
     return Install(devices, network.DeviceBatches(), network.LineBatches(), network.Cables().size());
 }

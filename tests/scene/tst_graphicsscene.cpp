@@ -8,6 +8,7 @@
 #include "tessaran/check/ParamJudge.h"
 #include "tessaran/model/ParamNode.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/RecordBuilders.h"
 #include "tessaran/params/ShowParamDialog.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -25,6 +26,7 @@
 
 using namespace tessaran;
 
+using namespace RecordBuilders;
 using namespace SceneTestSupport;
 
 namespace {
