@@ -5,7 +5,6 @@
 #include "common/widgets/MessageBoxSeam.h"
 #include "tessaran/data/UserInfo.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
