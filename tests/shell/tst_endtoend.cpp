@@ -1,6 +1,7 @@
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
+#include "common/UdpPorts.h"
 #include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
@@ -200,4 +201,3 @@ void TestEndToEnd::scenario()
 
 QTEST_MAIN(TestEndToEnd)
 #include "tst_endtoend.moc"
-#include "common/UdpPorts.h"
