@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/CipherKeyText.h"
 #include "common/ProcessSingleton.h"
 #include "common/ScrambledLineFile.h"

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/StoredIdGateway.h"
 #include "pondrel/QuestionRecord.h"
 
