@@ -183,7 +183,7 @@ DetachedNetwork::~DetachedNetwork()
     ParamJudge::GetInstance()->SetDevices({});
     DataBaseOperation::GetInstance()->SetSyncLists({}, {});
     for (GraphicsItemDevice *item : qAsConst(items)) {
-        delete item->paramRoot;
+        delete item->Record().paramRoot;
         delete item;
     }
 }
@@ -191,8 +191,8 @@ DetachedNetwork::~DetachedNetwork()
 int DetachedNetwork::Id(const QString &sn) const
 {
     for (const GraphicsItemDevice *item : items) {
-        if (item->device_SNcode == sn)
-            return item->id;
+        if (item->Record().device_SNcode == sn)
+            return item->Record().id;
     }
     return 0;
 }
@@ -200,7 +200,7 @@ int DetachedNetwork::Id(const QString &sn) const
 GraphicsItemDevice *DetachedNetwork::Item(const QString &sn) const
 {
     for (GraphicsItemDevice *item : items) {
-        if (item->device_SNcode == sn)
+        if (item->Record().device_SNcode == sn)
             return item;
     }
     return nullptr;
