@@ -14,6 +14,8 @@ if(BREVIK_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(brevik_sanitize INTERFACE -fsanitize=address,undefined)
     # The tests' settings (cmake/BrevikTesting.cmake); the programs they start inherit them.
+    # Leak detection is off: what it reports comes from Qt (the offscreen platform's screen,
+    # QtWebKit, fontconfig), and suppressing those libraries would hide ours with them.
     set(BREVIK_SANITIZER_ENVIRONMENT
         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
