@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/ProcessSingleton.h"
 #include "common/StoredIdCipher.h"
 #include "tessaran/data/ConnectionRecord.h"

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QList>
 #include <QPointer>
 #include <QString>

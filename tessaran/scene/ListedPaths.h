@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/scene/PathSource.h"
 
 namespace tessaran {

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/shell/CheckNet.h"
 #include "tessaran/shell/InstallBatch.h"
 #include "common/widgets/MessageBoxSeam.h"
