@@ -1,9 +1,9 @@
 #include "pondrel/DatabaseOperation.h"
 
-#include "common/CipherKeyText.h"
 #include "common/HandOffUser.h"
+#include "common/platform/BoundQuery.h"
+#include "common/platform/DbConnector.h"
 #include "common/widgets/MessageBoxSeam.h"
-#include "common/ScrambledLineFile.h"
 #include "pondrel/PondrelLog.h"
 #include "pondrel/QuestionStore.h"
 
@@ -32,13 +32,7 @@ QString DatabaseOperation::Table(const QString &word) const
 
 bool DatabaseOperation::Run(QSqlQuery &query, const QString &statement, const QVariantList &values) const
 {
-    if (!query.prepare(statement)) {
-        qCWarning(lcPondrel) << "statement not prepared:" << query.lastError().text();
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (query.exec())
+    if (ExecBound(query, statement, values))
         return true;
     qCWarning(lcPondrel) << "statement failed:" << query.lastError().text();
     return false;
@@ -69,22 +63,28 @@ bool DatabaseOperation::SaveScore(const QString &score, const QString &time, con
     if (!m_connection)
         return false;
     // A paper without pages stores an empty answer text, not a missing one.
-    const QString answerText = answers.isNull() ? QStringLiteral("") : answers;
+    const QVariant answerText = BindText(answers);
     const QString table = Table(QStringLiteral("score"));
-    QSqlQuery select(QSqlDatabase::database());
-    if (!Run(select, QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(table), {m_userId}))
+    // One row per user: the old row goes and the new one comes in one write transaction, so
+    // that two submissions at once wait for each other.
+    QSqlDatabase db = QSqlDatabase::database();
+    QString beginError;
+    if (!DbConnector::BeginWrite(db, &beginError)) {
+        qCWarning(lcPondrel) << "no transaction for the score:" << beginError;
         return false;
-    QSqlQuery write(QSqlDatabase::database());
-    if (select.next()) {
-        return Run(write,
-                   QStringLiteral("UPDATE %1 SET user_score = ?, record_time = ?, record_result = ? WHERE user_id = ?")
-                       .arg(table),
-                   {score, time, answerText, m_userId});
     }
-    return Run(write,
+    QSqlQuery remove(db);
+    QSqlQuery insert(db);
+    const bool replaced =
+        Run(remove, QStringLiteral("DELETE FROM %1 WHERE user_id = ?").arg(table), {m_userId})
+        && Run(insert,
                QStringLiteral("INSERT INTO %1 (user_score, record_time, record_result, user_id) VALUES (?, ?, ?, ?)")
                    .arg(table),
                {score, time, answerText, m_userId});
+    if (replaced && db.commit())
+        return true;
+    db.rollback();
+    return false;
 }
 
 QString DatabaseOperation::GetRecordResult(const QString &userId)
@@ -182,8 +182,9 @@ bool DatabaseOperation::ReplaceExamLib(const QString &time, const QList<Question
     if (!m_connection)
         return false;
     QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction()) {
-        qCWarning(lcPondrel) << "no transaction for the question table:" << db.lastError().text();
+    QString beginError;
+    if (!DbConnector::BeginWrite(db, &beginError)) {
+        qCWarning(lcPondrel) << "no transaction for the question table:" << beginError;
         return false;
     }
     QSqlQuery clear(db);
@@ -234,20 +235,10 @@ void DatabaseOperation::LoadExamLib()
 bool DatabaseOperation::CheckKeyText() const
 {
     QString message;
-    if (CheckCipherKeyText(m_cipher.KeyText(), message))
+    if (KeyTextUsable(message))
         return true;
     MessageBoxSeam::Warning(nullptr, QStringLiteral("考试系统"), message, QMessageBox::Close);
     return false;
-}
-
-QString DatabaseOperation::CipherText(bool encrypt, const QString &text) const
-{
-    return m_cipher.Convert(encrypt, text);
-}
-
-QString DatabaseOperation::ScrambledLineFile(const QString &path, bool read, QString text) const
-{
-    return ::ScrambledLineFile(path, read ? 1 : 0, text);
 }
 
 } // namespace pondrel

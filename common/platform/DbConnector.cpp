@@ -69,6 +69,17 @@ bool DbConnector::Open(const DbSettings &settings, const QString &connectionName
                                : OpenOdbc(db, settings, errorText);
 }
 
+bool DbConnector::CreateDatabase(const DbSettings &settings, QString &errorText)
+{
+    if (!settings.IsSqlite())
+        return true;
+    const QString name = QStringLiteral("brevik-create-database");
+    const bool created = Open(settings, name, errorText, Creation::CreateMissing);
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+    return created;
+}
+
 bool DbConnector::OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QString &errorText,
                              Creation creation)
 {

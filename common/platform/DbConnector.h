@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QString>
@@ -26,6 +27,9 @@ public:
     // stays registered but closed and errorText holds the reason.
     static bool Open(const DbSettings &settings, const QString &connectionName,
                      QString &errorText, Creation creation = Creation::ExistingOnly);
+    // What the working-directory setup does for an embedded database: creates the file with
+    // its schema when it is missing. Nothing to do for SQL Server.
+    static bool CreateDatabase(const DbSettings &settings, QString &errorText);
     // The SQLite busy timeout of connections opened afterwards (tests shorten it).
     static void SetBusyTimeout(int milliseconds);
     // A size limit in pages for SQLite connections opened afterwards (0: none); tests

@@ -1,8 +1,9 @@
 #include "tests/support/TestDatabase.h"
 
-#include "tests/support/TestWorkDir.h"
+#include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -12,19 +13,6 @@
 #include <QtDebug>
 
 namespace TestDatabase {
-
-namespace {
-
-bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values)
-{
-    if (!query.prepare(statement))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
-} // namespace
 
 bool WriteSqliteSettings(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
 {
@@ -39,26 +27,21 @@ bool WriteSqliteSettings(const TestWorkDir &dir, const QString &databaseName, co
 
 bool WriteSqliteConfig(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
 {
-    if (!WriteSqliteSettings(dir, databaseName, keyText))
-        return false;
     DbSettings settings;
-    const QString name = QStringLiteral("test-database-setup");
     QString errorText;
-    bool created = settings.Load(dir.filePath(DbSettings::DefaultIniPath()));
-    if (created && !settings.SqliteFileName().isEmpty()) {
-        created = DbConnector::Open(settings, name, errorText, DbConnector::Creation::CreateMissing);
-        QSqlDatabase::database(name, false).close();
-        if (!created)
-            qWarning() << "test database not created:" << errorText;
+    if (!WriteSqliteSettings(dir, databaseName, keyText) || !settings.Load(dir.filePath(DbSettings::DefaultIniPath())))
+        return false;
+    if (!settings.SqliteFileName().isEmpty() && !DbConnector::CreateDatabase(settings, errorText)) {
+        qWarning() << "test database not created:" << errorText;
+        return false;
     }
-    QSqlDatabase::removeDatabase(name);
-    return created;
+    return true;
 }
 
 bool Exec(const QString &statement, const QVariantList &values)
 {
     QSqlQuery query(QSqlDatabase::database());
-    if (Run(query, statement, values))
+    if (ExecBound(query, statement, values))
         return true;
     qWarning() << "test statement failed:" << statement << query.lastError().text();
     return false;
@@ -68,7 +51,7 @@ QStringList Column(const QString &statement, const QVariantList &values)
 {
     QStringList texts;
     QSqlQuery query(QSqlDatabase::database());
-    if (!Run(query, statement, values))
+    if (!ExecBound(query, statement, values))
         qWarning() << "test select failed:" << statement << query.lastError().text();
     while (query.next())
         texts << query.value(0).toString();

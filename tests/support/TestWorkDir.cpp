@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
 
 namespace {
 
@@ -38,14 +37,8 @@ bool CreateShippedDatabase()
     QFile::setPermissions(DbSettings::DefaultIniPath(), owner);
     QFile::setPermissions(QStringLiteral("InitParam"), owner | QFileDevice::ExeOwner);
     DbSettings settings;
-    if (!settings.Load() || !settings.IsSqlite())
-        return true;
-    const QString name = QStringLiteral("test-workdir-setup");
     QString errorText;
-    const bool created = DbConnector::Open(settings, name, errorText, DbConnector::Creation::CreateMissing);
-    QSqlDatabase::database(name, false).close();
-    QSqlDatabase::removeDatabase(name);
-    return created;
+    return !settings.Load() || DbConnector::CreateDatabase(settings, errorText);
 }
 
 } // namespace

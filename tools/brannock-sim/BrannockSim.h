@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tools/brannock-sim/BrannockScenario.h"
 #include "common/UdpPorts.h"
 
