@@ -4,6 +4,7 @@
 #include "tests/support/TestWorkDir.h"
 
 #include "common/LocalMacAddress.h"
+#include "common/platform/DbSettings.h"
 #include "pondrel/PendingPaper.h"
 #include "pondrel/QuestionStore.h"
 #include "harlowen/shell/ProgramLauncher.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
@@ -47,6 +50,7 @@ private slots:
     void refusals_data();
     void refusals();
     void killedPaperContinues();
+    void twoSubmissionsUnderLockStoreOneRow();
 
 private:
     QString Run(const QStringList &arguments, int &exitCode) const;
@@ -224,6 +228,67 @@ void TestPondrelProcess::killedPaperContinues()
                                   {m_student}),
              QStringList{items.join(QLatin1Char('-'))});
     QVERIFY(!QFile::exists(m_dir.filePath(PendingPaper::FilePath(m_student))));
+}
+
+// Two Pondrels of one student submit while another writer holds the database for 3 s: both
+// wait, and the student has one score row.
+void TestPondrelProcess::twoSubmissionsUnderLockStoreOneRow()
+{
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
+    PendingPaper::Remove(m_student);
+    QVERIFY(WriteExamSettings(m_dir, QStringLiteral("1"), QStringLiteral("600")));
+    const QString handOff = HandOff(QStringLiteral("zhang"), m_student);
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    QProcess pondrels[2];
+    // The error output goes to files, so that a full pipe never holds a program up.
+    const auto errors = [&scripts](int i) {
+        QFile file(scripts.filePath(QStringLiteral("errors%1.txt").arg(i)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (int i = 0; i < 2; ++i) {
+        const QString folder = scripts.filePath(QString::number(i));
+        QVERIFY(QDir().mkpath(folder));
+        QFile script(folder + QStringLiteral("/pondrel"));
+        QVERIFY(script.open(QIODevice::WriteOnly) && script.write("?remainLabel\n") > 0);
+        QProcessEnvironment environment = UnattendedProgramEnvironment();
+        environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), folder);
+        pondrels[i].setProcessEnvironment(environment);
+        pondrels[i].setWorkingDirectory(m_dir.path());
+        pondrels[i].setStandardErrorFile(scripts.filePath(QStringLiteral("errors%1.txt").arg(i)));
+        pondrels[i].start(QStringLiteral(PONDREL_EXE), {handOff});
+        QVERIFY(pondrels[i].waitForStarted());
+    }
+    for (int i = 0; i < 2; ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(errors(i).contains("end of remainLabel"), 60000);
+
+    DbSettings settings;
+    QVERIFY(settings.Load());
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        locker.setDatabaseName(settings.SqliteFileName());
+        QVERIFY(locker.open());
+        QSqlQuery lock(locker);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        for (int i = 0; i < 2; ++i) {
+            QFile script(scripts.filePath(QString::number(i) + QStringLiteral("/pondrel")));
+            QVERIFY(script.open(QIODevice::Append) && script.write("!确定\n交卷\n") > 0);
+        }
+        QTest::qWait(3000);
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        locker.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    for (int i = 0; i < 2; ++i) {
+        const bool finished = pondrels[i].waitForFinished(60000);
+        if (!finished)
+            pondrels[i].kill();
+        QVERIFY(finished);
+        QCOMPARE(pondrels[i].exitCode(), 0);
+        QVERIFY(errors(i).contains("交卷成功"));
+        QVERIFY(!errors(i).contains("成绩保存失败"));
+    }
+    QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score"), QStringLiteral("user_id = ?"), {m_student}), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPondrelProcess)
