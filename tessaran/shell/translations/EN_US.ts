@@ -257,6 +257,42 @@
         <source>html(*.html)</source>
         <translation>html (*.html)</translation>
     </message>
+    <message>
+        <source>存档名不能为空</source>
+        <translation>The archive name must not be empty</translation>
+    </message>
+    <message>
+        <source>存档名不能包含控制字符</source>
+        <translation>The archive name must not contain control characters</translation>
+    </message>
+    <message>
+        <source>存档名不能包含字符[%1]</source>
+        <translation>The archive name must not contain the character [%1]</translation>
+    </message>
+    <message>
+        <source>存档[%1]已在存档目录中</source>
+        <translation>The archive [%1] is already in the archive folder</translation>
+    </message>
+    <message>
+        <source>存档[%1]未导入:存档名不能包含控制字符</source>
+        <translation>The archive [%1] was not imported: an archive name must not contain control characters</translation>
+    </message>
+    <message>
+        <source>存档[%1]已存在,未覆盖</source>
+        <translation>The archive [%1] exists and was not replaced</translation>
+    </message>
+    <message>
+        <source>存档[%1]无法写入存档目录%2</source>
+        <translation>The archive [%1] cannot be written to the archive folder %2</translation>
+    </message>
+    <message>
+        <source>已覆盖存档[%1]</source>
+        <translation>Replaced the archive [%1]</translation>
+    </message>
+    <message>
+        <source>已导入存档[%1]</source>
+        <translation>Imported the archive [%1]</translation>
+    </message>
 </context>
 <context>
     <name>DbConnector</name>

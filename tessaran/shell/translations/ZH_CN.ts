@@ -257,6 +257,42 @@
         <source>html(*.html)</source>
         <translation>html(*.html)</translation>
     </message>
+    <message>
+        <source>存档名不能为空</source>
+        <translation>存档名不能为空</translation>
+    </message>
+    <message>
+        <source>存档名不能包含控制字符</source>
+        <translation>存档名不能包含控制字符</translation>
+    </message>
+    <message>
+        <source>存档名不能包含字符[%1]</source>
+        <translation>存档名不能包含字符[%1]</translation>
+    </message>
+    <message>
+        <source>存档[%1]已在存档目录中</source>
+        <translation>存档[%1]已在存档目录中</translation>
+    </message>
+    <message>
+        <source>存档[%1]未导入:存档名不能包含控制字符</source>
+        <translation>存档[%1]未导入:存档名不能包含控制字符</translation>
+    </message>
+    <message>
+        <source>存档[%1]已存在,未覆盖</source>
+        <translation>存档[%1]已存在,未覆盖</translation>
+    </message>
+    <message>
+        <source>存档[%1]无法写入存档目录%2</source>
+        <translation>存档[%1]无法写入存档目录%2</translation>
+    </message>
+    <message>
+        <source>已覆盖存档[%1]</source>
+        <translation>已覆盖存档[%1]</translation>
+    </message>
+    <message>
+        <source>已导入存档[%1]</source>
+        <translation>已导入存档[%1]</translation>
+    </message>
 </context>
 <context>
     <name>DbConnector</name>
