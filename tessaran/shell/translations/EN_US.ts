@@ -1140,6 +1140,14 @@
         <source>&lt;font color=#ff0000&gt;协议数据文件 %1 无法加载: %2&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;The protocol data file %1 cannot be loaded: %2&lt;/font&gt;</translation>
     </message>
+    <message>
+        <source>上传数据:已提交%1/%2台设备</source>
+        <translation>Upload: %1 of %2 devices committed</translation>
+    </message>
+    <message>
+        <source>上传数据:正在提交%1台设备的参数...</source>
+        <translation>Upload: committing the parameters of %1 devices...</translation>
+    </message>
 </context>
 <context>
     <name>tessaran::MirrorDlg</name>

@@ -1140,6 +1140,14 @@
         <source>&lt;font color=#ff0000&gt;批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收&lt;/font&gt;</translation>
     </message>
+    <message>
+        <source>上传数据:已提交%1/%2台设备</source>
+        <translation>上传数据:已提交%1/%2台设备</translation>
+    </message>
+    <message>
+        <source>上传数据:正在提交%1台设备的参数...</source>
+        <translation>上传数据:正在提交%1台设备的参数...</translation>
+    </message>
 </context>
 <context>
     <name>tessaran::MirrorDlg</name>
