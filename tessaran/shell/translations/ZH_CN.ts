@@ -257,6 +257,42 @@
         <source>html(*.html)</source>
         <translation>html(*.html)</translation>
     </message>
+    <message>
+        <source>存档名不能为空</source>
+        <translation>存档名不能为空</translation>
+    </message>
+    <message>
+        <source>存档名不能包含控制字符</source>
+        <translation>存档名不能包含控制字符</translation>
+    </message>
+    <message>
+        <source>存档名不能包含字符[%1]</source>
+        <translation>存档名不能包含字符[%1]</translation>
+    </message>
+    <message>
+        <source>存档[%1]已在存档目录中</source>
+        <translation>存档[%1]已在存档目录中</translation>
+    </message>
+    <message>
+        <source>存档[%1]未导入:存档名不能包含控制字符</source>
+        <translation>存档[%1]未导入:存档名不能包含控制字符</translation>
+    </message>
+    <message>
+        <source>存档[%1]已存在,未覆盖</source>
+        <translation>存档[%1]已存在,未覆盖</translation>
+    </message>
+    <message>
+        <source>存档[%1]无法写入存档目录%2</source>
+        <translation>存档[%1]无法写入存档目录%2</translation>
+    </message>
+    <message>
+        <source>已覆盖存档[%1]</source>
+        <translation>已覆盖存档[%1]</translation>
+    </message>
+    <message>
+        <source>已导入存档[%1]</source>
+        <translation>已导入存档[%1]</translation>
+    </message>
 </context>
 <context>
     <name>DbConnector</name>
@@ -1103,6 +1139,14 @@
     <message>
         <source>&lt;font color=#ff0000&gt;批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>上传数据:已提交%1/%2台设备</source>
+        <translation>上传数据:已提交%1/%2台设备</translation>
+    </message>
+    <message>
+        <source>上传数据:正在提交%1台设备的参数...</source>
+        <translation>上传数据:正在提交%1台设备的参数...</translation>
     </message>
 </context>
 <context>
