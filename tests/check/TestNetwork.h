@@ -41,6 +41,11 @@ public:
         Port b;
     };
 
+    // Port FE<number> of the network card "网卡0" of a terminal or server.
+    static Port NicPort(int number = 0);
+    // Port FE<number> of board "HUB0" of a switch.
+    static Port HubPort(int number);
+
     TestNetwork() = default;
     TestNetwork(const TestNetwork &) = delete;
     TestNetwork &operator=(const TestNetwork &) = delete;

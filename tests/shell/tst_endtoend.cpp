@@ -1,6 +1,7 @@
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
+#include "common/UdpPorts.h"
 #include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
@@ -146,7 +147,7 @@ void TestEndToEnd::scenario()
     QCOMPARE(scene->lineItems.size(), cables);
     QStringList drawn;
     for (GraphicsItemDevice *item : scene->deviceItems) {
-        drawn.append(item->device_SNcode);
+        drawn.append(item->Record().device_SNcode);
         QVERIFY(item->scene() == scene);
     }
     drawn.sort();
@@ -200,4 +201,3 @@ void TestEndToEnd::scenario()
 
 QTEST_MAIN(TestEndToEnd)
 #include "tst_endtoend.moc"
-#include "common/UdpPorts.h"
