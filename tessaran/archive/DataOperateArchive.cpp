@@ -192,8 +192,8 @@ void DataOperate::Save()
 bool DataOperate::SaveArchive(const QString &fileName)
 {
     LoadProjectRows();
-    const bool written = QDir().mkpath(m_archiveFolder)
-                         && WriteArchiveFile(fileName, MakeArchiveText(BuildArchiveJson()));
+    const QByteArray json = BuildArchiveJsonUtf8();
+    const bool written = QDir().mkpath(m_archiveFolder) && WriteArchiveFile(fileName, {ArchiveHead(json), json});
     Refresh();
     if (!written) {
         MessageBoxSeam::Warning(this, tr("数据存档"),
