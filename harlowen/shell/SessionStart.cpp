@@ -66,7 +66,6 @@ std::unique_ptr<MainWindow> StartSession()
     const LoginRequest request{MainWindow::TitleText(QString()), window->IconPath(), window->LoginStyle()};
     if (!LoginSeam::Run(&window->CurrentUser(), request))
         return nullptr;
-    window->CurrentUser().bak_1 = localMac;
     qApp->setStyleSheet(ApplicationStyleSheet());
     window->InitAfterLogin();
     window->show();

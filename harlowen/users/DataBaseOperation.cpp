@@ -265,6 +265,18 @@ bool DataBaseOperation::UpdateUser(const UserInfo_t &user)
         {user.user_online ? 1 : 0, BindText(user.bak_1), BindText(user.user_id)});
 }
 
+bool DataBaseOperation::EndSession(const UserInfo_t &user)
+{
+    if (user.user_id.isEmpty())
+        return false;
+    QSqlQuery update = NewQuery();
+    return Run(update,
+               QStringLiteral("UPDATE %1 SET user_online = 0 WHERE user_id = ? AND COALESCE(bak_1, '') = ?")
+                   .arg(Table(QStringLiteral("user"))),
+               {BindText(user.user_id), BindText(user.bak_1)})
+        && update.numRowsAffected() > 0;
+}
+
 bool DataBaseOperation::UpdateChangedFields(const UserInfo_t &stored, const UserInfo_t &edited)
 {
     if (stored.user_id.isEmpty())
@@ -399,27 +411,31 @@ void DataBaseOperation::GetClassUsers(QList<UserInfo_t> &users, const QString &c
         users << ReadUser(query);
 }
 
-void DataBaseOperation::SaveLoginRecord(const QString &time, const QString &userId)
+int DataBaseOperation::SaveLoginRecord(const QString &time, const QString &userId)
 {
     int highest = 0;
     const int next = HighestLoginNumber(userId, highest) ? highest + 1 : 1;
-    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, user_id) VALUES (?, ?, ?)")
-                .arg(Table(QStringLiteral("loginrecord"))),
-            {next, BindText(time), BindText(userId)});
+    const bool inserted = RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, user_id) VALUES (?, ?, ?)")
+                                      .arg(Table(QStringLiteral("loginrecord"))),
+                                  {next, BindText(time), BindText(userId)});
+    return inserted ? next : 0;
 }
 
-void DataBaseOperation::SaveLogoutRecord(const QString &time, const QString &userId)
+void DataBaseOperation::SaveLogoutRecord(const QString &time, const QString &userId, int loginNumber)
 {
     const QString table = Table(QStringLiteral("loginrecord"));
-    int highest = 0;
-    if (HighestLoginNumber(userId, highest)) {
-        RunOnce(QStringLiteral("UPDATE %1 SET logout_time = ? WHERE user_id = ? AND login_num = ?").arg(table),
-                {BindText(time), BindText(userId), highest});
-        return;
+    if (loginNumber > 0) {
+        QSqlQuery update = NewQuery();
+        if (Run(update, QStringLiteral("UPDATE %1 SET logout_time = ? WHERE user_id = ? AND login_num = ?").arg(table),
+                {BindText(time), BindText(userId), loginNumber})
+            && update.numRowsAffected() > 0)
+            return;
     }
-    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, logout_time, user_id) VALUES (1, ?, ?, ?)")
+    int highest = 0;
+    const int next = HighestLoginNumber(userId, highest) ? highest + 1 : 1;
+    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, logout_time, user_id) VALUES (?, ?, ?, ?)")
                 .arg(table),
-            {BindText(time), BindText(time), BindText(userId)});
+            {next, BindText(time), BindText(time), BindText(userId)});
 }
 
 bool DataBaseOperation::HighestLoginNumber(const QString &userId, int &highest)

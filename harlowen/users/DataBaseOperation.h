@@ -60,6 +60,10 @@ public:
     // Writes the online state only: user_online, and bak_1 when the record's bak_1 is not
     // empty (a stored MAC is never cleared). False when the id is empty or the update fails.
     bool UpdateUser(const UserInfo_t &user);
+    // Sets the user offline only while the row still carries the session's workstation
+    // (bak_1 equal to the record's bak_1); false when another session owns the row now or
+    // the update fails.
+    bool EndSession(const UserInfo_t &user);
     // Writes those of user_name, user_password, user_type, user_class and user_projectid
     // that differ between the stored record and the edited one; true when nothing had to
     // change or the update executed. A new name with "-" is refused.
@@ -80,8 +84,11 @@ public:
     void GetClassUsers(QList<UserInfo_t> &users, const QString &classKey);
 
     // Login records ----------------------------------------------------------------------
-    void SaveLoginRecord(const QString &time, const QString &userId);
-    void SaveLogoutRecord(const QString &time, const QString &userId);
+    // Inserts the login row; its login number, 0 when the insert failed.
+    int SaveLoginRecord(const QString &time, const QString &userId);
+    // Sets the logout time of the session's own login row (that login number); without
+    // that row inserts a complete one with the next number.
+    void SaveLogoutRecord(const QString &time, const QString &userId, int loginNumber);
     // Seconds of a monotonic high-resolution clock; only differences mean something.
     static long double GetElapsedSeconds();
     // The time text of the login records and the creation time: "yyyy-MM-dd_hh:mm:ss".
