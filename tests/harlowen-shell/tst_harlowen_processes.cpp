@@ -67,6 +67,7 @@ class TestHarlowenProcesses : public QObject
 private slots:
     void initTestCase();
     void workstation();
+    void terminationDuringTheLogin();
 
 private:
     void Prepare(QProcess &process) const;
@@ -81,8 +82,6 @@ void TestHarlowenProcesses::initTestCase()
 {
     QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
-    if (LocalMacAddress().isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
     QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenProcesses")));
     QVERIFY(InsertRow(User(QStringLiteral("p-student"), Password, 2, QStringLiteral("c1"), QStringLiteral("student"))));
     m_storedId = Stored(QStringLiteral("p-student"));
@@ -113,6 +112,8 @@ bool TestHarlowenProcesses::WaitOutput(QProcess &process, QByteArray &seen, cons
 
 void TestHarlowenProcesses::workstation()
 {
+    if (LocalMacAddress().isEmpty())
+        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
     QProcess sim;
     Prepare(sim);
     sim.start(BRANNOCK_SIM_EXE, {"--scenario", BRANNOCK_SCENARIO_DIR "/ip-network.json", "--listen-ms", "-1",
@@ -189,6 +190,31 @@ void TestHarlowenProcesses::workstation()
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d:\\d\\d:\\d\\d$")).match(logout.first()).hasMatch());
     QCOMPARE(Column(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {m_storedId}),
              QStringList{QStringLiteral("0")});
+}
+
+void TestHarlowenProcesses::terminationDuringTheLogin()
+{
+    QVERIFY(Exec(QStringLiteral("DELETE FROM tb_common_loginrecord")));
+    QVERIFY(Exec(QStringLiteral("UPDATE tb_common_user SET user_online = 0")));
+    QProcess harlowen;
+    Prepare(harlowen);
+    harlowen.start(HARLOWEN_EXE, QStringList());
+    QByteArray output;
+    QVERIFY2(WaitOutput(harlowen, output, "connect db ok1", 15000), output.constData());
+    QTest::qWait(300);
+    // The signal comes while the login reads its answers; the login still goes through.
+    QVERIFY(::kill(static_cast<pid_t>(harlowen.processId()), SIGTERM) == 0);
+    harlowen.write(QStringLiteral("p-student\n%1\n").arg(Password).toUtf8());
+    harlowen.closeWriteChannel();
+    QVERIFY(harlowen.waitForFinished(15000));
+    output += harlowen.readAll();
+    QCOMPARE(harlowen.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(harlowen.exitCode(), 0);
+    QCOMPARE(Column(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {m_storedId}),
+             QStringList{QStringLiteral("0")});
+    QCOMPARE(Count(QStringLiteral("tb_common_loginrecord"), QStringLiteral("user_id = ? AND logout_time IS NULL"),
+                   {m_storedId}),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestHarlowenProcesses)
