@@ -175,6 +175,11 @@ QString DataBaseOperation::CurrentGroup() const
     return m_currentGroup;
 }
 
+QString DataBaseOperation::EnteredText(const QString &typed)
+{
+    return typed.trimmed();
+}
+
 bool DataBaseOperation::IsValidUserName(const QString &name)
 {
     return !name.contains(QLatin1Char('-'));

@@ -43,6 +43,9 @@ public:
 
     // A user name the hand-off argument can carry: it must not contain "-".
     static bool IsValidUserName(const QString &name);
+    // The one form in which the login and the edit dialog take a typed ID or password:
+    // without blanks at either end.
+    static QString EnteredText(const QString &typed);
 
     // Users ------------------------------------------------------------------------------
     // Fills the record with the row of that id; false (record untouched) when there is none.
