@@ -68,6 +68,7 @@ private slots:
     void initTestCase();
     void workstation();
     void terminationDuringTheLogin();
+    void loginWithoutMacSaysWhy();
 
 private:
     void Prepare(QProcess &process) const;
@@ -113,7 +114,7 @@ bool TestHarlowenProcesses::WaitOutput(QProcess &process, QByteArray &seen, cons
 void TestHarlowenProcesses::workstation()
 {
     if (LocalMacAddress().isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
+        QSKIP("cannot run here: this machine has no network interface with a MAC address, so no user can be online here");
     QProcess sim;
     Prepare(sim);
     sim.start(BRANNOCK_SIM_EXE, {"--scenario", BRANNOCK_SCENARIO_DIR "/ip-network.json", "--listen-ms", "-1",
@@ -215,6 +216,31 @@ void TestHarlowenProcesses::terminationDuringTheLogin()
     QCOMPARE(Count(QStringLiteral("tb_common_loginrecord"), QStringLiteral("user_id = ? AND logout_time IS NULL"),
                    {m_storedId}),
              0);
+}
+
+void TestHarlowenProcesses::loginWithoutMacSaysWhy()
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")}) != 0)
+        QSKIP("cannot run here: a private network namespace needs the superuser and unshare");
+    QVERIFY(Exec(QStringLiteral("UPDATE tb_common_user SET user_online = 0")));
+    // Only the loopback interface: a namespace of its own.
+    QProcess harlowen;
+    Prepare(harlowen);
+    harlowen.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                               QStringLiteral("ip link set lo up && exec \"$0\""), HARLOWEN_EXE});
+    harlowen.write(QStringLiteral("p-student\n%1\n").arg(Password).toUtf8());
+    harlowen.closeWriteChannel();
+    QByteArray output;
+    const QByteArray warning = QString::fromUtf8("警告：本机未找到网卡MAC地址(只有本地回环网络)，"
+                                                 "配置和考试程序将无法启动，请检查网络连接或联系教师！").toUtf8();
+    const bool warned = WaitOutput(harlowen, output, warning, 15000);
+    QVERIFY2(WaitOutput(harlowen, output, "connect db ok1", 1000), output.constData());
+    harlowen.terminate();
+    QVERIFY(harlowen.waitForFinished(15000));
+    output += harlowen.readAll();
+    QVERIFY2(warned, output.constData());
+    QCOMPARE(Column(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {m_storedId}),
+             QStringList{QStringLiteral("0")});
 }
 
 QTEST_GUILESS_MAIN(TestHarlowenProcesses)

@@ -56,7 +56,7 @@ void TestPondrelProcess::initTestCase()
     QVERIFY(m_dir.isValid());
     m_mac = LocalMacAddress();
     if (m_mac.isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
+        QSKIP("cannot run here: this machine has no network interface with a MAC address, so no user can be online here");
     QVERIFY(PrepareDatabase(m_dir));
     m_student = AddUser(QStringLiteral("stu01"), QStringLiteral("zhang"), 2, QStringLiteral("c1"), true, m_mac);
     QVERIFY(!m_student.isEmpty());
