@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 
 namespace pondrel {
 
@@ -28,6 +29,10 @@ public:
 public slots:
     // Takes the letter of the checked box as the chosen answer.
     void GetAnswer();
+
+protected:
+    // Escape does nothing: the page stays in the paper.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_id;
