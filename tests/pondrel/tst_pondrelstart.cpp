@@ -41,6 +41,7 @@ private slots:
     void keptPaperStoredAtStart();
     void studentWithoutQuestions();
     void closeWindow();
+    void closeWhileTheDatabaseIsDown();
     // Once the event loop is told to end, no further dialog runs in this process.
     void quitBox();
     void failedConnection();
@@ -292,6 +293,26 @@ void TestPondrelStart::closeWindow()
     QApplication::sendEvent(&window, &event);
     QVERIFY(event.isAccepted());
     QCOMPARE(StoredScores(m_student), QStringList{"0"});
+}
+
+void TestPondrelStart::closeWhileTheDatabaseIsDown()
+{
+    SetSessionUser(m_student);
+    MainWindow window;
+    window.SetUser(m_student, QStringLiteral("alice"));
+    AnswerStartDialog(true);
+    QVERIFY(window.InitByAccountType());
+    QVERIFY(TestDatabase::Exec(QStringLiteral("ALTER TABLE tb_common_score RENAME TO score_away")));
+    BoxRecorder boxes([](const MessageBoxRequest &request) {
+        return request.title == QStringLiteral("退出程序") ? QMessageBox::Yes : QMessageBox::Cancel;
+    });
+    QCloseEvent event;
+    QApplication::sendEvent(&window, &event);
+    QVERIFY(TestDatabase::Exec(QStringLiteral("ALTER TABLE score_away RENAME TO tb_common_score")));
+    QVERIFY2(event.isAccepted(), qPrintable(boxes.Texts().join('|')));
+    QCOMPARE(boxes.Texts().last(), QStringLiteral("成绩暂未保存，答卷已保留在本机，下次启动考试时自动保存。"));
+    QVERIFY(QFile::exists(PendingPaper::FilePath(m_student)));
+    QVERIFY(QFile::remove(PendingPaper::FilePath(m_student)));
 }
 
 void TestPondrelStart::failedConnection()
