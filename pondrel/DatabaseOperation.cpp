@@ -80,6 +80,19 @@ bool DatabaseOperation::SaveScore(const QString &score, const QString &time, con
                {score, time, answerText, m_userId});
 }
 
+bool DatabaseOperation::SaveKeptScore(const QString &score, const QString &time, const QString &answers)
+{
+    if (!m_connection)
+        return false;
+    QSqlQuery select(QSqlDatabase::database());
+    if (!Run(select, QStringLiteral("SELECT record_time FROM %1 WHERE user_id = ?").arg(Table(QStringLiteral("score"))),
+             {m_userId}))
+        return false;
+    if (select.next() && select.value(0).toString() > time)
+        return true;
+    return SaveScore(score, time, answers);
+}
+
 QString DatabaseOperation::GetRecordResult(const QString &userId)
 {
     if (!m_connection)

@@ -34,6 +34,9 @@ public:
 
     // Stores the current user's score row (replacing an existing one).
     bool SaveScore(const QString &score, const QString &time, const QString &answers);
+    // A paper kept from an earlier run: stored unless the user's stored score is newer (its
+    // time text sorts later). True when the paper needs no keeping any more.
+    bool SaveKeptScore(const QString &score, const QString &time, const QString &answers);
     QString GetRecordResult(const QString &userId);
     // Users of every type with their score texts (empty without a score row).
     void GetAllUsers(QStringList &userIds, QStringList &names, QStringList &scores);

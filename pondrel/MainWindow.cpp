@@ -97,7 +97,7 @@ void MainWindow::StoreKeptPaper()
     PaperResult kept;
     if (!PendingPaper::Read(m_userId, kept))
         return;
-    if (DatabaseOperation::GetInstance()->SaveScore(kept.scoreText, kept.timeText, kept.answerText))
+    if (DatabaseOperation::GetInstance()->SaveKeptScore(kept.scoreText, kept.timeText, kept.answerText))
         PendingPaper::Remove(m_userId);
 }
 

@@ -594,13 +594,18 @@ QString DataBaseOperation::BrannockUserFile(const QString &userId)
     return QStringLiteral("./Brannock_Data/StreamingAssets/Data/lc%1.db").arg(userId);
 }
 
+QString DataBaseOperation::KeptPaperFile(const QString &userId)
+{
+    return QStringLiteral("./ResultRecord/ExamPaper_%1.json").arg(userId);
+}
+
 bool DataBaseOperation::RemoveUserFiles(const QString &userId)
 {
     static const QRegularExpression storedId(QStringLiteral("^[0-9a-f]+$"));
     if (!storedId.match(userId).hasMatch())
         return false;
     bool removed = true;
-    for (const QString &path : {UserCacheFile(userId), BrannockUserFile(userId)}) {
+    for (const QString &path : {UserCacheFile(userId), BrannockUserFile(userId), KeptPaperFile(userId)}) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
             qCWarning(lcUsers) << "cannot remove" << path << file.errorString();

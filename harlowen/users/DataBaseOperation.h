@@ -108,12 +108,14 @@ public:
     bool ClearUserData(int mode, const QString &userId);
     // Deletes the users of that name in that class, and their login records by user_id.
     bool DeleteUserByName(const QString &name, const QString &classKey);
-    // Removes the user's own local files: Tessaran's cache "./ConfigDatas/Temp/<id>.qzt" and
-    // Brannock's "./Brannock_Data/StreamingAssets/Data/lc<id>.db". Only for a stored id
-    // (lower-case hex); true when neither file is left.
+    // Removes the user's own local files: Tessaran's cache "./ConfigDatas/Temp/<id>.qzt",
+    // Brannock's "./Brannock_Data/StreamingAssets/Data/lc<id>.db" and the exam paper Pondrel
+    // keeps until it is stored, "./ResultRecord/ExamPaper_<id>.json". Only for a stored id
+    // (lower-case hex); true when none of them is left.
     bool RemoveUserFiles(const QString &userId);
     static QString UserCacheFile(const QString &userId);
     static QString BrannockUserFile(const QString &userId);
+    static QString KeptPaperFile(const QString &userId);
 
     // Liveness and lock maintenance ------------------------------------------------------
     // True when a select on the user table executed (an id without a row counts as alive).

@@ -38,6 +38,7 @@ private slots:
     void viewByType_data();
     void viewByType();
     void rejectedStartDialog();
+    void keptPaperStoredAtStart_data();
     void keptPaperStoredAtStart();
     void studentWithoutQuestions();
     void closeWindow();
@@ -221,15 +222,30 @@ void TestPondrelStart::rejectedStartDialog()
     QCOMPARE(window.StudentView()->PageCount(), 5);
 }
 
+void TestPondrelStart::keptPaperStoredAtStart_data()
+{
+    QTest::addColumn<QString>("storedTime");
+    QTest::addColumn<QString>("score");
+    QTest::newRow("no score yet") << QString() << "40";
+    QTest::newRow("older score") << "2026-01-01 / 10:00:00" << "40";
+    QTest::newRow("newer score taken elsewhere") << "2026-01-03 / 10:00:00" << "90";
+}
+
 void TestPondrelStart::keptPaperStoredAtStart()
 {
+    QFETCH(QString, storedTime);
+    QFETCH(QString, score);
     SetSessionUser(m_student);
-    QVERIFY(PendingPaper::Write(m_student, PaperResult{QStringLiteral("40"), QStringLiteral("t"), QStringLiteral("T1_A")}));
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
+    if (!storedTime.isEmpty())
+        QVERIFY(DatabaseOperation::GetInstance()->SaveScore(QStringLiteral("90"), storedTime, QStringLiteral("T1_B")));
+    QVERIFY(PendingPaper::Write(m_student, PaperResult{QStringLiteral("40"), QStringLiteral("2026-01-02 / 10:00:00"),
+                                                       QStringLiteral("T1_A")}));
     MainWindow window;
     window.SetUser(m_student, QStringLiteral("alice"));
     AnswerStartDialog(false);
     window.InitByAccountType();
-    QCOMPARE(StoredScores(m_student), QStringList{"40"});
+    QCOMPARE(StoredScores(m_student), QStringList{score});
     QVERIFY(!QFile::exists(PendingPaper::FilePath(m_student)));
 }
 
