@@ -202,6 +202,27 @@ bool DatabaseOperation::ReplaceExamLib(const QString &time, const QList<Question
     return false;
 }
 
+bool DatabaseOperation::FillEmptyExamLib(const QString &time, const QList<QuestionRecord> &records)
+{
+    if (!m_connection)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        qCWarning(lcPondrel) << "no transaction for the question table:" << db.lastError().text();
+        return false;
+    }
+    QSqlQuery rows(db);
+    bool succeeded = Run(rows, QStringLiteral("SELECT exam_quesid FROM %1").arg(Table(QStringLiteral("examlib"))), {})
+        && !rows.next();
+    rows.finish();
+    for (int i = 0; succeeded && i < records.size(); ++i)
+        succeeded = InsertQuestion(time, records.at(i));
+    if (succeeded && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
 void DatabaseOperation::GetQuestion(const QString &questionId, QString &title, QString &answer)
 {
     if (!m_connection)

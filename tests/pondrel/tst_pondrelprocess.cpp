@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using namespace harlowen;
 using namespace pondrel;
 
@@ -42,6 +45,7 @@ private slots:
     void startedByLauncher();
     void refusals_data();
     void refusals();
+    void parallelFirstStartsFillTheBankOnce();
 
 private:
     QString Run(const QStringList &arguments, int &exitCode) const;
@@ -155,6 +159,37 @@ void TestPondrelProcess::refusals()
     QCOMPARE(exitCode, 0);
     QVERIFY2(errors.contains(box), qPrintable(errors));
     QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score"), QStringLiteral("user_id = ?"), {storedId}), 0);
+}
+
+void TestPondrelProcess::parallelFirstStartsFillTheBankOnce()
+{
+    constexpr int Starts = 6;
+    constexpr int BankSize = 157;
+    const QString storedId = AddUser(QStringLiteral("admin9"), QStringLiteral("admin"), 0, QStringLiteral("c1"), true, m_mac);
+    QVERIFY(!storedId.isEmpty());
+    const QByteArray kept = [this] {
+        QFile file(m_dir.filePath(QuestionStore::QuestionFilePath()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), QuestionFile(Questions(BankSize, QStringLiteral("P")))));
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_examlib")));
+
+    // Each start fills the bank before it refuses the administrator.
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < Starts; ++i) {
+        starts.push_back(std::make_unique<QProcess>());
+        starts.back()->setProcessEnvironment(UnattendedProgramEnvironment());
+        starts.back()->setWorkingDirectory(m_dir.path());
+        starts.back()->start(QStringLiteral(PONDREL_EXE), {HandOff(QStringLiteral("admin"), storedId)});
+    }
+    for (const auto &start : starts) {
+        QVERIFY(start->waitForFinished(60000));
+        QCOMPARE(start->exitCode(), 0);
+    }
+    QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), kept));
+    QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_examlib")), BankSize);
+    QCOMPARE(TestDatabase::Column(QStringLiteral("SELECT COUNT(DISTINCT exam_quesid) FROM tb_common_examlib")),
+             QStringList{QString::number(BankSize)});
 }
 
 QTEST_GUILESS_MAIN(TestPondrelProcess)
