@@ -16,6 +16,9 @@ function(brevik_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BREVIK_WORKDIR_TEMPLATE=${BREVIK_WORKDIR_TEMPLATE}"
         SKIP_REGULAR_EXPRESSION "cannot run here:")
+    if(BREVIK_SANITIZE)
+        set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${BREVIK_SANITIZER_ENVIRONMENT})
+    endif()
     if(T_LOCK)
         set_property(TEST ${T_NAME} APPEND PROPERTY RESOURCE_LOCK ${T_LOCK})
     endif()
