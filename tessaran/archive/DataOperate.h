@@ -97,6 +97,9 @@ public slots:
     void InportFile();
     void LoadSave();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     friend class ProcessSingleton<DataOperate>;
     DataOperate();
