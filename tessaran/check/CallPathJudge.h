@@ -57,8 +57,8 @@ private:
     bool mode = false;
     int callType = 0;
     // The check runs over a search's candidates (not a list), and found core networks' paths.
-    bool searching = false;
-    bool corePathsFound = false;
+    bool m_searching = false;
+    bool m_corePathsFound = false;
     GraphicsScene *scene = nullptr;
 };
 

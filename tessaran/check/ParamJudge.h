@@ -146,8 +146,8 @@ private:
     QList<QList<int>> paths;
     QList<AuthName> authNames;
     QList<GraphicsItemDevice *> devices;
-    QHash<int, GraphicsItemDevice *> devicesById;
-    mutable QMutex lock;
+    QHash<int, GraphicsItemDevice *> m_devicesById;
+    mutable QMutex m_lock;
 };
 
 } // namespace tessaran

@@ -40,7 +40,7 @@ public slots:
 private:
     void InitAlarmTable(QTableWidget *table);
 
-    Ui::SecondPage *ui;
+    Ui::SecondPage *m_pUi;
     QList<AlarmResult *> alarmResults;
     ParamNode *deviceRoot = nullptr;
     QString deviceName;

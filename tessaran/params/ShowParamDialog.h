@@ -39,7 +39,7 @@ private:
     void CreatePages();
     void LoadTreeAndCreatePages();
 
-    Ui::ShowParamDialog *ui;
+    Ui::ShowParamDialog *m_pUi;
     ZoDeviceRecord *context;
     QString deviceType;
     QString deviceName;

@@ -9,7 +9,7 @@ UpdateThread::UpdateThread(FirstPage *page, const QString &paramJson, bool write
     : QThread(nullptr)
     , page(page)
     , paramJson(paramJson)
-    , writeCacheFile(writeCacheFile)
+    , m_writeCacheFile(writeCacheFile)
 {
 }
 
@@ -20,15 +20,15 @@ UpdateThread::~UpdateThread()
 
 bool UpdateThread::Succeeded() const
 {
-    return succeeded;
+    return m_succeeded;
 }
 
 void UpdateThread::run()
 {
     if (!page)
         return;
-    succeeded = page->SaveParamData(paramJson);
-    if (writeCacheFile)
+    m_succeeded = page->SaveParamData(paramJson);
+    if (m_writeCacheFile)
         LocalCache::GetInstance()->SaveLocalData();
 }
 

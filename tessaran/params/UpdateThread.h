@@ -27,8 +27,8 @@ protected:
 private:
     FirstPage *page;
     QString paramJson;
-    bool writeCacheFile;
-    bool succeeded = false;
+    bool m_writeCacheFile;
+    bool m_succeeded = false;
 };
 
 } // namespace tessaran

@@ -28,7 +28,7 @@ private:
 
     QString deviceType;
     int themeIndex = 0;
-    Ui::DeviceDetails *ui = nullptr;
+    Ui::DeviceDetails *m_pUi = nullptr;
 };
 
 } // namespace tessaran

@@ -244,7 +244,7 @@ void GraphicsScene::FillPortRecords()
 {
     QHash<int, const GraphicsItemDevice *> itemOfId;
     for (int i = deviceItems.size() - 1; i >= 0; --i)
-        itemOfId.insert(deviceItems.at(i)->id, deviceItems.at(i));
+        itemOfId.insert(deviceItems.at(i)->Record().id, deviceItems.at(i));
     for (DevicePortList &port : portRecords) {
         const GraphicsItemDevice *item = itemOfId.value(port.deviceId);
         if (item)
@@ -368,7 +368,7 @@ void GraphicsScene::AutoLayout()
     for (int i = 0; i < deviceItems.size(); ++i) {
         GraphicsItemDevice *item = deviceItems.at(i);
         QPoint position;
-        if (layout.FirstFree(LayoutRow(item->device_type), &position))
+        if (layout.FirstFree(LayoutRow(item->Record().device_type), &position))
             placed.append(DevicePosition{deviceRecords.at(i).id, deviceRecords.at(i).device_SNcode,
                                          position.x(), position.y()});
         item->setPos(position);
@@ -436,7 +436,7 @@ void GraphicsScene::DestroyAllItems()
     for (GraphicsItemDevice *item : qAsConst(deviceItems)) {
         item->DestroyParamDlg();
         item->WaitParamLoaded();
-        ParamNode *root = item->paramRoot;
+        ParamNode *root = item->Record().paramRoot;
         removeItem(item);
         delete item;
         delete root;

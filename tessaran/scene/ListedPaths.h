@@ -17,7 +17,7 @@ public:
 
 private:
     const QList<QList<int>> &paths;
-    int next = 0;
+    int m_next = 0;
 };
 
 } // namespace tessaran

@@ -30,7 +30,7 @@ protected:
     void run() override;
 
 private:
-    QSharedPointer<ParamLoadState> loadState;
+    QSharedPointer<ParamLoadState> m_loadState;
 };
 
 } // namespace tessaran

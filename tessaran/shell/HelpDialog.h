@@ -23,7 +23,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::HelpDialog> ui;
+    std::unique_ptr<Ui::HelpDialog> m_pUi;
 };
 
 } // namespace tessaran

@@ -112,8 +112,8 @@ QString CheckHarness::Query(const QString &type, const QString &startSn, const Q
 int CheckHarness::DeviceId(const QString &sn) const
 {
     for (const GraphicsItemDevice *item : qAsConst(scene->deviceItems)) {
-        if (item->device_SNcode == sn)
-            return item->id;
+        if (item->Record().device_SNcode == sn)
+            return item->Record().id;
     }
     return 0;
 }
@@ -132,7 +132,7 @@ QStringList CheckHarness::AlarmDevices()
         if (id == 0)
             return name.isEmpty() ? QStringLiteral("-") : QStringLiteral("?");
         const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
-        return item && item->device_name == name ? name : QStringLiteral("?");
+        return item && item->Record().device_name == name ? name : QStringLiteral("?");
     };
     QStringList rows;
     for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {

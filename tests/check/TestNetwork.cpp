@@ -187,7 +187,7 @@ DetachedNetwork::~DetachedNetwork()
     ParamJudge::GetInstance()->SetDevices({});
     DataBaseOperation::GetInstance()->SetSyncLists({}, {});
     for (GraphicsItemDevice *item : qAsConst(items)) {
-        delete item->paramRoot;
+        delete item->Record().paramRoot;
         delete item;
     }
 }
@@ -195,8 +195,8 @@ DetachedNetwork::~DetachedNetwork()
 int DetachedNetwork::Id(const QString &sn) const
 {
     for (const GraphicsItemDevice *item : items) {
-        if (item->device_SNcode == sn)
-            return item->id;
+        if (item->Record().device_SNcode == sn)
+            return item->Record().id;
     }
     return 0;
 }
@@ -204,7 +204,7 @@ int DetachedNetwork::Id(const QString &sn) const
 GraphicsItemDevice *DetachedNetwork::Item(const QString &sn) const
 {
     for (GraphicsItemDevice *item : items) {
-        if (item->device_SNcode == sn)
+        if (item->Record().device_SNcode == sn)
             return item;
     }
     return nullptr;

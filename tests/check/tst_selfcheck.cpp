@@ -258,7 +258,7 @@ void tst_SelfCheck::checkModeDecidesCableValidity()
     const int epc = harness.DeviceId(QStringLiteral("SN-EPC1"));
     int refusedCables = 0;
     for (GraphicsItemLine *line : harness.Scene()->lineItems) {
-        const bool refused = line->endA->id == lte && line->endB->id == epc;
+        const bool refused = line->endA->Record().id == lte && line->endB->Record().id == epc;
         refusedCables += refused ? 1 : 0;
         QCOMPARE(bool(line->valid), !refused || refusedCableValid);
     }
@@ -315,7 +315,7 @@ void tst_SelfCheck::cameraPathFailureLeavesCameraStatesEmpty()
     QVERIFY(!harness.Scene()->cameraStates.isEmpty());
 
     harness.Scene()->SetCheckMode(true);
-    ParamNode *root = harness.Scene()->FindItemById(harness.DeviceId(QStringLiteral("SN-ONU1")))->paramRoot;
+    ParamNode *root = harness.Scene()->FindItemById(harness.DeviceId(QStringLiteral("SN-ONU1")))->Record().paramRoot;
     root->SetParamByPath(QStringLiteral("terminal_04_onu.设备信息"), QStringLiteral("MAC号"), QStringLiteral("ff"));
     QVERIFY(harness.RunSelfCheck());
     QVERIFY(harness.Scene()->cameraStates.isEmpty());
@@ -382,7 +382,7 @@ void tst_SelfCheck::serialNumberIsRefreshedInTheTrees()
     QVERIFY(harness.RunSelfCheck());
     auto sn = [&](const QString &serial) {
         const GraphicsItemDevice *item = harness.Scene()->FindItemById(harness.DeviceId(serial));
-        return item->paramRoot->GetParam(item->device_type + QStringLiteral(".设备信息"), QStringLiteral("SN码"));
+        return item->Record().paramRoot->GetParam(item->Record().device_type + QStringLiteral(".设备信息"), QStringLiteral("SN码"));
     };
     QCOMPARE(sn(QStringLiteral("SN-CAM1")), QStringLiteral("SN-CAM1"));
     QCOMPARE(sn(QStringLiteral("SN-CAM2")), QStringLiteral("12345678901234567890"));
@@ -402,7 +402,7 @@ void tst_SelfCheck::renamedPadIsNoDuplicateInTheNextRun()
 
     auto set = [&](const QString &sn, const QString &node, const QString &param, const QString &value) {
         const GraphicsItemDevice *item = harness.Scene()->FindItemById(harness.DeviceId(sn));
-        item->paramRoot->SetParamByPath(item->device_type + QLatin1Char('.') + node, param, value);
+        item->Record().paramRoot->SetParamByPath(item->Record().device_type + QLatin1Char('.') + node, param, value);
     };
     set(QStringLiteral("SN-PAD1"), QStringLiteral("GK参数设置"), QStringLiteral("认证用户名"), QStringLiteral("8002"));
     set(QStringLiteral("SN-V1"), QStringLiteral("添加会场.0"), QStringLiteral("呼叫地址"), QStringLiteral("8002"));

@@ -147,7 +147,7 @@ void TestEndToEnd::scenario()
     QCOMPARE(scene->lineItems.size(), cables);
     QStringList drawn;
     for (GraphicsItemDevice *item : scene->deviceItems) {
-        drawn.append(item->device_SNcode);
+        drawn.append(item->Record().device_SNcode);
         QVERIFY(item->scene() == scene);
     }
     drawn.sort();
