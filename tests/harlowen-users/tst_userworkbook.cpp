@@ -210,7 +210,9 @@ void UserWorkbookTest::import()
     QVERIFY(texts.contains(QString::fromUtf8("第5行：用户名不能包含“-”，未导入")));
     QVERIFY(texts.contains(QString::fromUtf8("当前用户Id:s1;用户名:Again已存在，请更换ID！")));
     QVERIFY(texts.contains(QString::fromUtf8("学号b1（Boss）：权限不足：不能操作该用户！")));
-    QCOMPARE(texts.size(), 4);
+    // The result says where the class comes from: the workbook's C9 is not taken.
+    QCOMPARE(boxes.Texts().first(), DlgUserManage::ImportDoneText());
+    QCOMPARE(texts.size(), 5);
     QCOMPARE(manage.Table()->rowCount(), 5);
 
     QVERIFY(source.open(QIODevice::ReadOnly));
@@ -258,8 +260,9 @@ void UserWorkbookTest::exportThenImportRefusesRowsWithoutPassword()
     QVERIFY(manage.Run("btnImportUser", path));
     QVERIFY(StoredRow(QStringLiteral("s1")).user_id.isEmpty());
     const QStringList texts = Texts(boxes);
-    QCOMPARE(texts.size(), 2);
-    QVERIFY(texts.at(0).endsWith(QString::fromUtf8("密码为空，未导入")));
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.at(0), DlgUserManage::ImportDoneText());
+    QVERIFY(texts.at(1).endsWith(QString::fromUtf8("密码为空，未导入")));
 }
 
 void UserWorkbookTest::exportToXlsWritesXlsxBesideIt()
