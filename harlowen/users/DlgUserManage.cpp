@@ -475,12 +475,14 @@ void DlgUserManage::AddImportUserThreadFinish()
     m_pUi->btnImportUser->setEnabled(true);
     const QString error = job->ErrorText();
     const QStringList refusals = job->Refusals();
+    const bool anyRead = !job->Users().isEmpty();
     job->deleteLater();
     if (!error.isEmpty()) {
         Warn(tr("用户文件无法读取，未导入任何用户：%1").arg(error));
         return;
     }
-    MessageBoxSeam::Information(nullptr, tr("提示信息"), ImportDoneText(), QMessageBox::Close, QMessageBox::Close);
+    if (anyRead)
+        MessageBoxSeam::Information(nullptr, tr("提示信息"), ImportDoneText(), QMessageBox::Close, QMessageBox::Close);
     ShowRefusals(refusals);
     RefreshTable();
 }
