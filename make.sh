@@ -9,7 +9,7 @@ BUILD="$ROOT/${BREVIK_BUILD_DIR:-build}"
 
 PACKAGES="cmake g++ pkg-config qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5sql5-sqlite \
 libqt5sql5-odbc libqt5webkit5-dev unixodbc-dev tdsodbc libfreexl-dev libquazip5-dev \
-libxlsxwriter-dev iputils-ping fonts-wqy-microhei"
+libxlsxwriter-dev iputils-ping fonts-wqy-microhei qttranslations5-l10n"
 TEST_PACKAGES="libssl-dev python3-xlwt python3-openpyxl poppler-utils"
 
 install_packages() {

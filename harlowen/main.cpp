@@ -1,3 +1,4 @@
+#include "common/QtTranslation.h"
 #include "common/SingleInstance.h"
 #include "common/widgets/UnattendedAnswers.h"
 #include "common/widgets/UnattendedScript.h"
@@ -27,6 +28,8 @@ bool DialogLoginRun(UserInfo_t *user, const LoginRequest &request)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Chinese until the user's look asks for English.
+    QtTranslation::Load(QStringLiteral("zh_CN"));
     LoginSeam::Set(DialogLoginRun);
     if (IsUnattended()) {
         InstallUnattendedAnswers();

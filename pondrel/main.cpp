@@ -1,4 +1,5 @@
 #include "common/LocalMacAddress.h"
+#include "common/QtTranslation.h"
 #include "common/widgets/UnattendedAnswers.h"
 #include "common/widgets/UnattendedScript.h"
 #include "pondrel/DatabaseOperation.h"
@@ -12,6 +13,7 @@ using namespace pondrel;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QtTranslation::Load(QStringLiteral("zh_CN"));
     InstallUnattendedAnswers();
     UnattendedScript::Install();
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -87,7 +89,19 @@ void UnattendedScript::Install()
     if (!IsUnattended() || folder.isEmpty())
         return;
     static QTextStream report(stderr);
-    new UnattendedScript(QDir(folder).filePath(QCoreApplication::applicationName()), report, qApp);
+    auto *script = new UnattendedScript(QDir(folder).filePath(QCoreApplication::applicationName()), report, qApp);
+    qApp->installEventFilter(script);
+}
+
+bool UnattendedScript::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+        && !m_painted.contains(watched)) {
+        m_painted.insert(watched);
+        connect(watched, &QObject::destroyed, this, [this, watched] { m_painted.remove(watched); });
+        Report(QStringLiteral("painted %1").arg(watched->objectName()));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 UnattendedScript::UnattendedScript(const QString &path, QTextStream &report, QObject *parent)

@@ -4,6 +4,7 @@
 #include "common/widgets/MessageBoxSeam.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,7 @@ class QWidget;
 // A program follows its file from the start, so a new run of it wants a new file.
 // Empty lines and lines starting with "#" are skipped. Each step is reported as a line
 // "script: ..." on the error output; a line that names nothing is reported and skipped.
+// Installed by Install, it also reports the first paint of each window ("painted <name>").
 class UnattendedScript : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,9 @@ public:
 
     // Reads the lines appended since the last call and follows them up to the next click.
     void Poll();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ReadNewLines();
@@ -62,4 +67,5 @@ private:
     QStringList m_pending;
     QStringList m_boxAnswers;
     QStringList m_dialogAnswers;
+    QSet<const QObject *> m_painted;
 };

@@ -9,6 +9,7 @@
 #include "harlowen/shell/DbManager.h"
 #include "harlowen/shell/LookIndex.h"
 #include "harlowen/shell/ProgramLauncher.h"
+#include "common/QtTranslation.h"
 #include "harlowen/shell/ShellLog.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/DlgPersonMge.h"
@@ -223,6 +224,7 @@ void MainWindow::ApplyLanguage()
     }
     if (English() && m_translator.load(QStringLiteral("./Resource/harlowen_EN_US.qm")))
         m_translatorInstalled = QCoreApplication::installTranslator(&m_translator);
+    QtTranslation::Load(English() ? QStringLiteral("en_US") : QStringLiteral("zh_CN"));
     if (m_pShowAction)
         m_pShowAction->setText(tr("显示主界面"));
     if (m_pExitAction)
@@ -248,6 +250,7 @@ void MainWindow::ApplyButtonStyles()
     }
     m_pUi->wendalBtn->setVisible(m_productString.contains(QLatin1String("ZO")));
     m_pUi->invoBtn->setVisible(m_productString.contains(QLatin1String("IOT")));
+    m_pUi->learnBtn->setVisible(ProgramLauncher::LearningConfigured());
     for (QPushButton *button : {m_pUi->titleBtn, m_pUi->hideBtn, m_pUi->stateBtn})
         button->setStyleSheet(TopButtonStyle);
     m_pUi->titleBtn->setIcon(QIcon(m_iconPath));

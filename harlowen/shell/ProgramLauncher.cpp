@@ -106,6 +106,11 @@ void ProgramLauncher::OpenLearning()
     OpenLearningUrl(address.toString());
 }
 
+bool ProgramLauncher::LearningConfigured()
+{
+    return !SettingText(QStringLiteral("Learning/HOST")).trimmed().isEmpty();
+}
+
 ProgramCommand ProgramLauncher::ResolveProgram(const QString &fileName)
 {
     for (const KnownProgram &known : KnownPrograms()) {

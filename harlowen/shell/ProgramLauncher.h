@@ -42,6 +42,8 @@ public:
     // Opens the learning address of the settings "Learning/ACCOUNT", "Learning/PASSWORD" and
     // "Learning/HOST" (port 5683), then the further address of "./Dunmere/Varto/NetAdress.dat".
     void OpenLearning();
+    // False while "Learning/HOST" is empty: there is nothing to open.
+    static bool LearningConfigured();
 
     // The command a program file name stands for; an empty program for an unknown name.
     static ProgramCommand ResolveProgram(const QString &fileName);

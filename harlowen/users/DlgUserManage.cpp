@@ -280,12 +280,29 @@ void DlgUserManage::ClearAllUsers(const QString &first, const QString &second, i
 
 void DlgUserManage::on_btnDelUser_clicked()
 {
-    if (!Confirmed(tr("删除告警"), tr("<font color=#FF0000>确认删除用户数据？慎重！将删除该用户及其实验数据！</font>"),
-                   tr("<font color=#FF0000>确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>")))
-        return;
     QTableWidget *table = m_pUi->userTableWidget;
     QStringList refusals;
+    QList<int> rows;
+    // Rows the user may not delete are refused before anything is asked.
     for (int row : SelectedRowsDescending()) {
+        const QString userId = StoredIdOfRow(row);
+        if (!userId.isEmpty() && m_admin.MayDelete(userId) == UserAdmin::Result::NotAllowed)
+            refusals << QStringLiteral("%1：%2").arg(CellText(table, row, UserSheetRow::Name),
+                                                    UserAdmin::ResultText(UserAdmin::Result::NotAllowed));
+        else
+            rows << row;
+    }
+    if (!rows.isEmpty()
+        && Confirmed(tr("删除告警"), tr("<font color=#FF0000>确认删除用户数据？慎重！将删除该用户及其实验数据！</font>"),
+                     tr("<font color=#FF0000>确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>")))
+        DeleteRows(rows, refusals);
+    ShowRefusals(refusals);
+}
+
+void DlgUserManage::DeleteRows(const QList<int> &rowsDescending, QStringList &refusals)
+{
+    QTableWidget *table = m_pUi->userTableWidget;
+    for (int row : rowsDescending) {
         const QString userId = StoredIdOfRow(row);
         const QString name = CellText(table, row, UserSheetRow::Name);
         const UserAdmin::Result result =
@@ -298,7 +315,6 @@ void DlgUserManage::on_btnDelUser_clicked()
         if (!userId.isEmpty() && userId == m_currentUser.user_id)
             emit CloseSoftwareSignal();
     }
-    ShowRefusals(refusals);
 }
 
 void DlgUserManage::on_btnOffline_clicked()
@@ -459,13 +475,21 @@ void DlgUserManage::AddImportUserThreadFinish()
     m_pUi->btnImportUser->setEnabled(true);
     const QString error = job->ErrorText();
     const QStringList refusals = job->Refusals();
+    const bool anyRead = !job->Users().isEmpty();
     job->deleteLater();
     if (!error.isEmpty()) {
         Warn(tr("用户文件无法读取，未导入任何用户：%1").arg(error));
         return;
     }
+    if (anyRead)
+        MessageBoxSeam::Information(nullptr, tr("提示信息"), ImportDoneText(), QMessageBox::Close, QMessageBox::Close);
     ShowRefusals(refusals);
     RefreshTable();
+}
+
+QString DlgUserManage::ImportDoneText()
+{
+    return tr("用户导入完成：导入的用户归入本工作站的班级，工作簿中的班级列不被采用。");
 }
 
 void DlgUserManage::on_btnSaveUser_clicked()

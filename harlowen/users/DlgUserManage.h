@@ -27,6 +27,8 @@ class DlgUserManage : public QDialog
     Q_OBJECT
 
 public:
+    // The import's result: the users join the class of this workstation, not the workbook's.
+    static QString ImportDoneText();
     DlgUserManage(const QString &styleText, const UserInfo_t &user, QWidget *parent = nullptr);
     ~DlgUserManage() override;
 
@@ -64,6 +66,8 @@ private:
     QString ReadClassKey() const;
     // The selected rows, each once, from the last to the first.
     QList<int> SelectedRowsDescending() const;
+    // Deletes the users of the rows (highest first); what is refused is added to refusals.
+    void DeleteRows(const QList<int> &rowsDescending, QStringList &refusals);
     QString StoredIdOfRow(int row) const;
     int RowOfStoredId(const QString &userId) const;
     DbProcessThread *StartLoadJob(int subMode, int deleteFlag, const char *finishSlot);

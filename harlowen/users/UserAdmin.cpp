@@ -72,6 +72,15 @@ UserAdmin::Result UserAdmin::Delete(const QString &userId) const
     return found == Result::Done ? ClearData(target, true) : found;
 }
 
+UserAdmin::Result UserAdmin::MayDelete(const QString &userId) const
+{
+    UserInfo_t target;
+    const Result found = Find(userId, target);
+    if (found != Result::Done)
+        return found;
+    return Allowed(UserRights::Delete, target) ? Result::Done : Result::NotAllowed;
+}
+
 UserAdmin::Result UserAdmin::DeleteByName(const QString &name, const QString &classKey) const
 {
     QList<UserInfo_t> users;

@@ -28,6 +28,8 @@ public:
     Result Edit(const UserInfo_t &stored, const UserInfo_t &edited) const;
     // Deletes the user row with all of the user's work.
     Result Delete(const QString &userId) const;
+    // Whether Delete would be allowed: Done, NotAllowed, EmptyId or NotFound; nothing written.
+    Result MayDelete(const QString &userId) const;
     // Deletes the users of that name in the class (rows without an id).
     Result DeleteByName(const QString &name, const QString &classKey) const;
     Result SetOffline(const QString &userId) const;

@@ -7,6 +7,7 @@
 #include "tessaran/data/RecordJson.h"
 #include "tessaran/data/StringFile.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,6 +84,15 @@ DataOperate::DataOperate()
 DataOperate::~DataOperate()
 {
     delete ui;
+}
+
+void DataOperate::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setWindowTitle(tr("存档管理"));
+    }
+    QWidget::changeEvent(event);
 }
 
 void DataOperate::SetUser(const UserInfo_t &user)

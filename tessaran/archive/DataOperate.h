@@ -101,6 +101,9 @@ public slots:
     void InportFile();
     void LoadSave();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     friend class ProcessSingleton<DataOperate>;
     DataOperate();

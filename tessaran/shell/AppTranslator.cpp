@@ -1,5 +1,7 @@
 #include "tessaran/shell/AppTranslator.h"
 
+#include "common/QtTranslation.h"
+
 #include <QCoreApplication>
 #include <QTranslator>
 
@@ -21,6 +23,12 @@ TranslatorState &State()
     return state;
 }
 
+// Qt's locale name of a language code: "ZH_CN" -> "zh_CN".
+QString QtLocaleOf(const QString &code)
+{
+    return code.section(QLatin1Char('_'), 0, 0).toLower() + QLatin1Char('_') + code.section(QLatin1Char('_'), 1);
+}
+
 } // namespace
 
 QString AppTranslator::FilePath(const QString &code)
@@ -37,6 +45,8 @@ bool AppTranslator::Load(const QString &code)
         QCoreApplication::removeTranslator(state.translator.get());
     state.translator.reset();
     state.code.clear();
+    // Without a translation the texts are the Chinese sources.
+    QtTranslation::Load(loaded ? QtLocaleOf(code) : QStringLiteral("zh_CN"));
     if (!loaded)
         return false;
     QCoreApplication::installTranslator(next.get());

@@ -89,6 +89,8 @@ void MainWindow::IninAllInfo()
     InitScene();
     InitActions();
     StyleViewScrollBars();
+    // The users page shows every column, the score last, without scrolling.
+    ui->userTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     InitStatusBar();
     StartTimeCounters();
     ui->m_exportScoreAction->setVisible(false);

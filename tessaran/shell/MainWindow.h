@@ -170,6 +170,8 @@ private:
     // Start-up
     void LoadUserInfo();
     void InitTheme();
+    // Keeps every tool-bar action in sight at the window's width.
+    void FitToolBar();
     void InitDeviceButtons();
     // A new mirroring dialog over the freshly loaded user lists.
     void RenewMirrorDlg();

@@ -124,6 +124,15 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     StopDynamicShow();
     QMainWindow::resizeEvent(event);
+    FitToolBar();
+}
+
+void MainWindow::FitToolBar()
+{
+    // Texts under the icons while every action fits, else the icons alone (texts as tips).
+    ui->mainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    if (ui->mainToolBar->sizeHint().width() > width())
+        ui->mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 void MainWindow::DevicePreview()
@@ -411,6 +420,7 @@ void MainWindow::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         setWindowTitle(QStringLiteral("Q_V"));
         RestoreCodeTexts();
+        FitToolBar();
     }
     QMainWindow::changeEvent(event);
 }

@@ -59,6 +59,8 @@ private slots:
     void logoutWritesOnlyTheOnlineState_data();
     void logoutWritesOnlyTheOnlineState();
     void closeMessagesWithoutUser();
+    void learningButtonNeedsAHost_data();
+    void learningButtonNeedsAHost();
     void macCheck_data();
     void macCheck();
     void takenOverSessionLeavesTheNewerOne_data();
@@ -383,6 +385,29 @@ void TestHarlowenSession::handOffNames_data()
     QTest::newRow("ordinary name") << "alice" << true;
     QTest::newRow("Chinese name") << QString::fromUtf8("张三") << true;
     QTest::newRow("name with a hyphen") << "anne-marie" << false;
+}
+
+void TestHarlowenSession::learningButtonNeedsAHost_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no host") << QString() << false;
+    QTest::newRow("blank host") << QStringLiteral("  ") << false;
+    QTest::newRow("host") << QStringLiteral("learning.example") << true;
+}
+
+void TestHarlowenSession::learningButtonNeedsAHost()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, shown);
+    QSettings config(QStringLiteral("InitParam/modConfig.ini"), QSettings::IniFormat);
+    config.setValue(QStringLiteral("Learning/HOST"), host);
+    config.sync();
+    AddUser(QStringLiteral("t-learn"), 1);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-learn"));
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QPushButton *>("learnBtn")->isVisibleTo(window.get()), shown);
+    window->ExitProcess();
 }
 
 void TestHarlowenSession::handOffNames()

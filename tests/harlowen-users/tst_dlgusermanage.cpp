@@ -173,6 +173,14 @@ void DlgUserManageTest::teacherCannotDeleteAnAdministrator()
     QVERIFY(!StoredRow(QStringLiteral("a1")).user_id.isEmpty());
     QVERIFY(boxes.Texts().last().contains(QString::fromUtf8("权限不足")));
     QCOMPARE(manage.closing.count(), 0);
+
+    // The administrator alone: refused at once, without the two questions.
+    BoxRecorder refused([](const MessageBoxRequest &) { return QMessageBox::Yes; });
+    manage.SelectRows({manage.RowOf(QStringLiteral("a1"))});
+    manage.Click("btnDelUser");
+    QCOMPARE(refused.Boxes().size(), 1);
+    QVERIFY(refused.Texts().first().contains(QString::fromUtf8("权限不足")));
+    QVERIFY(manage.RowOf(QStringLiteral("a1")) >= 0);
 }
 
 void DlgUserManageTest::setSelectedOffline()

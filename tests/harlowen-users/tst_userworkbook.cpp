@@ -217,7 +217,9 @@ void UserWorkbookTest::import()
     QVERIFY(texts.contains(QString::fromUtf8("当前用户Id:s1;用户名:Again已存在，请更换ID！")));
     QVERIFY(texts.contains(QString::fromUtf8("学号b1（Boss）：权限不足：不能操作该用户！")));
     QVERIFY(texts.contains(QString::fromUtf8("第6行：学号为空（公式单元格须保存计算结果），未导入")));
-    QCOMPARE(texts.size(), 5);
+    // The result says where the class comes from: the workbook's C9 is not taken.
+    QCOMPARE(boxes.Texts().first(), DlgUserManage::ImportDoneText());
+    QCOMPARE(texts.size(), 6);
     QCOMPARE(manage.Table()->rowCount(), 5);
 
     QVERIFY(source.open(QIODevice::ReadOnly));

@@ -4,14 +4,17 @@
 #include "tessaran/scene/SceneLog.h"
 #include "common/PeerText.h"
 #include "tessaran/shell/AppTranslator.h"
+#include "common/QtTranslation.h"
 #include "tessaran/shell/ShellLog.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tessaran/shell/StartUp.h"
 #include "tests/support/TestWorkDir.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPushButton>
 #include <QThread>
 #include <QtTest>
 
@@ -39,6 +42,7 @@ private slots:
     void logCutsLongTexts();
     void logRotatesAtItsLimit();
     void translator();
+    void qtTextsFollowTheLanguage();
 
 private:
     TestWorkDir m_dir;
@@ -345,6 +349,28 @@ void TestStartUp::translator()
     QVERIFY(!AppTranslator::Load("FR_FR"));
     QVERIFY(AppTranslator::CurrentCode().isEmpty());
     QCOMPARE(QCoreApplication::translate("tessaran::MainWindow", "系统开启"), start);
+}
+
+// Qt's own button texts follow the language: Chinese with the Chinese texts (and without a
+// translation, the sources being Chinese), English with the English ones.
+void TestStartUp::qtTextsFollowTheLanguage()
+{
+    QVERIFY2(QFile::exists(QtTranslation::FilePath(QStringLiteral("zh_CN"))),
+             "Qt's Chinese translation is missing (make.sh installs qttranslations5-l10n)");
+    for (const char *code : {"EN_US", "ZH_CN"}) {
+        QFile::remove(AppTranslator::FilePath(code));
+        QVERIFY(QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code), AppTranslator::FilePath(code)));
+    }
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    QVERIFY(AppTranslator::Load("ZH_CN"));
+    QCOMPARE(cancel(), QString::fromUtf8("取消"));
+    QDialogButtonBox box(QDialogButtonBox::Close);
+    QCOMPARE(box.button(QDialogButtonBox::Close)->text(), QString::fromUtf8("关闭"));
+    QVERIFY(AppTranslator::Load("EN_US"));
+    QCOMPARE(cancel(), QString("Cancel"));
+    QVERIFY(QtTranslation::CurrentLocale().isEmpty());
+    QVERIFY(!AppTranslator::Load("FR_FR"));
+    QCOMPARE(cancel(), QString::fromUtf8("取消"));
 }
 
 QTEST_MAIN(TestStartUp)

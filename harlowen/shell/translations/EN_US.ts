@@ -394,6 +394,10 @@
 <context>
     <name>harlowen::DlgUserManage</name>
     <message>
+        <source>用户导入完成：导入的用户归入本工作站的班级，工作簿中的班级列不被采用。</source>
+        <translation>Users imported: they join the class of this workstation; the workbook's class column is not used.</translation>
+    </message>
+    <message>
         <location filename="../../users/DlgUserManage.ui" line="9"/>
         <source>用户管理</source>
         <translation>User management</translation>

@@ -1,0 +1,188 @@
+// Start-up of the three programs against an empty window: the time from starting a process to
+// the first paint of its first window (reported by the unattended script), the median of
+// several starts. Harlowen logs the demo student in from its standard input; Tessaran and
+// Pondrel get the hand-off argument Harlowen builds for that logged-in student.
+//   bench_startup [starts]      (default 5; holds the tests' lock on the fixed UDP ports)
+#include "common/widgets/UnattendedScript.h"
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/UdpPortsLock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int WaitMs = 60000;
+const QString EmptyMode = QStringLiteral("--empty-window");
+
+struct Start
+{
+    QString program;
+    QStringList arguments;
+    QByteArray input;
+    // Runs before each start.
+    std::function<void()> prepare = [] {};
+};
+
+struct Bench
+{
+    QString workDir;
+    QProcessEnvironment environment;
+};
+
+QTextStream &Out()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+// Milliseconds from the start to the first window's first paint; -1 when none comes.
+qint64 TimeToFirstPaint(const Bench &bench, const Start &start)
+{
+    QProcess process;
+    process.setProcessEnvironment(bench.environment);
+    process.setWorkingDirectory(bench.workDir);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(start.program, start.arguments);
+    if (!process.waitForStarted(WaitMs))
+        return -1;
+    process.write(start.input);
+    QByteArray output;
+    qint64 elapsed = -1;
+    while (elapsed < 0 && timer.elapsed() < WaitMs && process.state() == QProcess::Running) {
+        process.waitForReadyRead(20);
+        output += process.readAllStandardError();
+        if (output.contains("script: painted "))
+            elapsed = timer.elapsed();
+    }
+    process.kill();
+    process.waitForFinished(WaitMs);
+    if (elapsed < 0)
+        Out() << start.program << " painted no window:\n" << output << Qt::endl;
+    return elapsed;
+}
+
+qint64 Median(const Bench &bench, const Start &start, int starts)
+{
+    QList<qint64> times;
+    for (int i = 0; i < starts; ++i) {
+        start.prepare();
+        const qint64 ms = TimeToFirstPaint(bench, start);
+        if (ms < 0)
+            return -1;
+        times << ms;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+// The shipped working directory with a database, its demo accounts and the translations.
+bool PrepareWorkDir(const QString &workDir, QString *studentPassword)
+{
+    QProcess setup;
+    setup.start(QStringLiteral(SETUP_WORKDIR_EXE), {QStringLiteral(BREVIK_WORKDIR_SOURCE), workDir});
+    if (!setup.waitForFinished(WaitMs) || setup.exitCode() != 0) {
+        Out() << "setup-workdir failed: " << setup.readAllStandardError() << Qt::endl;
+        return false;
+    }
+    const QRegularExpression account(QStringLiteral("ID: student\\s+password: (\\S+)"));
+    *studentPassword = account.match(QString::fromUtf8(setup.readAllStandardOutput())).captured(1);
+    QDir().mkpath(workDir + QStringLiteral("/Resource"));
+    for (const QString &name : QDir(QStringLiteral(BREVIK_TRANSLATION_DIR)).entryList({QStringLiteral("*.qm")}))
+        QFile::copy(QStringLiteral(BREVIK_TRANSLATION_DIR "/") + name, workDir + QStringLiteral("/Resource/") + name);
+    return !studentPassword->isEmpty();
+}
+
+// The working directory's database, opened once as the connection "bench".
+QSqlDatabase WorkDatabase(const QString &workDir)
+{
+    if (QSqlDatabase::contains(QStringLiteral("bench")))
+        return QSqlDatabase::database(QStringLiteral("bench"));
+    const QSettings settings(workDir + QStringLiteral("/InitParam/dBConfig.ini"), QSettings::IniFormat);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+    db.setDatabaseName(workDir + QLatin1Char('/') + settings.value(QStringLiteral("DatabaseName/DATABASE")).toString()
+                       + QStringLiteral(".db"));
+    db.open();
+    return db;
+}
+
+// Harlowen's hand-off argument "<name>-<stored id>--" for the student.
+QString StudentHandOff(const QString &workDir)
+{
+    QSqlQuery query(WorkDatabase(workDir));
+    if (query.exec(QStringLiteral("SELECT user_name, user_id FROM tb_common_user WHERE user_type = 2")) && query.next())
+        return QStringLiteral("%1-%2--").arg(query.value(0).toString(), query.value(1).toString());
+    return QString();
+}
+
+// A killed Harlowen leaves its user online; the next login wants it offline.
+void AllOffline(const QString &workDir)
+{
+    QSqlQuery(WorkDatabase(workDir)).exec(QStringLiteral("UPDATE tb_common_user SET user_online = 0"));
+}
+
+int EmptyWindow()
+{
+    UnattendedScript::Install();
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("EmptyWindow"));
+    window.show();
+    return qApp->exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The programs are measured offscreen, and so is the empty window.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (app.arguments().contains(EmptyMode))
+        return EmptyWindow();
+    const int starts = std::max(1, app.arguments().value(1, QStringLiteral("5")).toInt());
+    UdpPortsLock ports;
+    QTemporaryDir dir;
+    QString password;
+    if (!ports.Locked() || !dir.isValid() || !PrepareWorkDir(dir.filePath(QStringLiteral("work")), &password))
+        return 1;
+    QDir().mkpath(dir.filePath(QStringLiteral("scripts")));
+    QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
+    Bench bench{dir.filePath(QStringLiteral("work")), UnattendedProgramEnvironment(dir.filePath(QStringLiteral("tmp")))};
+    bench.environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), dir.filePath(QStringLiteral("scripts")));
+
+    const qint64 empty = Median(bench, {QCoreApplication::applicationFilePath(), {EmptyMode}, {}}, starts);
+    const QByteArray login = QStringLiteral("student\n%1\n").arg(password).toUtf8();
+    const qint64 harlowen = Median(
+        bench, {QStringLiteral(BREVIK_BIN_DIR "/harlowen"), {}, login, [&bench] { AllOffline(bench.workDir); }}, starts);
+    // The last login leaves the student online on this workstation, as Harlowen does.
+    const QString handOff = StudentHandOff(bench.workDir);
+    const QList<QPair<QString, qint64>> results = {
+        {QStringLiteral("tessaran"), Median(bench, {QStringLiteral(BREVIK_BIN_DIR "/tessaran"), {handOff}, {}}, starts)},
+        {QStringLiteral("harlowen"), harlowen},
+        {QStringLiteral("pondrel"), Median(bench, {QStringLiteral(BREVIK_BIN_DIR "/pondrel"), {handOff}, {}}, starts)},
+    };
+    bool complete = empty > 0;
+    for (const auto &result : results) {
+        complete = complete && result.second > 0;
+        Out() << QStringLiteral("startup: %1 %2 ms, empty window %3 ms, ratio %4")
+                     .arg(result.first, QString::number(result.second), QString::number(empty),
+                          QString::number(empty > 0 ? double(result.second) / empty : 0.0, 'f', 1))
+              << Qt::endl;
+    }
+    return complete ? 0 : 1;
+}
