@@ -1,6 +1,7 @@
 #include "harlowen/users/UserAdmin.h"
 
 #include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserInserter.h"
 
 #include <QList>
 
@@ -32,9 +33,15 @@ bool UserAdmin::Allowed(UserRights::Action action, const UserInfo_t &target) con
 
 UserAdmin::Result UserAdmin::Add(UserInfo_t &record) const
 {
+    UserInserter inserter;
+    return Add(record, inserter);
+}
+
+UserAdmin::Result UserAdmin::Add(UserInfo_t &record, UserInserter &inserter) const
+{
     if (!Allowed(UserRights::Create, record))
         return Result::NotAllowed;
-    switch (Db()->InsertUser(record)) {
+    switch (inserter.Insert(record)) {
     case DataBaseOperation::AddResult::Added:
         return Result::Done;
     case DataBaseOperation::AddResult::EmptyId:

@@ -8,6 +8,8 @@
 
 namespace harlowen {
 
+class UserInserter;
+
 // The user operations of the user dialogs and jobs, each checked against the rights of the
 // logged-in user (the actor) before anything is written.
 class UserAdmin
@@ -24,6 +26,8 @@ public:
 
     // Stores a new user (reserve4 becomes the creation time).
     Result Add(UserInfo_t &record) const;
+    // The same with statements prepared once for many users.
+    Result Add(UserInfo_t &record, UserInserter &inserter) const;
     // Writes the fields that differ between the stored row and the edited record.
     Result Edit(const UserInfo_t &stored, const UserInfo_t &edited) const;
     // Deletes the user row with all of the user's work.
