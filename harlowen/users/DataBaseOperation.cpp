@@ -4,6 +4,7 @@
 #include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
+#include "harlowen/users/UserDataEraser.h"
 #include "harlowen/users/UserInserter.h"
 #include "harlowen/users/UsersLog.h"
 
@@ -433,33 +434,7 @@ QString DataBaseOperation::RecordTime()
 
 bool DataBaseOperation::DeleteUserData(int mode, const QString &userId)
 {
-    const QString prefix = TablePrefix();
-    if (prefix.contains(QLatin1String("tb_zo")))
-        return false;
-    const QVariant id = BindText(userId);
-    if (mode == 1)
-        DeleteWhere(Table(QStringLiteral("user")), QStringLiteral("user_id"), id);
-    const auto prefixed = [&](const QStringList &names) {
-        for (const QString &name : names)
-            DeleteWhere(Table(name), QStringLiteral("user_id"), id);
-    };
-    const auto scene = [&](const QStringList &tables) {
-        for (const QString &table : tables)
-            DeleteWhere(table, QStringLiteral("UserId"), id);
-    };
-    prefixed({QStringLiteral("loginrecord"), QStringLiteral("port_connection"),
-              QStringLiteral("parameter"), QStringLiteral("node"),
-              QStringLiteral("device_connection"), QStringLiteral("device")});
-    scene({QStringLiteral("SceneDevice"), QStringLiteral("MapConnection")});
-    prefixed({QStringLiteral("score")});
-    scene({QStringLiteral("SimuDataBak")});
-    if (prefix.contains(QLatin1String("tb_iot")))
-        prefixed({QStringLiteral("real_data"), QStringLiteral("mode_param")});
-    else
-        scene({QStringLiteral("HomeMap")});
-    prefixed({QStringLiteral("real_data"), QStringLiteral("assess"), QStringLiteral("bd"),
-              QStringLiteral("budget")});
-    return true;
+    return UserDataEraser(TablePrefix()).Erase(userId, mode == 1);
 }
 
 bool DataBaseOperation::ClearUserData(int mode, const QString &userId)

@@ -2,6 +2,7 @@
 
 #include "common/platform/ExcelEngine.h"
 #include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserDataEraser.h"
 #include "harlowen/users/UserInserter.h"
 #include "harlowen/users/UserSheetRow.h"
 #include "harlowen/users/UsersLog.h"
@@ -175,8 +176,9 @@ void DbProcessThread::ClearAllData()
     const bool deleteRows = m_deleteFlag == 1;
     QList<UserInfo_t> kept;
     const bool committed = InOneTransaction([&] {
+        UserDataEraser eraser(Db()->TablePrefix());
         for (const UserInfo_t &user : qAsConst(m_users)) {
-            const UserAdmin::Result result = m_admin.ClearData(user, deleteRows);
+            const UserAdmin::Result result = m_admin.ClearData(user, deleteRows, eraser);
             if (result != UserAdmin::Result::Done)
                 Refuse(user, result);
             if (result != UserAdmin::Result::Done || !deleteRows)
@@ -194,10 +196,11 @@ void DbProcessThread::DeleteListed()
 {
     QList<UserInfo_t> deleted;
     const bool committed = InOneTransaction([&] {
+        UserDataEraser eraser(Db()->TablePrefix());
         for (const UserInfo_t &user : qAsConst(m_users)) {
             const UserAdmin::Result result = user.user_id.isEmpty()
                 ? m_admin.DeleteByName(user.user_name, m_classKey)
-                : m_admin.Delete(user.user_id);
+                : m_admin.Delete(user.user_id, eraser);
             if (result == UserAdmin::Result::Done || result == UserAdmin::Result::NotFound)
                 deleted << user;
             else

@@ -8,6 +8,7 @@
 
 namespace harlowen {
 
+class UserDataEraser;
 class UserInserter;
 
 // The user operations of the user dialogs and jobs, each checked against the rights of the
@@ -32,11 +33,14 @@ public:
     Result Edit(const UserInfo_t &stored, const UserInfo_t &edited) const;
     // Deletes the user row with all of the user's work.
     Result Delete(const QString &userId) const;
+    Result Delete(const QString &userId, UserDataEraser &eraser) const;
     // Deletes the users of that name in the class (rows without an id).
     Result DeleteByName(const QString &name, const QString &classKey) const;
     Result SetOffline(const QString &userId) const;
     // Clears the user's work; deleteRow also deletes the user row (rights of a deletion).
     Result ClearData(const UserInfo_t &target, bool deleteRow) const;
+    // The same with the deletions prepared once for many users.
+    Result ClearData(const UserInfo_t &target, bool deleteRow, UserDataEraser &eraser) const;
     // A student's own work, in the database and the student's own local files.
     Result ClearOwnData() const;
 

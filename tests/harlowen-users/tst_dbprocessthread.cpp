@@ -1,11 +1,14 @@
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
+#include "common/platform/DbConnector.h"
 #include "common/platform/ExcelEngine.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/DbProcessThread.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace harlowen;
@@ -45,6 +48,8 @@ private slots:
     void clearing_data();
     void clearing();
     void importStoresInOrderAndReportsRefusals();
+    void aBusyDatabaseIsReported_data();
+    void aBusyDatabaseIsReported();
     void twoLoadJobsKeepTheirLists();
     void otherJobs();
 
@@ -171,6 +176,43 @@ void DbProcessThreadTest::importStoresInOrderAndReportsRefusals()
     QCOMPARE(progress.first().at(0).toInt(), 0);
     QCOMPARE(progress.last().at(0).toInt(), 1202);
     QCOMPARE(StoredRow(QStringLiteral("s1")).user_name, QStringLiteral("s1"));
+}
+
+void DbProcessThreadTest::aBusyDatabaseIsReported_data()
+{
+    QTest::addColumn<int>("subMode");
+    QTest::addColumn<int>("deleteFlag");
+    QTest::newRow("all offline") << int(DbProcessThread::SubModeOffline) << 0;
+    QTest::newRow("clear data") << int(DbProcessThread::SubModeClearData) << 0;
+    QTest::newRow("delete users") << int(DbProcessThread::SubModeClearData) << 1;
+}
+
+// Another workstation holds the write lock longer than the busy timeout: nothing the job
+// could not write reads as done.
+void DbProcessThreadTest::aBusyDatabaseIsReported()
+{
+    QFETCH(int, subMode);
+    QFETCH(int, deleteFlag);
+    DbConnector::SetBusyTimeout(50);
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(QSqlDatabase::database().databaseName());
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        DbProcessThread job(DbProcessThread::ClassUsers, QStringLiteral("C1"), m_admin);
+        job.SetSubMode(subMode, deleteFlag);
+        QVERIFY(Finish(job));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(job.Users().size(), 5);
+        for (const UserInfo_t &user : job.Users())
+            QVERIFY(user.user_online);
+        QCOMPARE(job.Refusals().size(), 5);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    DbConnector::SetBusyTimeout(DbConnector::BusyTimeoutMs);
+    QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_class = 'C1' AND user_online = 1")), 5);
+    QCOMPARE(Count(QStringLiteral("tb_common_device")), 3);
 }
 
 void DbProcessThreadTest::twoLoadJobsKeepTheirLists()
