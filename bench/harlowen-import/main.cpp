@@ -1,7 +1,8 @@
 // Imports a user workbook of 100,000 rows on the user-management import job into an empty
 // SQLite database and prints the time of writing the workbook, of the import beside its floor
 // (the imported rows inserted into a table like the user table in one transaction with one
-// prepared statement), and the longest pause of a 10 ms timer on the GUI thread meanwhile.
+// prepared statement), the time of reading the workbook alone, and the longest pause of a
+// 10 ms timer on the GUI thread during the import.
 
 #include "bench/harlowen-support/HarlowenBench.h"
 #include "common/platform/ExcelEngine.h"
@@ -71,6 +72,15 @@ int main(int argc, char *argv[])
         return 1;
     }
     const qint64 writeMs = clock.elapsed();
+    clock.restart();
+    QStringList rows;
+    {
+        ExcelEngine reader(QStringLiteral("users.xlsx"));
+        reader.Open(1, false);
+        reader.ReadAllRows(rows);
+        reader.Close();
+    }
+    const qint64 readMs = clock.elapsed();
 
     DbProcessThread job(QStringLiteral("users.xlsx"), QStringLiteral("C1"), HarlowenBench::Administrator());
     HarlowenBench::PauseWatch watch;
@@ -87,6 +97,8 @@ int main(int argc, char *argv[])
     std::printf("rows %d, imported %d, refused %d\n", RowCount, int(users.size()), int(job.Refusals().size()));
     std::printf("workbook written in %lld ms, imported in %lld ms (floor %lld ms, %.1fx the floor)\n", writeMs,
                 importMs, floorMs, double(importMs) / qMax<qint64>(1, floorMs));
+    std::printf("reading the workbook alone: %lld ms; the import without it %lld ms (%.1fx the floor)\n", readMs,
+                importMs - readMs, double(importMs - readMs) / qMax<qint64>(1, floorMs));
     std::printf("longest pause of the GUI thread's 10 ms timer: %lld ms\n", watch.LongestMs());
     return users.size() == RowCount ? 0 : 1;
 }

@@ -31,12 +31,21 @@ bool UserInserter::Found(const QString &userId)
     return found;
 }
 
+QString UserInserter::Now()
+{
+    if (!m_sinceNow.isValid() || m_sinceNow.elapsed() >= 1000) {
+        m_now = DataBaseOperation::RecordTime();
+        m_sinceNow.start();
+    }
+    return m_now;
+}
+
 DataBaseOperation::AddResult UserInserter::Insert(UserInfo_t &user)
 {
     using AddResult = DataBaseOperation::AddResult;
     if (user.user_id.isEmpty())
         return AddResult::EmptyId;
-    user.reserve4 = DataBaseOperation::RecordTime();
+    user.reserve4 = Now();
     if (!DataBaseOperation::IsValidUserName(user.user_name))
         return AddResult::InvalidName;
     if (!m_prepared)

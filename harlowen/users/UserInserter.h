@@ -3,7 +3,9 @@
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/UserInfo.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QString>
 
 namespace harlowen {
 
@@ -19,7 +21,12 @@ public:
 
 private:
     bool Found(const QString &userId);
+    // The time text, read from the system clock at most once a second (reading the local
+    // time consults the time zone file each time).
+    QString Now();
 
+    QElapsedTimer m_sinceNow;
+    QString m_now;
     QSqlQuery m_select;
     QSqlQuery m_insert;
     bool m_prepared = false;
