@@ -2,6 +2,8 @@
 
 #include "tessaran/data/RecordJson.h"
 
+#include <QCryptographicHash>
+
 namespace tessaran {
 
 namespace {
@@ -18,6 +20,11 @@ QString ArchivePrefix()
 QString MakeArchiveText(const QString &json)
 {
     return ArchivePrefix() + Md5Hex(json) + json;
+}
+
+QByteArray ArchiveHead(const QByteArray &jsonUtf8)
+{
+    return ArchivePrefix().toUtf8() + QCryptographicHash::hash(jsonUtf8, QCryptographicHash::Md5).toHex();
 }
 
 ArchiveCheck CheckArchiveText(const QString &text, QString *json)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace tessaran {
@@ -16,6 +17,9 @@ QString ArchivePrefix();
 
 // Archive text of a JSON text: prefix, digest of the JSON, JSON.
 QString MakeArchiveText(const QString &json);
+
+// Prefix and digest of the JSON text given in UTF-8: what precedes it in the archive text.
+QByteArray ArchiveHead(const QByteArray &jsonUtf8);
 
 // Splits and checks an archive text; json gets the JSON part when it is valid.
 ArchiveCheck CheckArchiveText(const QString &text, QString *json);

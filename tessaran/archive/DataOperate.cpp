@@ -20,12 +20,22 @@ namespace {
 
 const QString ArchiveExtension = QStringLiteral(".qzt");
 
-QJsonArray StringArray(const QStringList &texts)
+// Compact JSON of one array element, as the whole document would write it.
+QByteArray ElementJson(const QJsonValue &value)
 {
-    QJsonArray array;
-    for (const QString &text : texts)
-        array.append(text);
-    return array;
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+void AppendStringArray(QByteArray *json, const QStringList &texts)
+{
+    json->append('[');
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            json->append(',');
+        json->append(ElementJson(texts.at(i)));
+    }
+    json->append(']');
 }
 
 QStringList TextsOf(const QJsonValue &value)
@@ -112,6 +122,13 @@ bool DataOperate::WriteArchiveFile(const QString &fileName, const QString &text)
     return WriteStringFile(m_archiveFolder, fileName, text);
 }
 
+bool DataOperate::WriteArchiveFile(const QString &fileName, const QList<QByteArray> &utf8Parts) const
+{
+    if (!IsPlainFileName(fileName))
+        return false;
+    return WriteStringFileUtf8(m_archiveFolder, fileName, utf8Parts);
+}
+
 QString DataOperate::ReadArchiveFile(const QString &name) const
 {
     if (!IsPlainFileName(name))
@@ -126,20 +143,32 @@ bool DataOperate::ConfigFileExists(const QString &relativeName) const
 
 QString DataOperate::BuildArchiveJson() const
 {
-    QJsonArray configs;
-    for (const DeviceRecord &device : m_configs)
-        configs.append(DeviceConfigObject(device));
-    QJsonObject object;
-    object.insert(QStringLiteral("devices"), StringArray(m_sceneDeviceTexts));
-    object.insert(QStringLiteral("connects"), StringArray(m_mapConnectionTexts));
-    object.insert(QStringLiteral("maps"), StringArray(m_homeMapTexts));
-    object.insert(QStringLiteral("configs"), configs);
+    return QString::fromUtf8(BuildArchiveJsonUtf8());
+}
+
+// Written element by element, keys in the order a JSON object sorts them, so that only the
+// text itself is held.
+QByteArray DataOperate::BuildArchiveJsonUtf8() const
+{
+    QByteArray json("{\"configs\":[");
+    for (int i = 0; i < m_configs.size(); ++i) {
+        if (i > 0)
+            json.append(',');
+        json.append(QJsonDocument(DeviceConfigObject(m_configs.at(i))).toJson(QJsonDocument::Compact));
+    }
+    json.append("],\"connects\":");
+    AppendStringArray(&json, m_mapConnectionTexts);
+    json.append(",\"devices\":");
+    AppendStringArray(&json, m_sceneDeviceTexts);
+    json.append(",\"maps\":");
+    AppendStringArray(&json, m_homeMapTexts);
+    json.append('}');
     qCDebug(lcArchive).noquote() << QStringLiteral("save 设备:%1, 连线:%2, 地图:%3 配置:%4 ")
                               .arg(m_sceneDeviceTexts.size())
                               .arg(m_mapConnectionTexts.size())
                               .arg(m_homeMapTexts.size())
                               .arg(m_configs.size());
-    return CompactJson(object);
+    return json;
 }
 
 bool DataOperate::ParseArchiveJson(const QString &json)

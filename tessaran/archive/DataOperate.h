@@ -38,9 +38,12 @@ public:
     QStringList &HomeMapTexts();
     QList<DeviceRecord> &Configs();
     bool WriteArchiveFile(const QString &fileName, const QString &text) const;
+    // The archive text given as UTF-8 parts, written without a whole copy of it.
+    bool WriteArchiveFile(const QString &fileName, const QList<QByteArray> &utf8Parts) const;
     QString ReadArchiveFile(const QString &name) const;
     bool ConfigFileExists(const QString &relativeName) const;
     QString BuildArchiveJson() const;
+    QByteArray BuildArchiveJsonUtf8() const;
     // False when the text is empty (lists unchanged) or no JSON object of the archive's
     // shape (lists emptied).
     bool ParseArchiveJson(const QString &json);

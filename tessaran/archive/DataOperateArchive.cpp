@@ -84,12 +84,28 @@ QTableWidgetItem *ReadOnlyItem(const QString &text)
     return item;
 }
 
+bool ExecPrepared(QSqlQuery &query, const QVariantList &values, QString *errorText)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return true;
+    *errorText = query.lastError().text();
+    return false;
+}
+
 bool Exec(QSqlQuery &query, const QString &statement, const QVariantList &values, QString *errorText)
 {
-    query.prepare(statement);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (query.exec())
+    if (query.prepare(statement))
+        return ExecPrepared(query, values, errorText);
+    *errorText = query.lastError().text();
+    return false;
+}
+
+// Prepares statement once for the rows that follow.
+bool Prepare(QSqlQuery &query, const QString &statement, QString *errorText)
+{
+    if (query.prepare(statement))
         return true;
     *errorText = query.lastError().text();
     return false;
@@ -221,8 +237,8 @@ void DataOperate::Save()
 bool DataOperate::SaveArchive(const QString &fileName)
 {
     LoadProjectRows();
-    const bool written = QDir().mkpath(m_archiveFolder)
-                         && WriteArchiveFile(fileName, MakeArchiveText(BuildArchiveJson()));
+    const QByteArray json = BuildArchiveJsonUtf8();
+    const bool written = QDir().mkpath(m_archiveFolder) && WriteArchiveFile(fileName, {ArchiveHead(json), json});
     Refresh();
     if (!written) {
         MessageBoxSeam::Warning(this, tr("数据存档"),
@@ -320,19 +336,21 @@ bool DataOperate::ReplaceProjectRows(QString *errorText)
         {QStringLiteral("SceneDevice"), &m_sceneDeviceTexts},
         {QStringLiteral("HomeMap"), &m_homeMapTexts}};
     for (const auto &metaTable : metaTables) {
-        for (const QString &text : *metaTable.second) {
-            ok = ok && Exec(query, QStringLiteral("INSERT INTO %1 (UserId, ProjectId, MetaData) VALUES (?, ?, ?)")
-                                       .arg(metaTable.first),
-                            {user, project, text}, errorText);
-        }
+        ok = ok && Prepare(query, QStringLiteral("INSERT INTO %1 (UserId, ProjectId, MetaData) VALUES (?, ?, ?)")
+                                      .arg(metaTable.first),
+                           errorText);
+        for (const QString &text : *metaTable.second)
+            ok = ok && ExecPrepared(query, {user, project, text}, errorText);
     }
+    ok = ok && Prepare(query,
+                       QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, "
+                                      "pos_y, paramdata, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       errorText);
     for (const DeviceRecord &device : qAsConst(m_configs)) {
-        ok = ok && Exec(query,
-                        QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, "
-                                       "pos_y, paramdata, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {device.device_type, device.device_name, device.device_SNcode, device.pos_x, device.pos_y,
-                         device.paramdata, user, project},
-                        errorText);
+        ok = ok && ExecPrepared(query,
+                                {device.device_type, device.device_name, device.device_SNcode, device.pos_x,
+                                 device.pos_y, device.paramdata, user, project},
+                                errorText);
     }
     if (ok && db.commit())
         return true;

@@ -38,9 +38,25 @@ MirrorDlg::MirrorDlg(const UserInfo_t &actingUser, QWidget *parent)
     allUsers = settings.value(QStringLiteral("ReportMod/Flag"), false).toBool();
     QString text;
     unitKey = DataBaseOperation::GetInstance()->ScrambledLineFile(ClassKeyFile, 1, text);
+    // Without a class key every user is in scope; the acting user's rights still hold.
+    if (unitKey.isEmpty())
+        allUsers = true;
 }
 
-MirrorDlg::~MirrorDlg() = default;
+// The worker uses the members: it is stopped and joined before they go.
+MirrorDlg::~MirrorDlg()
+{
+    StopThread();
+}
+
+void MirrorDlg::StopThread()
+{
+    if (!thread)
+        return;
+    thread->requestInterruption();
+    thread->wait();
+    thread.reset();
+}
 
 bool MirrorDlg::MayMirror(const UserInfo_t &actingUser)
 {
@@ -79,8 +95,7 @@ void MirrorDlg::StartLoadUsers()
 
 void MirrorDlg::StartThread(const QString &sourceUserId, const QString &projectId, int mode)
 {
-    if (thread)
-        thread->wait();
+    StopThread();
     thread = std::make_unique<MirrorThread>(this, sourceUserId, projectId, mode);
     connect(thread.get(), &QThread::finished, this,
             mode == MirrorThread::LoadMode ? &MirrorDlg::GetDataToComBoxThreadFinish
@@ -94,9 +109,6 @@ void MirrorDlg::LoadUsers()
     userIds.clear();
     projectIds.clear();
     m_targetIds.clear();
-    // Without a class key nobody is in scope: never every user of the table.
-    if (unitKey.isEmpty())
-        return;
     DataBaseOperation *database = DataBaseOperation::GetInstance();
     if (allUsers)
         database->GetAllUsers(users);
@@ -105,6 +117,8 @@ void MirrorDlg::LoadUsers()
     for (const UserInfo_t &user : qAsConst(users))
         AppendOnce(projectIds, user.user_projectid);
     for (const UserInfo_t &user : qAsConst(users)) {
+        if (QThread::currentThread()->isInterruptionRequested())
+            return;
         const QString plainId = database->CipherText(false, user.user_id);
         AppendOnce(userIds, plainId);
         if (MayMirrorTo(m_actingUser, user))
@@ -129,10 +143,6 @@ bool MirrorDlg::MirroringAllowed()
 {
     if (!MayMirror(m_actingUser)) {
         Warn(tr("<font color=#FF0000>镜像失败，仅教师或管理员可以镜像工程！</font>"));
-        return false;
-    }
-    if (unitKey.isEmpty()) {
-        Warn(tr("<font color=#FF0000>镜像失败，未设置班级秘钥，请确认初始单位秘钥信息！</font>"));
         return false;
     }
     if (thread && thread->isRunning()) {

@@ -56,14 +56,14 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // False, with the box, when the acting user or the class key rules mirroring out or a
-    // batch is still running.
+    // False, with the box, when the acting user may not mirror or a batch is still running.
     bool MirroringAllowed();
     bool Confirmed(const QString &text);
     bool InputGiven();
     bool PasswordMatches(const QString &storedSourceId) const;
     void Warn(const QString &text);
     void StartThread(const QString &sourceUserId, const QString &projectId, int mode);
+    void StopThread();
 
     std::unique_ptr<MirrorThread> thread;
     QList<UserInfo_t> users;

@@ -30,6 +30,7 @@ void MirrorThread::run()
 }
 
 // Every destination in its own transaction; a failed one is recorded and the rest go on.
+// An interruption ends the batch before the next destination.
 void MirrorThread::BatchMirror()
 {
     DataBaseOperation *database = DataBaseOperation::GetInstance();
@@ -41,6 +42,8 @@ void MirrorThread::BatchMirror()
     int succeeded = 0;
     QStringList failed;
     for (const UserInfo_t &user : qAsConst(scope)) {
+        if (isInterruptionRequested())
+            break;
         if (user.user_id == sourceUserId || !MirrorDlg::MayMirrorTo(owner->ActingUser(), user))
             continue;
         if (database->CopyProject(sourceUserId, projectId, user.user_id)) {

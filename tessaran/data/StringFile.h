@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // A string file holds one text as a Qt data stream writes it: a big-endian 32-bit byte
@@ -11,6 +13,10 @@ namespace tessaran {
 // replaced in one step, so a failed or interrupted write leaves the old file intact.
 // Returns false when the file could not be written.
 bool WriteStringFile(const QString &dir, const QString &name, const QString &text);
+
+// Writes, as WriteStringFile does, the text whose UTF-8 form is the parts one after the
+// other, converting a slice at a time, so that no whole copy of the text is held.
+bool WriteStringFileUtf8(const QString &dir, const QString &name, const QList<QByteArray> &parts);
 
 // Text of a string file; a file that is no string file is read as GBK text. Every CR LF
 // pair is removed. Empty when nothing can be read; a missing file is not created.

@@ -615,6 +615,7 @@ void GraphicsScene::ShowDeviceDetails(GraphicsItemDevice *item)
 
 void GraphicsScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
+    SelectPressedDevice(event->scenePos());
     QList<QPointer<GraphicsItemDevice>> devices;
     for (GraphicsItemDevice *item : SelectedDeviceItems())
         devices.append(item);
@@ -622,6 +623,19 @@ void GraphicsScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
         if (device)
             RunDeviceMenu(device, event->screenPos());
     }
+}
+
+// A press on a device outside the selection makes that device the selection.
+void GraphicsScene::SelectPressedDevice(const QPointF &scenePos)
+{
+    const QList<QGraphicsItem *> pressed = items(scenePos);
+    QGraphicsItem *item = pressed.isEmpty() ? nullptr : pressed.first();
+    while (item && item->type() != GraphicsItemDevice::Type)
+        item = item->parentItem();
+    if (!item || item->isSelected())
+        return;
+    clearSelection();
+    item->setSelected(true);
 }
 
 void GraphicsScene::RunDeviceMenu(GraphicsItemDevice *item, const QPoint &screenPos)

@@ -196,6 +196,7 @@ private:
     void AfterPositionsStored(const std::function<void()> &done);
     static QPixmap DeviceIcon(const QString &typeKey);
     void DestroyAllItems();
+    void SelectPressedDevice(const QPointF &scenePos);
     void RunDeviceMenu(GraphicsItemDevice *item, const QPoint &screenPos);
 
     // Connectivity queries (GraphicsScenePathSearch.cpp)

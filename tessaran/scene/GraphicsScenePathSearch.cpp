@@ -298,7 +298,7 @@ bool GraphicsScene::CheckCallTel(int callerId, const QString &number, const QStr
     ReportSearchLimit(*search, candidates.Count());
     if (ok) {
         result.path = currentPath;
-        lastQuery.firstText = number;
+        lastQuery.firstText = result.startParam;
         const QString text = checkMode ? tr(" 设备 %1 与 %2 连接且参数匹配！") : tr("拓扑模式: 设备 %1 与 %2 连通！");
         emit SendStateMessage(text.arg(callerSn.toHtmlEscaped(), result.endSn.toHtmlEscaped()));
     } else if (callAttempt == 2) {
@@ -347,11 +347,11 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
 {
     const bool conference = bakUp.contains(QLatin1String("meet"));
     const QString own = PingValue(startItem, conference, QStringLiteral("FE0"));
+    lastQuery.firstText = own;
     if (own == value) {
         result.endSn = startSn;
         result.startParam = own;
         result.path = {startId};
-        lastQuery.firstText = own;
         return true;
     }
 
@@ -387,7 +387,6 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
         const PingCandidate candidate = candidateOf(arrival.first, arrival.second);
         if (!candidate.examined)
             continue;
-        lastQuery.firstText = candidate.value;
         if (candidate.value.isEmpty() || candidate.value != value)
             continue;
         if (checkMode) {
@@ -406,9 +405,6 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
         ReportSearchLimit(*paths, examined);
         return true;
     }
-    const QList<int> lastExamined = paths->LastPath([&](int fromId, int deviceId) { return candidateOf(fromId, deviceId).examined; });
-    if (!lastExamined.isEmpty())
-        lastQuery.firstText = candidateOf(arrivalOf(lastExamined).first, lastExamined.last()).value;
     if (!mismatch) {
         const QList<int> last = paths->LastPath({});
         const QString candidate = last.isEmpty() ? QString() : candidateOf(arrivalOf(last).first, last.last()).value;

@@ -9,8 +9,8 @@ struct LastQueryRecord
 {
     int kind = 0;          // 0 none/other, 1 "call:tel", 2 "call:mob", 3 "ping:pc-pc"
     bool result = false;   // the connectivity test succeeded
-    QString firstText;     // called end's number (calls) or the FE0 address read (pings)
-    QString secondText;    // the query's "end_param"
+    QString firstText;     // start side: the caller's number (calls) or the start's FE0 address (pings)
+    QString secondText;    // far side: the query's "end_param"
 };
 
 } // namespace tessaran

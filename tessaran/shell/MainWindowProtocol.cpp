@@ -31,17 +31,17 @@ void MainWindow::ReadFinishPrint()
 {
     ui->m_pProtocolAction->setEnabled(true);
     const QString userId = Escaped(m_userInfo.user_id);
+    for (const ProtocolThread::Failure &failure : m_pProtocolThread->failures) {
+        const QString file = Escaped(QStringLiteral("ProtocalData/") + failure.fileName);
+        ShowRunInfo(failure.reason.isEmpty()
+                        ? tr("<font color=#ff0000>协议数据文件 %1 不存在</font>").arg(file)
+                        : tr("<font color=#ff0000>协议数据文件 %1 无法加载: %2</font>")
+                              .arg(file, Escaped(failure.reason)));
+    }
     if (m_pProtocolThread->loaded) {
         ShowRunInfo(tr("配置信息加载成功!请愉快的开始实验吧[%1]").arg(userId));
     } else {
         ui->m_pProtocolAction->setVisible(false);
-        for (const ProtocolThread::Failure &failure : m_pProtocolThread->failures) {
-            const QString file = Escaped(QStringLiteral("ProtocalData/") + failure.fileName);
-            ShowRunInfo(failure.reason.isEmpty()
-                            ? tr("<font color=#ff0000>协议数据文件 %1 不存在</font>").arg(file)
-                            : tr("<font color=#ff0000>协议数据文件 %1 无法加载: %2</font>")
-                                  .arg(file, Escaped(failure.reason)));
-        }
         ShowRunInfo(tr("配置信息加载完毕![%1]").arg(userId));
     }
     CheckConnect();

@@ -7,7 +7,8 @@ namespace tessaran {
 
 namespace {
 
-// Placeholder and which query text replaces it (1 first, 2 second), in replacing order.
+// Placeholder and which query text replaces it (1 the start side, 2 the far side), in
+// replacing order.
 using Replacement = QPair<QString, int>;
 
 QVector<Replacement> ReplacementsOf(int kind)
@@ -15,10 +16,10 @@ QVector<Replacement> ReplacementsOf(int kind)
     switch (kind) {
     case 1:
         return { { QStringLiteral("pelorine_telIp1"), 1 }, { QStringLiteral("pelorine_telIp2"), 2 },
-                 { QStringLiteral("pelorine_ngnfe"), 1 },  { QStringLiteral("pelorine_telNo1"), 2 },
-                 { QStringLiteral("pelorine_telNo2"), 1 } };
+                 { QStringLiteral("pelorine_ngnfe"), 1 },  { QStringLiteral("pelorine_telNo1"), 1 },
+                 { QStringLiteral("pelorine_telNo2"), 2 } };
     case 2:
-        return { { QStringLiteral("pelorine_phoneNumber"), 1 }, { QStringLiteral("pelorine_4gNodeB"), 2 },
+        return { { QStringLiteral("pelorine_phoneNumber"), 2 }, { QStringLiteral("pelorine_4gNodeB"), 2 },
                  { QStringLiteral("pelorine_4gCoreNet"), 2 } };
     case 3:
         return { { QStringLiteral("pelorine_pc1"), 1 }, { QStringLiteral("pelorine_pc2"), 2 } };

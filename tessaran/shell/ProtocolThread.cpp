@@ -45,8 +45,8 @@ void ProtocolThread::LoadWorkbook(const QString &fileName, QList<ProtocolRow> *f
                                   QList<ProtocolRow> *second)
 {
     const QString path = QDir::currentPath() + QLatin1String("/ProtocalData/") + fileName;
+    // A missing workbook leaves only its own lists empty.
     if (!QFileInfo(path).isFile()) {
-        loaded = false;
         failures.append({ fileName, QString() });
         return;
     }

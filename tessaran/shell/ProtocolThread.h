@@ -32,7 +32,7 @@ public:
     QList<ProtocolRow> sipRows2;
     QList<ProtocolRow> phoneRows1;
     QList<ProtocolRow> phoneRows2;
-    // True when every workbook was found and both of its worksheets were read.
+    // False when a workbook that exists could not be read.
     bool loaded = true;
     QList<Failure> failures;
 

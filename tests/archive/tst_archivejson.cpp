@@ -23,6 +23,7 @@ private slots:
     void parsesArchiveJson();
     void emptyTextKeepsLists();
     void roundTripsThroughArchiveFile();
+    void savedFileHoldsTheArchiveText();
     void refusesNamesOutsideTheFolder();
     void configFileExists();
 
@@ -155,6 +156,21 @@ void ArchiveJsonTest::roundTripsThroughArchiveFile()
     QCOMPARE(CheckArchiveText(data->ReadArchiveFile(QStringLiteral("abc")), &json), ArchiveCheck::Valid);
     data->ParseArchiveJson(json);
     QCOMPARE(Describe(), QString::fromUtf8("{\"loc\":1} | c1;连线 |  | -1,device_01_lte,基站,SN1,10,-20,{\"a\":1}"));
+}
+
+// The save writes the archive text of the lists' JSON, element by element.
+void ArchiveJsonTest::savedFileHoldsTheArchiveText()
+{
+    QVERIFY(QDir().mkpath(QStringLiteral("ConfigDatas")));
+    DataOperate *data = DataOperate::GetInstance();
+    FillLists();
+    data->MapConnectionTexts() << QString::fromUtf8("{\"x\":\"\xF0\x9F\x98\x80\\n\"}");
+    const QByteArray json = data->BuildArchiveJsonUtf8();
+    QVERIFY(data->WriteArchiveFile(QStringLiteral("parts.qzt"), {ArchiveHead(json), json}));
+    QFile file(QStringLiteral("./ConfigDatas/parts.qzt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), StringFileBytes(MakeArchiveText(data->BuildArchiveJson())));
+    QVERIFY(!data->WriteArchiveFile(QStringLiteral("../evil.qzt"), QList<QByteArray>{json}));
 }
 
 void ArchiveJsonTest::refusesNamesOutsideTheFolder()

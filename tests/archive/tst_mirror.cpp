@@ -86,8 +86,10 @@ private slots:
     void singleMirrorCopiesTheProject();
     void singleMirrorRefusals_data();
     void singleMirrorRefusals();
-    void emptyClassKeyRefuses();
+    void emptyClassKeyCoversEveryUser_data();
+    void emptyClassKeyCoversEveryUser();
     void batchReportsTheFailedDestination();
+    void dialogDestroyedMidBatch();
 
 private:
     std::unique_ptr<MirrorDlg> NewDialog(const UserInfo_t &acting)
@@ -238,22 +240,42 @@ void MirrorTest::singleMirrorRefusals()
     QCOMPARE(mirrored.count(), 0);
 }
 
-void MirrorTest::emptyClassKeyRefuses()
+void MirrorTest::emptyClassKeyCoversEveryUser_data()
 {
+    QTest::addColumn<int>("actingType");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("administrator, any class's student")
+        << 0 << "other" << QStringList{"s1", "s2", "s3", "other"} << true;
+    QTest::newRow("teacher, own class's student") << 1 << "s1" << QStringList{"s1", "s2", "s3"} << true;
+    QTest::newRow("teacher, another class's student") << 1 << "other" << QStringList{"s1", "s2", "s3"} << false;
+}
+
+// Without a class key every user is in scope and the acting user's rights decide.
+void MirrorTest::emptyClassKeyCoversEveryUser()
+{
+    QFETCH(int, actingType);
+    QFETCH(QString, target);
+    QFETCH(QStringList, offered);
+    QFETCH(bool, copied);
     WriteClassKey(QString());
     QFile::remove(ClassKeyFile);
-    const QStringList before = ProjectOf("s1");
-    auto dialog = NewDialog(User(0, "c1", "admin"));
-    QCOMPARE(dialog->findChild<QComboBox *>("m_pTargetComBox")->count(), 0);
-    Fill(dialog.get(), "teacher", "secret", "s1");
+    const QStringList before = ProjectOf(target);
+    auto dialog = NewDialog(User(actingType, "c1", "acting"));
+    const auto *targets = dialog->findChild<QComboBox *>("m_pTargetComBox");
+    QTRY_COMPARE(targets->count(), offered.size());
+    QStringList shown;
+    for (int i = 0; i < targets->count(); ++i)
+        shown << targets->itemText(i);
+    QCOMPARE(shown, offered);
+    QSignalSpy mirrored(dialog.get(), &MirrorDlg::MirrorSig);
+    Fill(dialog.get(), "teacher", "secret", target);
 
-    dialog->findChild<QPushButton *>("m_pConfirmBtn_2")->click();
     dialog->findChild<QPushButton *>("m_pConfirmBtn")->click();
 
-    QCOMPARE(m_boxes->Texts().size(), 2);
-    for (const QString &text : m_boxes->Texts())
-        QVERIFY(text.contains(QString::fromUtf8("未设置班级秘钥")));
-    QCOMPARE(ProjectOf("s1"), before);
+    QCOMPARE(ProjectOf(target), copied ? ProjectOf("teacher") : before);
+    QCOMPARE(mirrored.count(), copied ? 1 : 0);
 }
 
 void MirrorTest::batchReportsTheFailedDestination()
@@ -281,6 +303,38 @@ void MirrorTest::batchReportsTheFailedDestination()
     QCOMPARE(ProjectOf("s2"), s2Before);
     QCOMPARE(ProjectOf("other"), otherBefore);
     QCOMPARE(ProjectOf("teacher2"), teacher2Before);
+}
+
+// Destroying the dialog while its batch runs stops the batch before the next destination and
+// joins the worker before the dialog's members go.
+void MirrorTest::dialogDestroyedMidBatch()
+{
+    constexpr int Students = 200;
+    QVERIFY(Exec("DELETE FROM SceneDevice"));
+    QVERIFY(AddUser("teacher3", 1, "c3"));
+    QSqlDatabase db = DataBaseManager::ThreadConnection();
+    QVERIFY(db.transaction());
+    for (int i = 0; i < Students; ++i)
+        QVERIFY(AddUser(QStringLiteral("c3-%1").arg(i), 2, "c3"));
+    const QVariantList source{Stored("teacher3"), Project};
+    for (int i = 0; i < 2000; ++i) {
+        QVERIFY(Exec("INSERT INTO SceneDevice (UserId, ProjectId, MetaData) VALUES (?, ?, ?)",
+                     {Stored("teacher3"), Project, QStringLiteral("{\"sn\":\"D%1\"}").arg(i)}));
+    }
+    QVERIFY(db.commit());
+    WriteClassKey(QStringLiteral("c3"));
+    auto dialog = NewDialog(User(1, "c3", "teacher3"));
+    Fill(dialog.get(), "teacher3", "secret", QString());
+    const QString copiedUsers = QStringLiteral("SELECT COUNT(DISTINCT UserId) FROM SceneDevice WHERE UserId <> ?");
+
+    dialog->findChild<QPushButton *>("m_pConfirmBtn_2")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(Column(copiedUsers, {Stored("teacher3")}).value(0).toInt() >= 1, 20000);
+    dialog.reset();
+
+    const int copied = Column(copiedUsers, {Stored("teacher3")}).value(0).toInt();
+    QVERIFY2(copied < Students, qPrintable(QString::number(copied)));
+    QTest::qWait(200);
+    QCOMPARE(Column(copiedUsers, {Stored("teacher3")}).value(0).toInt(), copied);
 }
 
 QTEST_MAIN(MirrorTest)

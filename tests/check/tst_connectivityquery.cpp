@@ -6,6 +6,8 @@
 #include "tessaran/model/ParamNode.h"
 #include "tests/check/TestNetwork.h"
 #include "tests/support/RecordBuilders.h"
+#include "common/platform/WorkbookReader.h"
+#include "tessaran/shell/ProtocolRow.h"
 #include "tessaran/params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
@@ -52,6 +54,8 @@ private slots:
     void callReplies();
     void successfulQueries_data();
     void successfulQueries();
+    void protocolRowsOfARealQuery_data();
+    void protocolRowsOfARealQuery();
     void callFailsOnUnregisteredConsole();
     void topologyModeCallKeepsCurrentPath();
     void pingAcrossTheRouter();
@@ -188,7 +192,7 @@ void tst_ConnectivityQuery::callReplies()
     QCOMPARE(scene->lastQuery.kind, 1);
     if (!connected)
         return;
-    QCOMPARE(scene->lastQuery.firstText, number);
+    QCOMPARE(scene->lastQuery.firstText, startParam);
     QCOMPARE(scene->currentPath.size(), 7);
     QCOMPARE(scene->currentPath.first(), harness.DeviceId(QStringLiteral("SN-CIR1")));
     QCOMPARE(scene->currentPath.last(), harness.DeviceId(endSn));
@@ -262,6 +266,8 @@ void tst_ConnectivityQuery::successfulQueries()
     QCOMPARE(harness.AlarmTexts(), QStringList());
     GraphicsScene *scene = harness.Scene();
     QCOMPARE(scene->lastQuery.kind, kind);
+    QCOMPARE(scene->lastQuery.firstText, startParam);
+    QCOMPARE(scene->lastQuery.secondText, endParam);
     QCOMPARE(scene->callAttempt, attempts);
     if (!path.isEmpty()) {
         QList<int> ids;
@@ -306,6 +312,67 @@ void tst_ConnectivityQuery::topologyModeCallKeepsCurrentPath()
     QVERIFY(harness.StatusLines().contains(QStringLiteral("拓扑模式: 设备 SN-CIR1 与 SN-DD1 连通！")));
 }
 
+void tst_ConnectivityQuery::protocolRowsOfARealQuery_data()
+{
+    QTest::addColumn<int>("network");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("startSn");
+    QTest::addColumn<QString>("endParam");
+    QTest::addColumn<QString>("fileName");
+    // The first message of the successful worksheet whose stored content starts so.
+    QTest::addColumn<QString>("storedStart");
+    // Source, destination and content as the view shows them.
+    QTest::addColumn<QStringList>("shown");
+    const int dispatch = 0;
+    const int ip = 2;
+    QTest::newRow("ping: ARP request") << ip << "ping:pc-pc" << "SN-PC1" << "192.168.2.10" << "PcTcpIp.xls" << "Who has"
+                                       << QStringList{"192.168.1.10", QString::fromUtf8("广播"),
+                                                      "Who has 192.168.2.10? Tell 192.168.1.10"};
+    QTest::newRow("ping: ARP reply") << ip << "ping:pc-pc" << "SN-PC1" << "192.168.2.10" << "PcTcpIp.xls"
+                                     << "pelorine_pc2 is at"
+                                     << QStringList{"192.168.2.10", "192.168.1.10", "192.168.2.10 is at 00:1e:67:3a:5c:02"};
+    QTest::newRow("call:tel: set-up") << dispatch << "call:tel" << "SN-CIR1" << "2001" << "H323.xls" << "Setup  Calling"
+                                      << QStringList{"13900000001", QString::fromUtf8("软交换"),
+                                                     "Setup  CallingPartyNumber=13900000001 CalledPartyNumber=2001"};
+    QTest::newRow("call:tel: capabilities") << dispatch << "call:tel" << "SN-CIR1" << "2001" << "H323.xls"
+                                            << "TerminalCapabilitySet"
+                                            << QStringList{"13900000001", "2001", "TerminalCapabilitySet  G.711 A-law, G.729"};
+    QTest::newRow("call:mob: invite") << dispatch << "call:mob" << "SN-DD1" << "13900000002" << "Phone.xls" << "INVITE"
+                                      << QStringList{QString::fromUtf8("主叫终端"), "13900000002", "INVITE sip:13900000002"};
+}
+
+// The record a real query leaves fills the shipped workbooks' placeholders: the start side
+// and the far side each their own.
+void tst_ConnectivityQuery::protocolRowsOfARealQuery()
+{
+    QFETCH(int, network);
+    QFETCH(QString, type);
+    QFETCH(QString, startSn);
+    QFETCH(QString, endParam);
+    QFETCH(QString, fileName);
+    QFETCH(QString, storedStart);
+    QFETCH(QStringList, shown);
+    const QList<std::function<void(TestNetwork &)>> networks{BuildDispatch, CheckNetworks::AddMobileCore,
+                                                             CheckNetworks::AddIpNetwork};
+    CheckHarness harness;
+    QVERIFY(harness.Install(networks.at(network)));
+    QVERIFY(Reply(harness.Query(type, startSn, endParam)).value(QStringLiteral("is_connect")).toBool());
+    const LastQueryRecord &query = harness.Scene()->lastQuery;
+    WorkbookReader reader;
+    QVERIFY(reader.Open(QStringLiteral(BREVIK_WORKDIR_SOURCE "/ProtocalData/") + fileName));
+    QVERIFY(reader.SelectSheet(0));
+    ProtocolRow row;
+    for (int r = 1; r <= reader.RowCount() && row.content.isEmpty(); ++r) {
+        if (reader.CellText(r, 5).startsWith(storedStart)) {
+            for (int c = 1; c <= 6; ++c)
+                row.SetColumn(c, reader.CellText(r, c));
+        }
+    }
+    QVERIFY(!row.content.isEmpty());
+    const ProtocolRow result = row.Shown(query.kind, query.firstText, query.secondText);
+    QCOMPARE((QStringList{result.source, result.destination, result.content}), shown);
+}
+
 void tst_ConnectivityQuery::pingAcrossTheRouter()
 {
     CheckHarness harness;
@@ -316,7 +383,8 @@ void tst_ConnectivityQuery::pingAcrossTheRouter()
                                    "\"is_connect\":true,\"start_SN\":\"SN-PC1\",\"start_param\":\"192.168.1.10\","
                                    "\"time\":\"2024-05-06 07:08:09\"}"));
     QCOMPARE(harness.Scene()->lastQuery.kind, 3);
-    QCOMPARE(harness.Scene()->lastQuery.firstText, QStringLiteral("192.168.2.10"));
+    QCOMPARE(harness.Scene()->lastQuery.firstText, QStringLiteral("192.168.1.10"));
+    QCOMPARE(harness.Scene()->lastQuery.secondText, QStringLiteral("192.168.2.10"));
     QCOMPARE(harness.Scene()->currentPath.size(), 5);
 }
 

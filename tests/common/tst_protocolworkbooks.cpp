@@ -37,8 +37,8 @@ void ProtocolWorkbooksTest::shippedWorkbook_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QStringList>("placeholders");
-    const QStringList call{ "pelorine_telIp1", "pelorine_telIp2", "pelorine_ngnfe", "pelorine_telNo1",
-                            "pelorine_telNo2" };
+    // The softswitch is named in the workbook: neither side of the query stands for it.
+    const QStringList call{ "pelorine_telIp1", "pelorine_telIp2", "pelorine_telNo1", "pelorine_telNo2" };
     QTest::newRow("PcTcpIp") << "PcTcpIp.xls" << QStringList{ "pelorine_pc1", "pelorine_pc2" };
     QTest::newRow("H323") << "H323.xls" << call;
     QTest::newRow("Phone") << "Phone.xls"

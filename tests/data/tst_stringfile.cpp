@@ -18,6 +18,8 @@ private slots:
     void initTestCase();
     void writesSerialisedText_data();
     void writesSerialisedText();
+    void writesUtf8PartsAsTheWholeText_data();
+    void writesUtf8PartsAsTheWholeText();
     void readsText_data();
     void readsText();
     void missingFileReadsEmptyAndIsNotCreated();
@@ -65,6 +67,29 @@ void StringFileTest::writesSerialisedText()
     QFile file(QStringLiteral("./f.qzt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
+}
+
+void StringFileTest::writesUtf8PartsAsTheWholeText_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("ab, c") << QStringList{"ab", "c"};
+    QTest::newRow("chinese and a surrogate pair")
+        << QStringList{QString::fromUtf8("中文"), QString::fromUtf8("\xF0\x9F\x98\x80x")};
+    // Three-byte characters over the converter's 1 MiB slices: a slice ends inside one.
+    QTest::newRow("text over several slices")
+        << QStringList{QStringLiteral("head"), QString(700000, QChar(0x4e2d)) + QStringLiteral("end")};
+}
+
+void StringFileTest::writesUtf8PartsAsTheWholeText()
+{
+    QFETCH(QStringList, parts);
+    QList<QByteArray> utf8;
+    for (const QString &part : qAsConst(parts))
+        utf8 << part.toUtf8();
+    QVERIFY(WriteStringFileUtf8(QStringLiteral("./"), QStringLiteral("parts.qzt"), utf8));
+    QFile file(QStringLiteral("./parts.qzt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), StringFileBytes(parts.join(QString(QLatin1String("")))));
 }
 
 void StringFileTest::readsText_data()

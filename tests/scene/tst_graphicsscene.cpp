@@ -536,11 +536,20 @@ void GraphicsSceneTest::deviceMenus_data()
     QTest::addColumn<QString>("userId");
     QTest::addColumn<int>("selectedDevices");
     QTest::addColumn<bool>("selectCable");
+    QTest::addColumn<int>("pressedDevice");
     QTest::addColumn<QList<int>>("menuSizes");
-    QTest::newRow("no user id: three entries") << "" << 1 << false << QList<int>{3};
-    QTest::newRow("user: four entries") << "0a1b2c" << 1 << false << QList<int>{4};
-    QTest::newRow("two selected devices: two menus") << "0a1b2c" << 2 << false << QList<int>{4, 4};
-    QTest::newRow("selected cable gets no menu") << "0a1b2c" << 0 << true << QList<int>{};
+    QTest::addColumn<QList<bool>>("selectedAfter");
+    const QList<bool> first{true, false};
+    const QList<bool> both{true, true};
+    const QList<bool> none{false, false};
+    QTest::newRow("no user id: three entries") << "" << 1 << false << -1 << QList<int>{3} << first;
+    QTest::newRow("user: four entries") << "0a1b2c" << 1 << false << -1 << QList<int>{4} << first;
+    QTest::newRow("two selected devices: two menus") << "0a1b2c" << 2 << false << -1 << QList<int>{4, 4} << both;
+    QTest::newRow("selected cable gets no menu") << "0a1b2c" << 0 << true << -1 << QList<int>{} << none;
+    QTest::newRow("press on an unselected device selects it") << "0a1b2c" << 0 << false << 0 << QList<int>{4} << first;
+    QTest::newRow("press on an unselected device selects it alone")
+        << "0a1b2c" << 1 << false << 1 << QList<int>{4} << QList<bool>{false, true};
+    QTest::newRow("press on a selected device keeps the selection") << "0a1b2c" << 2 << false << 1 << QList<int>{4, 4} << both;
 }
 
 void GraphicsSceneTest::deviceMenus()
@@ -548,7 +557,9 @@ void GraphicsSceneTest::deviceMenus()
     QFETCH(QString, userId);
     QFETCH(int, selectedDevices);
     QFETCH(bool, selectCable);
+    QFETCH(int, pressedDevice);
     QFETCH(QList<int>, menuSizes);
+    QFETCH(QList<bool>, selectedAfter);
     NewScene(userId);
     QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "A", "S1"),
                                       DeviceElement("device_02_epc", "B", "S2")})},
@@ -573,10 +584,14 @@ void GraphicsSceneTest::deviceMenus()
     closer.start(20);
     QGraphicsSceneContextMenuEvent event(QEvent::GraphicsSceneContextMenu);
     event.setScreenPos(QPoint(10, 10));
+    event.setScenePos(pressedDevice < 0 ? QPointF(-100000, -100000)
+                                        : m_scene->deviceItems.at(pressedDevice)->sceneBoundingRect().center());
     QCoreApplication::sendEvent(m_scene, &event);
     closer.stop();
 
     QCOMPARE(sizes, menuSizes);
+    for (int i = 0; i < selectedAfter.size(); ++i)
+        QCOMPARE(m_scene->deviceItems.at(i)->isSelected(), selectedAfter.at(i));
     if (!sizes.isEmpty()) {
         QCOMPARE(texts.mid(sizes.at(0) - 3, 3),
                  (QStringList{QString::fromUtf8("放大图元"), QString::fromUtf8("缩小图元"),

@@ -26,10 +26,10 @@ void TestProtocolRow::placeholders_data()
     QTest::newRow("tel ip 1") << 1 << "pelorine_telIp1" << "FIRST";
     QTest::newRow("tel ip 2") << 1 << "pelorine_telIp2" << "SECOND";
     QTest::newRow("tel ngn fe") << 1 << "pelorine_ngnfe" << "FIRST";
-    QTest::newRow("tel number 1") << 1 << "pelorine_telNo1" << "SECOND";
-    QTest::newRow("tel number 2") << 1 << "pelorine_telNo2" << "FIRST";
-    QTest::newRow("tel every occurrence") << 1 << "pelorine_telNo1 / pelorine_telNo1" << "SECOND / SECOND";
-    QTest::newRow("mob number") << 2 << "INVITE sip:pelorine_phoneNumber" << "INVITE sip:FIRST";
+    QTest::newRow("tel calling number") << 1 << "pelorine_telNo1" << "FIRST";
+    QTest::newRow("tel called number") << 1 << "pelorine_telNo2" << "SECOND";
+    QTest::newRow("tel every occurrence") << 1 << "pelorine_telNo1 / pelorine_telNo1" << "FIRST / FIRST";
+    QTest::newRow("mob called number") << 2 << "INVITE sip:pelorine_phoneNumber" << "INVITE sip:SECOND";
     QTest::newRow("mob eNodeB") << 2 << "pelorine_4gNodeB" << "SECOND";
     QTest::newRow("mob core") << 2 << "pelorine_4gCoreNet" << "SECOND";
     QTest::newRow("ping pc 1") << 3 << "Who has pelorine_pc2? Tell pelorine_pc1" << "Who has SECOND? Tell FIRST";

@@ -66,6 +66,7 @@ private slots:
     void detailOfAClickedRow();
     void unreadableWorkbooks_data();
     void unreadableWorkbooks();
+    void callSignallingPort();
 
 private:
     void CreateWindow();
@@ -187,14 +188,14 @@ void TestProtocolView::rowsOfTheQuery()
         for (int c = 1; c < 5; ++c) {
             QString expected = rows.at(r).at(c);
             if (kind == 2)
-                expected.replace("pelorine_phoneNumber", "8001").replace("pelorine_4gNodeB", "10.1.1.2")
+                expected.replace("pelorine_phoneNumber", "10.1.1.2").replace("pelorine_4gNodeB", "10.1.1.2")
                     .replace("pelorine_4gCoreNet", "10.1.1.2");
             else if (kind == 3)
                 expected.replace("pelorine_pc1", "8001").replace("pelorine_pc2", "10.1.1.2");
             else
                 expected.replace("pelorine_telIp1", "8001").replace("pelorine_telIp2", "10.1.1.2")
-                    .replace("pelorine_ngnfe", "8001").replace("pelorine_telNo1", "10.1.1.2")
-                    .replace("pelorine_telNo2", "8001");
+                    .replace("pelorine_ngnfe", "8001").replace("pelorine_telNo1", "8001")
+                    .replace("pelorine_telNo2", "10.1.1.2");
             QCOMPARE(Cell(r, c), expected);
             QVERIFY(!Cell(r, c).contains("pelorine_"));
         }
@@ -222,7 +223,7 @@ void TestProtocolView::oneRowPerTickUpToTheShorterSheet()
     QCOMPARE(Cell(8, 0), QString("9"));
     QCOMPARE(Cell(0, 1), QString("8001"));
     QCOMPARE(Cell(0, 3), QString::fromUtf8("H.225.0 成功"));
-    QCOMPARE(Cell(2, 4), QString("Setup 10.1.1.2 -> 8001 #3"));
+    QCOMPARE(Cell(2, 4), QString("Setup 8001 -> 10.1.1.2 #3"));
 }
 
 void TestProtocolView::restartAndKindSwitch()
@@ -277,16 +278,21 @@ void TestProtocolView::unreadableWorkbooks_data()
     QTest::addColumn<QStringList>("removed");
     QTest::addColumn<QString>("broken");
     QTest::addColumn<QStringList>("lines");
+    // A workbook that exists but cannot be read hides the action; a missing one only its rows.
+    QTest::addColumn<bool>("actionShown");
     QTest::newRow("missing workbook") << QStringList{ "Phone.xls" } << QString()
-                                      << QStringList{ QString::fromUtf8("协议数据文件 ProtocalData/Phone.xls 不存在") };
+                                      << QStringList{ QString::fromUtf8("协议数据文件 ProtocalData/Phone.xls 不存在") }
+                                      << true;
     QTest::newRow("text file named .xls")
         << QStringList() << "SIP.xls"
-        << QStringList{ QString::fromUtf8("协议数据文件 ProtocalData/SIP.xls 无法加载: SIP.xls 不是 Excel 工作簿") };
+        << QStringList{ QString::fromUtf8("协议数据文件 ProtocalData/SIP.xls 无法加载: SIP.xls 不是 Excel 工作簿") }
+        << false;
     QTest::newRow("no folder") << QStringList{ "PcTcpIp.xls", "H323.xls", "Phone.xls", "SIP.xls" } << QString()
                                << QStringList{ QString::fromUtf8("ProtocalData/PcTcpIp.xls 不存在"),
                                                QString::fromUtf8("ProtocalData/H323.xls 不存在"),
                                                QString::fromUtf8("ProtocalData/Phone.xls 不存在"),
-                                               QString::fromUtf8("ProtocalData/SIP.xls 不存在") };
+                                               QString::fromUtf8("ProtocalData/SIP.xls 不存在") }
+                               << true;
 }
 
 void TestProtocolView::unreadableWorkbooks()
@@ -294,6 +300,7 @@ void TestProtocolView::unreadableWorkbooks()
     QFETCH(QStringList, removed);
     QFETCH(QString, broken);
     QFETCH(QStringList, lines);
+    QFETCH(bool, actionShown);
     for (const QString &name : removed)
         QVERIFY(QFile::remove(m_dir.filePath("ProtocalData/" + name)));
     if (removed.size() == 4)
@@ -304,17 +311,37 @@ void TestProtocolView::unreadableWorkbooks()
         file.write("序号,源地址\n");
     }
     CreateWindow();
-    QVERIFY(RunInfo().contains(Finished + m_student + "]"));
-    QVERIFY(!RunInfo().contains(Loaded));
+    QCOMPARE(RunInfo().contains(Finished + m_student + "]"), !actionShown);
+    QCOMPARE(RunInfo().contains(Loaded + m_student + "]"), actionShown);
     for (const QString &line : lines)
         QVERIFY2(RunInfo().contains(line), qPrintable(RunInfo()));
-    QVERIFY(!ProtocolAction()->isVisible());
+    QCOMPARE(ProtocolAction()->isVisible(), actionShown);
     QVERIFY(Find<QToolBar>("mainToolBar")->isEnabled());
-    // Workbooks that were read still feed the view.
+    // Workbooks that were read still feed the view; a missing one's query shows no rows.
     if (!removed.contains("H323.xls")) {
         Query(1, true);
         QMetaObject::invokeMethod(m_window, "SetProtocol");
         QTRY_VERIFY(Table()->rowCount() >= 1);
+    }
+    if (removed.contains("Phone.xls")) {
+        Query(2, true);
+        QMetaObject::invokeMethod(m_window, "SetProtocol");
+        QTest::qWait(300);
+        QCOMPARE(Table()->rowCount(), 0);
+    }
+}
+
+// Port 1720 is H.225 call signalling; the H.245 address has a port of its own.
+void TestProtocolView::callSignallingPort()
+{
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        bool signalling = false;
+        for (const QStringList &row : SheetRows("H323.xls", sheet)) {
+            const QString &detail = row.at(5);
+            QVERIFY2(!(detail.contains("h245Address") && detail.contains("1720")), qPrintable(detail));
+            signalling = signalling || (row.at(3).startsWith("H.225") && detail.contains(QString::fromUtf8("H.225 呼叫信令, 端口 1720")));
+        }
+        QVERIFY(signalling);
     }
 }
 

@@ -7,7 +7,8 @@ Every workbook holds two worksheets: 1 the messages of a successful test, 2 thos
 failed one, with the same number of rows (the view shows as many rows as the shorter sheet
 has). Each row is one message: sequence, source, destination, protocol, content, detail.
 Words beginning with "pelorine_" stand for the addresses and numbers of the last test and
-are filled in when shown; in the detail text the two-character sequences backslash-r and
+are filled in when shown ("pelorine_..1" the start side, "..2" and the called number the
+far side); in the detail text the two-character sequences backslash-r and
 backslash-n stand for a line break. Needs python3-xlwt (Debian).
 """
 
@@ -71,30 +72,31 @@ PING_FAIL.append(
 
 # Dispatch call through the gatekeeper of the NGN: H.225.0 RAS, Q.931 call signalling, H.245.
 TEL_OK = [
-    ("pelorine_telIp1", "pelorine_ngnfe", "H.225.0 RAS", "ARQ (AdmissionRequest) pelorine_telNo1 -> pelorine_telNo2",
+    ("pelorine_telIp1", "软交换", "H.225.0 RAS", "ARQ (AdmissionRequest) pelorine_telNo1 -> pelorine_telNo2",
      detail("RasMessage: admissionRequest (9)", "callType: pointToPoint", "callModel: gatekeeperRouted",
             "主叫调度台向网守申请呼叫许可")),
-    ("pelorine_ngnfe", "pelorine_telIp1", "H.225.0 RAS", "ACF (AdmissionConfirm)",
+    ("软交换", "pelorine_telIp1", "H.225.0 RAS", "ACF (AdmissionConfirm)",
      detail("RasMessage: admissionConfirm (10)", "bandWidth: 1280", "destCallSignalAddress: 网守呼叫信令地址",
             "网守允许呼叫, 主叫转向网守建立呼叫信令")),
-    ("pelorine_telIp1", "pelorine_ngnfe", "H.225.0 Q.931", "Setup  CallingPartyNumber=pelorine_telNo1 CalledPartyNumber=pelorine_telNo2",
-     detail("Q.931 Message type: SETUP (0x05)", "Bearer capability: Speech", "Call reference: 0x0001",
+    ("pelorine_telIp1", "软交换", "H.225.0 Q.931", "Setup  CallingPartyNumber=pelorine_telNo1 CalledPartyNumber=pelorine_telNo2",
+     detail("Q.931 Message type: SETUP (0x05)", "H.225 呼叫信令, 端口 1720", "Bearer capability: Speech",
+            "Call reference: 0x0001",
             "主叫发起呼叫建立请求")),
-    ("pelorine_ngnfe", "pelorine_telIp1", "H.225.0 Q.931", "Call Proceeding",
+    ("软交换", "pelorine_telIp1", "H.225.0 Q.931", "Call Proceeding",
      detail("Q.931 Message type: CALL PROCEEDING (0x02)", "Call reference: 0x0001 (to originator)",
             "网守已受理呼叫, 正在寻址被叫")),
-    ("pelorine_ngnfe", "pelorine_telIp2", "H.225.0 Q.931", "Setup  CalledPartyNumber=pelorine_telNo2",
+    ("软交换", "pelorine_telIp2", "H.225.0 Q.931", "Setup  CalledPartyNumber=pelorine_telNo2",
      detail("Q.931 Message type: SETUP (0x05)", "Call reference: 0x0002",
             "网守向被叫调度台转发呼叫建立请求")),
-    ("pelorine_telIp2", "pelorine_ngnfe", "H.225.0 Q.931", "Alerting",
+    ("pelorine_telIp2", "软交换", "H.225.0 Q.931", "Alerting",
      detail("Q.931 Message type: ALERTING (0x01)", "Call reference: 0x0002 (to originator)",
             "被叫振铃")),
-    ("pelorine_ngnfe", "pelorine_telIp1", "H.225.0 Q.931", "Alerting",
+    ("软交换", "pelorine_telIp1", "H.225.0 Q.931", "Alerting",
      detail("Q.931 Message type: ALERTING (0x01)", "主叫听回铃音")),
-    ("pelorine_telIp2", "pelorine_ngnfe", "H.225.0 Q.931", "Connect",
-     detail("Q.931 Message type: CONNECT (0x07)", "h245Address: 被叫 H.245 地址, 端口 1720",
+    ("pelorine_telIp2", "软交换", "H.225.0 Q.931", "Connect",
+     detail("Q.931 Message type: CONNECT (0x07)", "h245Address: 被叫 H.245 地址, 动态端口",
             "被叫摘机应答")),
-    ("pelorine_ngnfe", "pelorine_telIp1", "H.225.0 Q.931", "Connect",
+    ("软交换", "pelorine_telIp1", "H.225.0 Q.931", "Connect",
      detail("Q.931 Message type: CONNECT (0x07)", "呼叫接通, 开始能力交换")),
     ("pelorine_telIp1", "pelorine_telIp2", "H.245", "TerminalCapabilitySet  G.711 A-law, G.729",
      detail("MultimediaSystemControlMessage: request", "terminalCapabilitySet: sequenceNumber 1",
@@ -108,20 +110,20 @@ TEL_OK = [
 ]
 TEL_FAIL = [
     TEL_OK[0], TEL_OK[1], TEL_OK[2], TEL_OK[3], TEL_OK[4],
-    ("pelorine_ngnfe", "pelorine_telIp2", "H.225.0 Q.931", "Setup (重发, T303 超时)",
+    ("软交换", "pelorine_telIp2", "H.225.0 Q.931", "Setup (重发, T303 超时)",
      detail("Q.931 Message type: SETUP (0x05)", "Timer T303 (4 s) expired", "被叫未响应, 网守第一次重发")),
-    ("pelorine_ngnfe", "pelorine_telIp2", "H.225.0 Q.931", "Setup (重发, T303 超时)",
+    ("软交换", "pelorine_telIp2", "H.225.0 Q.931", "Setup (重发, T303 超时)",
      detail("Q.931 Message type: SETUP (0x05)", "Timer T303 (4 s) expired", "被叫未响应, 网守第二次重发")),
-    ("pelorine_ngnfe", "pelorine_telIp2", "H.225.0 RAS", "IRQ (InfoRequest)",
+    ("软交换", "pelorine_telIp2", "H.225.0 RAS", "IRQ (InfoRequest)",
      detail("RasMessage: infoRequest (22)", "网守查询被叫调度台的注册状态")),
-    ("pelorine_ngnfe", "pelorine_telIp2", "H.225.0 RAS", "IRQ (InfoRequest) (重发)",
+    ("软交换", "pelorine_telIp2", "H.225.0 RAS", "IRQ (InfoRequest) (重发)",
      detail("RasMessage: infoRequest (22)", "未收到 IRR: 被叫未注册或网络不通")),
-    ("pelorine_ngnfe", "pelorine_telIp1", "H.225.0 Q.931", "Release Complete  Cause=18 No user responding",
+    ("软交换", "pelorine_telIp1", "H.225.0 Q.931", "Release Complete  Cause=18 No user responding",
      detail("Q.931 Message type: RELEASE COMPLETE (0x5a)", "Cause: No user responding (18)",
             "呼叫失败: 请检查被叫号码、注册配置与链路")),
-    ("pelorine_telIp1", "pelorine_ngnfe", "H.225.0 RAS", "DRQ (DisengageRequest)",
+    ("pelorine_telIp1", "软交换", "H.225.0 RAS", "DRQ (DisengageRequest)",
      detail("RasMessage: disengageRequest (15)", "disengageReason: normalDrop", "主叫释放呼叫许可")),
-    ("pelorine_ngnfe", "pelorine_telIp1", "H.225.0 RAS", "DCF (DisengageConfirm)",
+    ("软交换", "pelorine_telIp1", "H.225.0 RAS", "DCF (DisengageConfirm)",
      detail("RasMessage: disengageConfirm (16)", "网守确认释放")),
 ]
 
@@ -176,18 +178,18 @@ MOB_FAIL = MOB_COMMON + [
 
 # SIP call through a proxy.
 SIP_COMMON = [
-    ("pelorine_telIp1", "pelorine_ngnfe", "SIP/SDP", "INVITE sip:pelorine_telNo2  From: sip:pelorine_telNo1",
+    ("pelorine_telIp1", "软交换", "SIP/SDP", "INVITE sip:pelorine_telNo2  From: sip:pelorine_telNo1",
      detail("Session Initiation Protocol (INVITE)", "From: <sip:主叫号码>, To: <sip:被叫号码>",
             "SDP: m=audio 10000 RTP/AVP 8", "主叫发起呼叫")),
-    ("pelorine_ngnfe", "pelorine_telIp1", "SIP", "SIP/2.0 100 Trying",
+    ("软交换", "pelorine_telIp1", "SIP", "SIP/2.0 100 Trying",
      detail("Session Initiation Protocol (100)", "代理服务器已受理")),
-    ("pelorine_ngnfe", "pelorine_telIp2", "SIP/SDP", "INVITE sip:pelorine_telNo2",
+    ("软交换", "pelorine_telIp2", "SIP/SDP", "INVITE sip:pelorine_telNo2",
      detail("Session Initiation Protocol (INVITE)", "Via: 代理服务器", "代理服务器转发呼叫")),
 ]
 SIP_OK = SIP_COMMON + [
-    ("pelorine_telIp2", "pelorine_ngnfe", "SIP", "SIP/2.0 180 Ringing",
+    ("pelorine_telIp2", "软交换", "SIP", "SIP/2.0 180 Ringing",
      detail("Session Initiation Protocol (180)", "被叫振铃")),
-    ("pelorine_telIp2", "pelorine_ngnfe", "SIP/SDP", "SIP/2.0 200 OK",
+    ("pelorine_telIp2", "软交换", "SIP/SDP", "SIP/2.0 200 OK",
      detail("Session Initiation Protocol (200)", "SDP: m=audio 20000 RTP/AVP 8", "被叫应答")),
     ("pelorine_telIp1", "pelorine_telIp2", "SIP", "ACK sip:pelorine_telNo2",
      detail("Session Initiation Protocol (ACK)", "呼叫建立完成")),
@@ -197,15 +199,15 @@ SIP_OK = SIP_COMMON + [
      detail("Session Initiation Protocol (200)", "CSeq: 2 BYE", "呼叫释放")),
 ]
 SIP_FAIL = SIP_COMMON + [
-    ("pelorine_ngnfe", "pelorine_telIp2", "SIP/SDP", "INVITE sip:pelorine_telNo2 (重发)",
+    ("软交换", "pelorine_telIp2", "SIP/SDP", "INVITE sip:pelorine_telNo2 (重发)",
      detail("Session Initiation Protocol (INVITE)", "Timer A: 500 ms", "被叫未响应")),
-    ("pelorine_ngnfe", "pelorine_telIp2", "SIP/SDP", "INVITE sip:pelorine_telNo2 (重发)",
+    ("软交换", "pelorine_telIp2", "SIP/SDP", "INVITE sip:pelorine_telNo2 (重发)",
      detail("Session Initiation Protocol (INVITE)", "Timer A: 1 s", "被叫未响应")),
-    ("pelorine_ngnfe", "pelorine_telIp2", "SIP/SDP", "INVITE sip:pelorine_telNo2 (重发)",
+    ("软交换", "pelorine_telIp2", "SIP/SDP", "INVITE sip:pelorine_telNo2 (重发)",
      detail("Session Initiation Protocol (INVITE)", "Timer A: 2 s", "被叫未响应")),
-    ("pelorine_ngnfe", "pelorine_telIp1", "SIP", "SIP/2.0 408 Request Timeout",
+    ("软交换", "pelorine_telIp1", "SIP", "SIP/2.0 408 Request Timeout",
      detail("Session Initiation Protocol (408)", "Timer B (32 s) expired", "呼叫失败: 被叫不可达")),
-    ("pelorine_telIp1", "pelorine_ngnfe", "SIP", "ACK sip:pelorine_telNo2",
+    ("pelorine_telIp1", "软交换", "SIP", "ACK sip:pelorine_telNo2",
      detail("Session Initiation Protocol (ACK)", "主叫确认呼叫失败")),
 ]
 

@@ -1192,10 +1192,6 @@
         <translation>&lt;font color=#FF0000&gt;Mirroring failed: only teachers and administrators can mirror projects!&lt;/font&gt;</translation>
     </message>
     <message>
-        <source>&lt;font color=#FF0000&gt;镜像失败，未设置班级秘钥，请确认初始单位秘钥信息！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Mirroring failed: no class key is set, please check the initial unit key!&lt;/font&gt;</translation>
-    </message>
-    <message>
         <source>批量镜像正在进行，请稍候...</source>
         <translation>A batch mirror is running, please wait...</translation>
     </message>

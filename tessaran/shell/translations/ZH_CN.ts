@@ -1192,10 +1192,6 @@
         <translation>&lt;font color=#FF0000&gt;镜像失败，仅教师或管理员可以镜像工程！&lt;/font&gt;</translation>
     </message>
     <message>
-        <source>&lt;font color=#FF0000&gt;镜像失败，未设置班级秘钥，请确认初始单位秘钥信息！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;镜像失败，未设置班级秘钥，请确认初始单位秘钥信息！&lt;/font&gt;</translation>
-    </message>
-    <message>
         <source>批量镜像正在进行，请稍候...</source>
         <translation>批量镜像正在进行，请稍候...</translation>
     </message>
