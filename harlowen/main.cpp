@@ -41,11 +41,20 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Watched from the start: a termination during the login ends the login, one that
+    // arrives after it logs the user out as soon as the window exists.
+    TerminationWatch termination;
+    QObject *beforeSession = new QObject(&app);
+    QObject::connect(&termination, &TerminationWatch::Terminate, beforeSession, []() { QCoreApplication::exit(0); });
     std::unique_ptr<MainWindow> window = StartSession();
+    delete beforeSession;
     if (!window)
         return 0;
     window->SetInstanceRelease([&instance]() { instance.reset(); });
-    TerminationWatch termination;
+    if (termination.Received()) {
+        window->QuitApplication();
+        return 0;
+    }
     QObject::connect(&termination, &TerminationWatch::Terminate, window.get(), &MainWindow::QuitApplication);
     return app.exec();
 }

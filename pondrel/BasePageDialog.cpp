@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@ BasePageDialog::BasePageDialog(int pageIndex, const QuestionRecord &record, QWid
     auto *question = new QLabel(QStringLiteral("%1：").arg(pageIndex + 1) + m_title, this);
     question->setStyleSheet(QStringLiteral("background:transparent;"));
     question->setFont(CUserBaseDlg::ViewFont(12));
+    question->setTextFormat(Qt::PlainText);
     question->setWordWrap(true);
     question->setAlignment(Qt::AlignTop);
 
@@ -91,6 +93,15 @@ void BasePageDialog::GetAnswer()
             m_chosen = letters.at(slot);
     }
     emit AnswerChanged();
+}
+
+void BasePageDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace pondrel

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 
 namespace pondrel {
 
@@ -32,6 +33,10 @@ signals:
 public slots:
     // Takes the letter of the checked box as the chosen answer.
     void GetAnswer();
+
+protected:
+    // Escape does nothing: the page stays in the paper.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_id;

@@ -1,6 +1,7 @@
 #include "pondrel/CUserBaseDlg.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -51,6 +52,15 @@ void CUserBaseDlg::PrevPage()
 
 void CUserBaseDlg::NextPage()
 {
+}
+
+void CUserBaseDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace pondrel

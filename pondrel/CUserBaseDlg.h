@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QStringList>
 
+class QKeyEvent;
 class QTableWidget;
 
 namespace pondrel {
@@ -24,6 +25,10 @@ public:
 public slots:
     void PrevPage();
     void NextPage();
+
+protected:
+    // Escape does nothing: the view stays in the window.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace pondrel

@@ -87,6 +87,19 @@ bool DatabaseOperation::SaveScore(const QString &score, const QString &time, con
     return false;
 }
 
+bool DatabaseOperation::SaveKeptScore(const QString &score, const QString &time, const QString &answers)
+{
+    if (!m_connection)
+        return false;
+    QSqlQuery select(QSqlDatabase::database());
+    if (!Run(select, QStringLiteral("SELECT record_time FROM %1 WHERE user_id = ?").arg(Table(QStringLiteral("score"))),
+             {m_userId}))
+        return false;
+    if (select.next() && select.value(0).toString() > time)
+        return true;
+    return SaveScore(score, time, answers);
+}
+
 QString DatabaseOperation::GetRecordResult(const QString &userId)
 {
     if (!m_connection)
@@ -189,6 +202,27 @@ bool DatabaseOperation::ReplaceExamLib(const QString &time, const QList<Question
     }
     QSqlQuery clear(db);
     bool succeeded = Run(clear, QStringLiteral("DELETE FROM %1").arg(Table(QStringLiteral("examlib"))), {});
+    for (int i = 0; succeeded && i < records.size(); ++i)
+        succeeded = InsertQuestion(time, records.at(i));
+    if (succeeded && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+bool DatabaseOperation::FillEmptyExamLib(const QString &time, const QList<QuestionRecord> &records)
+{
+    if (!m_connection)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database();
+    if (!db.transaction()) {
+        qCWarning(lcPondrel) << "no transaction for the question table:" << db.lastError().text();
+        return false;
+    }
+    QSqlQuery rows(db);
+    bool succeeded = Run(rows, QStringLiteral("SELECT exam_quesid FROM %1").arg(Table(QStringLiteral("examlib"))), {})
+        && !rows.next();
+    rows.finish();
     for (int i = 0; succeeded && i < records.size(); ++i)
         succeeded = InsertQuestion(time, records.at(i));
     if (succeeded && db.commit())

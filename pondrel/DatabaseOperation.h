@@ -34,6 +34,9 @@ public:
 
     // Stores the current user's score row (replacing an existing one).
     bool SaveScore(const QString &score, const QString &time, const QString &answers);
+    // A paper kept from an earlier run: stored unless the user's stored score is newer (its
+    // time text sorts later). True when the paper needs no keeping any more.
+    bool SaveKeptScore(const QString &score, const QString &time, const QString &answers);
     QString GetRecordResult(const QString &userId);
     // Users of every type with their score texts (empty without a score row).
     void GetAllUsers(QStringList &userIds, QStringList &names, QStringList &scores);
@@ -47,6 +50,9 @@ public:
     // Replaces every question row by the records in one transaction; on failure the table
     // stays as it was.
     bool ReplaceExamLib(const QString &time, const QList<QuestionRecord> &records);
+    // Inserts the records in one transaction while the question table is empty; false when
+    // the table had rows or the inserts failed (the table is then as it was).
+    bool FillEmptyExamLib(const QString &time, const QList<QuestionRecord> &records);
     // Title and correct answer of a question; both stay as given when the id has no row.
     void GetQuestion(const QString &questionId, QString &title, QString &answer);
     // Appends every question row to the question store.

@@ -97,7 +97,7 @@ void MainWindow::StoreKeptPaper()
     PaperResult kept;
     if (!PendingPaper::Read(m_userId, kept))
         return;
-    if (DatabaseOperation::GetInstance()->SaveScore(kept.scoreText, kept.timeText, kept.answerText))
+    if (DatabaseOperation::GetInstance()->SaveKeptScore(kept.scoreText, kept.timeText, kept.answerText))
         PendingPaper::Remove(m_userId);
 }
 
@@ -182,12 +182,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // A student's paper is stored before the window goes; a paper that could not be stored
-    // keeps the window open.
-    if (m_pStudentDlg && !m_pStudentDlg->ScoreAndStore()) {
-        event->ignore();
-        return;
-    }
+    // A student's paper is stored before the window goes; one that could not be stored stays
+    // in its file for the next start.
+    if (m_pStudentDlg && !m_pStudentDlg->ScoreAndStore())
+        MessageBoxSeam::Information(this, QStringLiteral("提示"),
+                                    QStringLiteral("成绩暂未保存，答卷已保留在本机，下次启动考试时自动保存。"),
+                                    QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, QStringLiteral("确定")}});
     event->accept();
 }
 

@@ -3,12 +3,9 @@
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/ExamScoring.h"
 #include "pondrel/PondrelLog.h"
+#include "pondrel/QuestionBankFile.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace pondrel {
@@ -16,53 +13,6 @@ namespace pondrel {
 QString QuestionStore::QuestionFilePath()
 {
     return QStringLiteral("ExamRes/QuestionBrevik.txt");
-}
-
-void QuestionStore::LoadQuestionFile()
-{
-    QFile file(QuestionFilePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qCWarning(lcPondrel) << "Open failed." << file.fileName();
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    ParseQuestionJson(bytes, this);
-    SaveAllToDb();
-}
-
-void QuestionStore::ParseQuestionJson(const QByteArray &bytes, QuestionStore *store)
-{
-    if (!store)
-        return;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        return;
-    const QJsonObject root = document.object();
-    if (!root.contains(QLatin1String("Question")))
-        return;
-    const QJsonArray questions = root.value(QLatin1String("Question")).toArray();
-    for (const QJsonValue &element : questions) {
-        const QJsonObject object = element.toObject();
-        if (!element.isObject() || !object.contains(QLatin1String("title")))
-            continue;
-        QuestionRecord record;
-        record.id = object.value(QLatin1String("id")).toString();
-        record.title = object.value(QLatin1String("title")).toString();
-        record.content = object.value(QLatin1String("content")).toString();
-        record.result = object.value(QLatin1String("result")).toString();
-        record.answer = object.value(QLatin1String("answer")).toString();
-        store->Append(record);
-    }
-}
-
-void QuestionStore::SaveAllToDb()
-{
-    const QString time = ExamScoring::RecordTimeText(QDateTime::currentDateTime());
-    DatabaseOperation *db = DatabaseOperation::GetInstance();
-    for (const QuestionRecord &record : qAsConst(m_records))
-        db->SaveQuestion(time, record);
 }
 
 void QuestionStore::PickRandomQuestions(int bankSize, int wanted, QList<int> &indexes)
@@ -115,10 +65,23 @@ QList<QuestionRecord> QuestionStore::Records() const
 void InitExamLib()
 {
     DatabaseOperation *db = DatabaseOperation::GetInstance();
-    if (db->IsExamLibEmpty())
-        QuestionStore::GetInstance()->LoadQuestionFile();
-    else
+    if (!db->IsExamLibEmpty()) {
         db->LoadExamLib();
+        return;
+    }
+    QList<QuestionRecord> records;
+    QString errorText;
+    if (!QuestionBankFile::Read(QuestionStore::QuestionFilePath(), records, errorText)) {
+        qCWarning(lcPondrel).noquote() << "question file refused:" << errorText;
+        return;
+    }
+    // Another Pondrel may have filled the table meanwhile: its rows are taken then.
+    if (!db->FillEmptyExamLib(ExamScoring::RecordTimeText(QDateTime::currentDateTime()), records)
+        && !db->IsExamLibEmpty()) {
+        db->LoadExamLib();
+        return;
+    }
+    QuestionStore::GetInstance()->Replace(records);
 }
 
 } // namespace pondrel

@@ -16,15 +16,6 @@ public:
     // "ExamRes/QuestionBrevik.txt", relative to the working directory.
     static QString QuestionFilePath();
 
-    // Reads the question file, appends its questions and saves the whole store into the
-    // question table. A file that cannot be opened leaves the store as it was.
-    void LoadQuestionFile();
-    // Appends the questions of a question file's bytes: elements that are objects with a
-    // "title"; members that are missing or not strings give empty texts.
-    static void ParseQuestionJson(const QByteArray &bytes, QuestionStore *store);
-    // Saves every record into the question table under one time text.
-    void SaveAllToDb();
-
     // Up to wanted distinct indexes below bankSize, in random order (the order of the paper).
     static void PickRandomQuestions(int bankSize, int wanted, QList<int> &indexes);
 
@@ -42,8 +33,8 @@ private:
     QList<QuestionRecord> m_records;
 };
 
-// Fills the store at start: from the question table, or from the question file (saved into
-// the table) when the table is empty.
+// Fills the store at start: from the question table, or, when the table is empty, from the
+// question file as the reload checks it, saved into the table in one transaction.
 void InitExamLib();
 
 } // namespace pondrel

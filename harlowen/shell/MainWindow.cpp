@@ -118,7 +118,7 @@ void MainWindow::InitAfterLogin()
 
 void MainWindow::WriteLoginRecord()
 {
-    Db()->SaveLoginRecord(DataBaseOperation::RecordTime(), m_currentUser.user_id);
+    m_loginNumber = Db()->SaveLoginRecord(DataBaseOperation::RecordTime(), m_currentUser.user_id);
 }
 
 UserInfo_t &MainWindow::CurrentUser()
@@ -189,9 +189,9 @@ void MainWindow::ExitProcess()
 void MainWindow::LogoutUser()
 {
     m_currentUser.user_online = false;
-    if (!Db()->UpdateUser(m_currentUser))
-        qCWarning(lcHarlowenShell) << "the user could not be set offline";
-    Db()->SaveLogoutRecord(DataBaseOperation::RecordTime(), m_currentUser.user_id);
+    if (!Db()->EndSession(m_currentUser))
+        qCWarning(lcHarlowenShell) << "the user's row was left alone: another session owns it or the update failed";
+    Db()->SaveLogoutRecord(DataBaseOperation::RecordTime(), m_currentUser.user_id, m_loginNumber);
     m_channels.SendCloseText();
     m_channels.SendCloseFrame();
 }
@@ -509,10 +509,7 @@ void MainWindow::CheckMacAddressIsChage()
     if (row.bak_1.isEmpty() || row.bak_1 == Db()->LocalMac())
         return;
     StopAllTimers();
-    m_currentUser.user_online = false;
-    Db()->SaveLogoutRecord(DataBaseOperation::RecordTime(), m_currentUser.user_id);
-    m_channels.SendCloseText();
-    m_channels.SendCloseFrame();
+    LogoutUser();
     if (English())
         MsgboxExitOnTimer(MacNoticeMs, tr("Quit"), tr("MAC:%1 Already Login！Contact RV").arg(row.bak_1));
     else

@@ -54,6 +54,8 @@ public:
 
     // Stops the timers, logs the user out (or sends the close messages alone).
     void ExitProcess();
+    // Sets the user offline while the row is still this session's and writes the logout
+    // time into this session's own login record; then the close messages.
     void LogoutUser();
     void StopAllTimers();
     void ApplyButtonStyles();
@@ -121,6 +123,7 @@ private:
     QTimer *m_pMacCheckTimer = nullptr;
     QTimer *m_pNetCheckTimer = nullptr;
     UserInfo_t m_currentUser;
+    int m_loginNumber = 0;
     QString m_titleText;
     QString m_secondTitleText;
     QString m_iconPath;

@@ -63,10 +63,15 @@ std::unique_ptr<MainWindow> StartSession()
         return nullptr;
     const QString localMac = LocalMacAddress();
     DataBaseOperation::GetInstance()->SetLocalMac(localMac);
+    if (localMac.isEmpty())
+        MessageBoxSeam::Warning(nullptr, ProgramTitle(),
+                                QCoreApplication::translate("SessionStart",
+                                                            "警告：本机未找到网卡MAC地址(只有本地回环网络)，"
+                                                            "配置和考试程序将无法启动，请检查网络连接或联系教师！"),
+                                QMessageBox::Close, QMessageBox::Close);
     const LoginRequest request{MainWindow::TitleText(QString()), window->IconPath(), window->LoginStyle()};
     if (!LoginSeam::Run(&window->CurrentUser(), request))
         return nullptr;
-    window->CurrentUser().bak_1 = localMac;
     qApp->setStyleSheet(ApplicationStyleSheet());
     window->InitAfterLogin();
     window->show();

@@ -11,6 +11,7 @@ namespace harlowen {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_received = 0;
 const int WatchedSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 } // namespace
@@ -48,8 +49,14 @@ bool TerminationWatch::Installed() const
     return m_installed;
 }
 
+bool TerminationWatch::Received()
+{
+    return g_received != 0;
+}
+
 void TerminationWatch::HandleSignal(int number)
 {
+    g_received = 1;
     const char byte = static_cast<char>(number);
     const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
     static_cast<void>(written);

@@ -18,6 +18,8 @@ public:
 
     // False when the signal handlers could not be installed.
     bool Installed() const;
+    // True once one of the signals arrived, even before the event loop read it.
+    static bool Received();
 
 signals:
     void Terminate();

@@ -175,6 +175,11 @@ QString DataBaseOperation::CurrentGroup() const
     return m_currentGroup;
 }
 
+QString DataBaseOperation::EnteredText(const QString &typed)
+{
+    return typed.trimmed();
+}
+
 bool DataBaseOperation::IsValidUserName(const QString &name)
 {
     return !name.contains(QLatin1Char('-'));
@@ -263,6 +268,18 @@ bool DataBaseOperation::UpdateUser(const UserInfo_t &user)
     return RunOnce(
         QStringLiteral("UPDATE %1 SET user_online = ?, bak_1 = ? WHERE user_id = ?").arg(table),
         {user.user_online ? 1 : 0, BindText(user.bak_1), BindText(user.user_id)});
+}
+
+bool DataBaseOperation::EndSession(const UserInfo_t &user)
+{
+    if (user.user_id.isEmpty())
+        return false;
+    QSqlQuery update = NewQuery();
+    return Run(update,
+               QStringLiteral("UPDATE %1 SET user_online = 0 WHERE user_id = ? AND COALESCE(bak_1, '') = ?")
+                   .arg(Table(QStringLiteral("user"))),
+               {BindText(user.user_id), BindText(user.bak_1)})
+        && update.numRowsAffected() > 0;
 }
 
 bool DataBaseOperation::UpdateChangedFields(const UserInfo_t &stored, const UserInfo_t &edited)
@@ -399,27 +416,31 @@ void DataBaseOperation::GetClassUsers(QList<UserInfo_t> &users, const QString &c
         users << ReadUser(query);
 }
 
-void DataBaseOperation::SaveLoginRecord(const QString &time, const QString &userId)
+int DataBaseOperation::SaveLoginRecord(const QString &time, const QString &userId)
 {
     int highest = 0;
     const int next = HighestLoginNumber(userId, highest) ? highest + 1 : 1;
-    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, user_id) VALUES (?, ?, ?)")
-                .arg(Table(QStringLiteral("loginrecord"))),
-            {next, BindText(time), BindText(userId)});
+    const bool inserted = RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, user_id) VALUES (?, ?, ?)")
+                                      .arg(Table(QStringLiteral("loginrecord"))),
+                                  {next, BindText(time), BindText(userId)});
+    return inserted ? next : 0;
 }
 
-void DataBaseOperation::SaveLogoutRecord(const QString &time, const QString &userId)
+void DataBaseOperation::SaveLogoutRecord(const QString &time, const QString &userId, int loginNumber)
 {
     const QString table = Table(QStringLiteral("loginrecord"));
-    int highest = 0;
-    if (HighestLoginNumber(userId, highest)) {
-        RunOnce(QStringLiteral("UPDATE %1 SET logout_time = ? WHERE user_id = ? AND login_num = ?").arg(table),
-                {BindText(time), BindText(userId), highest});
-        return;
+    if (loginNumber > 0) {
+        QSqlQuery update = NewQuery();
+        if (Run(update, QStringLiteral("UPDATE %1 SET logout_time = ? WHERE user_id = ? AND login_num = ?").arg(table),
+                {BindText(time), BindText(userId), loginNumber})
+            && update.numRowsAffected() > 0)
+            return;
     }
-    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, logout_time, user_id) VALUES (1, ?, ?, ?)")
+    int highest = 0;
+    const int next = HighestLoginNumber(userId, highest) ? highest + 1 : 1;
+    RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, logout_time, user_id) VALUES (?, ?, ?, ?)")
                 .arg(table),
-            {BindText(time), BindText(time), BindText(userId)});
+            {next, BindText(time), BindText(time), BindText(userId)});
 }
 
 bool DataBaseOperation::HighestLoginNumber(const QString &userId, int &highest)
@@ -573,13 +594,18 @@ QString DataBaseOperation::BrannockUserFile(const QString &userId)
     return QStringLiteral("./Brannock_Data/StreamingAssets/Data/lc%1.db").arg(userId);
 }
 
+QString DataBaseOperation::KeptPaperFile(const QString &userId)
+{
+    return QStringLiteral("./ResultRecord/ExamPaper_%1.json").arg(userId);
+}
+
 bool DataBaseOperation::RemoveUserFiles(const QString &userId)
 {
     static const QRegularExpression storedId(QStringLiteral("^[0-9a-f]+$"));
     if (!storedId.match(userId).hasMatch())
         return false;
     bool removed = true;
-    for (const QString &path : {UserCacheFile(userId), BrannockUserFile(userId)}) {
+    for (const QString &path : {UserCacheFile(userId), BrannockUserFile(userId), KeptPaperFile(userId)}) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
             qCWarning(lcUsers) << "cannot remove" << path << file.errorString();

@@ -43,6 +43,9 @@ public:
 
     // A user name the hand-off argument can carry: it must not contain "-".
     static bool IsValidUserName(const QString &name);
+    // The one form in which the login and the edit dialog take a typed ID or password:
+    // without blanks at either end.
+    static QString EnteredText(const QString &typed);
 
     // Users ------------------------------------------------------------------------------
     // Fills the record with the row of that id; false (record untouched) when there is none.
@@ -60,6 +63,10 @@ public:
     // Writes the online state only: user_online, and bak_1 when the record's bak_1 is not
     // empty (a stored MAC is never cleared). False when the id is empty or the update fails.
     bool UpdateUser(const UserInfo_t &user);
+    // Sets the user offline only while the row still carries the session's workstation
+    // (bak_1 equal to the record's bak_1); false when another session owns the row now or
+    // the update fails.
+    bool EndSession(const UserInfo_t &user);
     // Writes those of user_name, user_password, user_type, user_class and user_projectid
     // that differ between the stored record and the edited one; true when nothing had to
     // change or the update executed. A new name with "-" is refused.
@@ -80,8 +87,11 @@ public:
     void GetClassUsers(QList<UserInfo_t> &users, const QString &classKey);
 
     // Login records ----------------------------------------------------------------------
-    void SaveLoginRecord(const QString &time, const QString &userId);
-    void SaveLogoutRecord(const QString &time, const QString &userId);
+    // Inserts the login row; its login number, 0 when the insert failed.
+    int SaveLoginRecord(const QString &time, const QString &userId);
+    // Sets the logout time of the session's own login row (that login number); without
+    // that row inserts a complete one with the next number.
+    void SaveLogoutRecord(const QString &time, const QString &userId, int loginNumber);
     // Seconds of a monotonic high-resolution clock; only differences mean something.
     static long double GetElapsedSeconds();
     // The time text of the login records and the creation time: "yyyy-MM-dd_hh:mm:ss".
@@ -98,12 +108,14 @@ public:
     bool ClearUserData(int mode, const QString &userId);
     // Deletes the users of that name in that class, and their login records by user_id.
     bool DeleteUserByName(const QString &name, const QString &classKey);
-    // Removes the user's own local files: Tessaran's cache "./ConfigDatas/Temp/<id>.qzt" and
-    // Brannock's "./Brannock_Data/StreamingAssets/Data/lc<id>.db". Only for a stored id
-    // (lower-case hex); true when neither file is left.
+    // Removes the user's own local files: Tessaran's cache "./ConfigDatas/Temp/<id>.qzt",
+    // Brannock's "./Brannock_Data/StreamingAssets/Data/lc<id>.db" and the exam paper Pondrel
+    // keeps until it is stored, "./ResultRecord/ExamPaper_<id>.json". Only for a stored id
+    // (lower-case hex); true when none of them is left.
     bool RemoveUserFiles(const QString &userId);
     static QString UserCacheFile(const QString &userId);
     static QString BrannockUserFile(const QString &userId);
+    static QString KeptPaperFile(const QString &userId);
 
     // Liveness and lock maintenance ------------------------------------------------------
     // True when a select on the user table executed (an id without a row counts as alive).

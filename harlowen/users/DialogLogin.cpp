@@ -174,8 +174,8 @@ void DialogLogin::ShowWait()
 void DialogLogin::on_onok_clicked()
 {
     const bool english = English();
-    const QString plainId = m_pUi->input_name->text().trimmed();
-    const QString password = m_pUi->input_password->text().trimmed();
+    const QString plainId = DataBaseOperation::EnteredText(m_pUi->input_name->text());
+    const QString password = DataBaseOperation::EnteredText(m_pUi->input_password->text());
     if (plainId.isEmpty() || password.isEmpty()) {
         if (english)
             ShowMessage(tr("Warning"), tr("UserID or password is Empty!"));

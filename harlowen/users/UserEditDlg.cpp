@@ -58,16 +58,28 @@ void UserEditDlg::Warn(const QString &title, const QString &text)
     MessageBoxSeam::Warning(nullptr, title, text, QMessageBox::Close, QMessageBox::Close);
 }
 
+QString UserEditDlg::IdText() const
+{
+    return DataBaseOperation::EnteredText(m_pUi->lineEdit_2->text());
+}
+
+QString UserEditDlg::PasswordText() const
+{
+    return DataBaseOperation::EnteredText(m_pUi->lineEdit_3->text());
+}
+
 bool UserEditDlg::CheckInput() const
 {
-    const bool passwordTyped = !m_pUi->lineEdit_3->text().isEmpty() || !m_pUi->lineEdit_4->text().isEmpty();
+    const QString password = PasswordText();
+    const QString repeat = DataBaseOperation::EnteredText(m_pUi->lineEdit_4->text());
+    const bool passwordTyped = !password.isEmpty() || !repeat.isEmpty();
     const bool passwordNeeded = m_mode != EditMode || passwordTyped;
-    if (m_pUi->lineEdit->text().isEmpty() || m_pUi->lineEdit_2->text().isEmpty()
-        || (passwordNeeded && (m_pUi->lineEdit_3->text().isEmpty() || m_pUi->lineEdit_4->text().isEmpty()))) {
+    if (m_pUi->lineEdit->text().isEmpty() || IdText().isEmpty()
+        || (passwordNeeded && (password.isEmpty() || repeat.isEmpty()))) {
         Warn(tr("信息为空"), tr("用户名、学号或密码为空,请输入"));
         return false;
     }
-    if (m_pUi->lineEdit_3->text() != m_pUi->lineEdit_4->text()) {
+    if (password != repeat) {
         Warn(tr("密码错误"), tr("两次密码输入不一致，请重新输入"));
         return false;
     }
@@ -85,13 +97,13 @@ UserInfo_t UserEditDlg::BuildRecord() const
         record = m_record;
     } else {
         QString unused;
-        record.user_id = Db()->CipherText(true, m_pUi->lineEdit_2->text());
+        record.user_id = Db()->CipherText(true, IdText());
         record.user_class = Db()->ScrambledLineFile(kClassKeyFile, 1, unused);
         record.user_projectid = kDefaultProject;
     }
     record.user_name = m_pUi->lineEdit->text();
-    if (!m_pUi->lineEdit_3->text().isEmpty())
-        record.user_password = Db()->CipherText(true, m_pUi->lineEdit_3->text());
+    if (!PasswordText().isEmpty())
+        record.user_password = Db()->CipherText(true, PasswordText());
     record.user_type = UserTypeText::FromWord(m_pUi->comboBox->currentText(), UserTypeStudent);
     return record;
 }
@@ -119,8 +131,8 @@ void UserEditDlg::on_btnOk_clicked()
 {
     if (!CheckInput())
         return;
-    if (m_mode == EditMode && Db()->CipherText(true, m_pUi->lineEdit_2->text()) != m_record.user_id) {
-        Warn(tr("信息核实"), tr("学号%1不允许修改").arg(m_pUi->lineEdit_2->text()));
+    if (m_mode == EditMode && Db()->CipherText(true, IdText()) != m_record.user_id) {
+        Warn(tr("信息核实"), tr("学号%1不允许修改").arg(IdText()));
         return;
     }
     UserInfo_t record = BuildRecord();

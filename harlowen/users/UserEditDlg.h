@@ -37,6 +37,9 @@ private:
     // The typed fields applied to the record the dialog started from.
     UserInfo_t BuildRecord() const;
     bool CheckInput() const;
+    // The ID and the password as the login takes them.
+    QString IdText() const;
+    QString PasswordText() const;
     bool Store(UserInfo_t &record);
     static void Warn(const QString &title, const QString &text);
 

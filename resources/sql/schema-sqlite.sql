@@ -56,7 +56,10 @@ CREATE TABLE IF NOT EXISTS tb_common_examlib (
     exam_content TEXT,
     exam_answer TEXT
 );
-CREATE INDEX IF NOT EXISTS ix_tb_common_examlib_quesid ON tb_common_examlib (exam_quesid);
+-- One row per question id: older databases keep the first row of each id.
+DELETE FROM tb_common_examlib WHERE id NOT IN (SELECT MIN(id) FROM tb_common_examlib GROUP BY exam_quesid);
+DROP INDEX IF EXISTS ix_tb_common_examlib_quesid;
+CREATE UNIQUE INDEX IF NOT EXISTS ux_tb_common_examlib_quesid ON tb_common_examlib (exam_quesid);
 
 -- Placed devices of a user's project.
 CREATE TABLE IF NOT EXISTS tb_common_device (

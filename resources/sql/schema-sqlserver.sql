@@ -57,7 +57,10 @@ IF OBJECT_ID(N'dbo.tb_common_examlib', N'U') IS NULL CREATE TABLE dbo.tb_common_
     exam_content NVARCHAR(MAX),
     exam_answer NVARCHAR(MAX)
 );
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_tb_common_examlib_quesid' AND object_id = OBJECT_ID(N'dbo.tb_common_examlib')) CREATE INDEX ix_tb_common_examlib_quesid ON dbo.tb_common_examlib (exam_quesid);
+-- One row per question id: older databases keep the first row of each id.
+DELETE FROM dbo.tb_common_examlib WHERE id NOT IN (SELECT MIN(id) FROM dbo.tb_common_examlib GROUP BY exam_quesid);
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_tb_common_examlib_quesid' AND object_id = OBJECT_ID(N'dbo.tb_common_examlib')) DROP INDEX ix_tb_common_examlib_quesid ON dbo.tb_common_examlib;
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ux_tb_common_examlib_quesid' AND object_id = OBJECT_ID(N'dbo.tb_common_examlib')) CREATE UNIQUE INDEX ux_tb_common_examlib_quesid ON dbo.tb_common_examlib (exam_quesid);
 
 -- Placed devices of a user's project.
 IF OBJECT_ID(N'dbo.tb_common_device', N'U') IS NULL CREATE TABLE dbo.tb_common_device (

@@ -67,6 +67,8 @@ class TestHarlowenProcesses : public QObject
 private slots:
     void initTestCase();
     void workstation();
+    void terminationDuringTheLogin();
+    void loginWithoutMacSaysWhy();
 
 private:
     void Prepare(QProcess &process) const;
@@ -81,8 +83,6 @@ void TestHarlowenProcesses::initTestCase()
 {
     QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
-    if (LocalMacAddress().isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
     QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenProcesses")));
     QVERIFY(InsertRow(User(QStringLiteral("p-student"), Password, 2, QStringLiteral("c1"), QStringLiteral("student"))));
     m_storedId = Stored(QStringLiteral("p-student"));
@@ -113,6 +113,8 @@ bool TestHarlowenProcesses::WaitOutput(QProcess &process, QByteArray &seen, cons
 
 void TestHarlowenProcesses::workstation()
 {
+    if (LocalMacAddress().isEmpty())
+        QSKIP("cannot run here: this machine has no network interface with a MAC address, so no user can be online here");
     QProcess sim;
     Prepare(sim);
     sim.start(BRANNOCK_SIM_EXE, {"--scenario", BRANNOCK_SCENARIO_DIR "/ip-network.json", "--listen-ms", "-1",
@@ -187,6 +189,56 @@ void TestHarlowenProcesses::workstation()
                                       {m_storedId});
     QCOMPARE(logout.size(), 1);
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d:\\d\\d:\\d\\d$")).match(logout.first()).hasMatch());
+    QCOMPARE(Column(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {m_storedId}),
+             QStringList{QStringLiteral("0")});
+}
+
+void TestHarlowenProcesses::terminationDuringTheLogin()
+{
+    QVERIFY(Exec(QStringLiteral("DELETE FROM tb_common_loginrecord")));
+    QVERIFY(Exec(QStringLiteral("UPDATE tb_common_user SET user_online = 0")));
+    QProcess harlowen;
+    Prepare(harlowen);
+    harlowen.start(HARLOWEN_EXE, QStringList());
+    QByteArray output;
+    QVERIFY2(WaitOutput(harlowen, output, "connect db ok1", 15000), output.constData());
+    QTest::qWait(300);
+    // The signal comes while the login reads its answers; the login still goes through.
+    QVERIFY(::kill(static_cast<pid_t>(harlowen.processId()), SIGTERM) == 0);
+    harlowen.write(QStringLiteral("p-student\n%1\n").arg(Password).toUtf8());
+    harlowen.closeWriteChannel();
+    QVERIFY(harlowen.waitForFinished(15000));
+    output += harlowen.readAll();
+    QCOMPARE(harlowen.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(harlowen.exitCode(), 0);
+    QCOMPARE(Column(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {m_storedId}),
+             QStringList{QStringLiteral("0")});
+    QCOMPARE(Count(QStringLiteral("tb_common_loginrecord"), QStringLiteral("user_id = ? AND logout_time IS NULL"),
+                   {m_storedId}),
+             0);
+}
+
+void TestHarlowenProcesses::loginWithoutMacSaysWhy()
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")}) != 0)
+        QSKIP("cannot run here: a private network namespace needs the superuser and unshare");
+    QVERIFY(Exec(QStringLiteral("UPDATE tb_common_user SET user_online = 0")));
+    // Only the loopback interface: a namespace of its own.
+    QProcess harlowen;
+    Prepare(harlowen);
+    harlowen.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                               QStringLiteral("ip link set lo up && exec \"$0\""), HARLOWEN_EXE});
+    harlowen.write(QStringLiteral("p-student\n%1\n").arg(Password).toUtf8());
+    harlowen.closeWriteChannel();
+    QByteArray output;
+    const QByteArray warning = QString::fromUtf8("警告：本机未找到网卡MAC地址(只有本地回环网络)，"
+                                                 "配置和考试程序将无法启动，请检查网络连接或联系教师！").toUtf8();
+    const bool warned = WaitOutput(harlowen, output, warning, 15000);
+    QVERIFY2(WaitOutput(harlowen, output, "connect db ok1", 1000), output.constData());
+    harlowen.terminate();
+    QVERIFY(harlowen.waitForFinished(15000));
+    output += harlowen.readAll();
+    QVERIFY2(warned, output.constData());
     QCOMPARE(Column(QStringLiteral("SELECT user_online FROM tb_common_user WHERE user_id = ?"), {m_storedId}),
              QStringList{QStringLiteral("0")});
 }

@@ -61,6 +61,8 @@ private slots:
     void closeMessagesWithoutUser();
     void macCheck_data();
     void macCheck();
+    void takenOverSessionLeavesTheNewerOne_data();
+    void takenOverSessionLeavesTheNewerOne();
     void networkCheckReconnects();
     void reconnectNeverCreatesDatabase();
     void handOffNames_data();
@@ -295,6 +297,44 @@ void TestHarlowenSession::macCheck()
     QVERIFY(m_brannock->Collect().contains(QByteArray("system:close", 13)));
     QVERIFY(!Column1(QStringLiteral("SELECT logout_time FROM tb_common_loginrecord WHERE user_id = ?"), "t-mac")
                  .isEmpty());
+}
+
+void TestHarlowenSession::takenOverSessionLeavesTheNewerOne_data()
+{
+    QTest::addColumn<bool>("byMacCheck");
+    QTest::newRow("quit") << false;
+    QTest::newRow("MAC check") << true;
+}
+
+void TestHarlowenSession::takenOverSessionLeavesTheNewerOne()
+{
+    QFETCH(bool, byMacCheck);
+    AddUser(QStringLiteral("t-over"), 2);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-over"));
+    QVERIFY(window);
+    // Another workstation takes the account over with its own login record.
+    QVERIFY(Exec(QStringLiteral("UPDATE tb_common_user SET user_online = 1, bak_1 = ? WHERE user_id = ?"),
+                 {OtherMac, Stored("t-over")}));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO tb_common_loginrecord (login_num, login_time, user_id) VALUES (2, 'B', ?)"),
+                 {Stored("t-over")}));
+    BoxRecorder boxes;
+
+    if (byMacCheck) {
+        QTimer::singleShot(0, window.get(), &MainWindow::CheckMacAddressIsChage);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    } else {
+        window->ExitProcess();
+    }
+
+    QCOMPARE(Column(QStringLiteral("SELECT user_online || ':' || bak_1 FROM tb_common_user")),
+             QStringList{QStringLiteral("1:") + OtherMac});
+    const QStringList records = Column(
+        QStringLiteral("SELECT login_num || '|' || COALESCE(logout_time, '') FROM tb_common_loginrecord "
+                       "WHERE user_id = ? ORDER BY login_num"),
+        {Stored("t-over")});
+    QCOMPARE(records.size(), 2);
+    QVERIFY2(records.first().size() > 2, qPrintable(records.first()));
+    QCOMPARE(records.last(), QStringLiteral("2|"));
 }
 
 void TestHarlowenSession::networkCheckReconnects()

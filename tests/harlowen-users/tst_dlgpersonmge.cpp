@@ -53,9 +53,11 @@ void DlgPersonMgeTest::init()
         QVERIFY(Exec(QStringLiteral("INSERT INTO SceneDevice (UserId, ProjectId) VALUES (?, '1')"), {user.user_id}));
     }
     m_ownFiles = QStringList{DataBaseOperation::UserCacheFile(m_student.user_id),
-                             DataBaseOperation::BrannockUserFile(m_student.user_id)};
+                             DataBaseOperation::BrannockUserFile(m_student.user_id),
+                             DataBaseOperation::KeptPaperFile(m_student.user_id)};
     m_keptFiles = QStringList{DataBaseOperation::UserCacheFile(m_other.user_id),
                               DataBaseOperation::BrannockUserFile(m_other.user_id),
+                              DataBaseOperation::KeptPaperFile(m_other.user_id),
                               QStringLiteral("Brannock_Data/StreamingAssets/Data/shared.cfg")};
     for (const QString &file : m_ownFiles + m_keptFiles)
         QVERIFY(m_dir.writeFile(file, "x"));

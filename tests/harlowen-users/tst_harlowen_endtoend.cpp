@@ -72,7 +72,7 @@ void HarlowenEndToEndTest::initTestCase()
     QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
     if (LocalMacAddress().isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
+        QSKIP("cannot run here: this machine has no network interface with a MAC address, so no user can be online here");
     // Tessaran's instance guard lives in the temporary folder: keep it private.
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
     qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));

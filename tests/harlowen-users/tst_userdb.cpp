@@ -386,11 +386,15 @@ void UserDbTest::loginRecords_data()
     QTest::newRow("first login") << QStringList() << QStringList{"in"} << QStringList{"1|T|"};
     QTest::newRow("highest plus one") << QStringList{"1|x", "3|x", "2|x"} << QStringList{"in"}
                                       << QStringList{"1|t|x", "3|t|x", "2|t|x", "4|T|"};
-    QTest::newRow("logout writes the highest row")
+    QTest::newRow("logout writes the session's row")
         << QStringList() << QStringList{"in", "in", "out"} << QStringList{"1|T|", "2|T|T"};
+    QTest::newRow("logout after a newer login leaves the newer row")
+        << QStringList() << QStringList{"in", "in", "out:1"} << QStringList{"1|T|T", "2|T|"};
     QTest::newRow("logout overwrites a logout time")
-        << QStringList{"1|old"} << QStringList{"out"} << QStringList{"1|t|T"};
-    QTest::newRow("logout without rows") << QStringList() << QStringList{"out"} << QStringList{"1|T|T"};
+        << QStringList{"1|old"} << QStringList{"out:1"} << QStringList{"1|t|T"};
+    QTest::newRow("logout without rows") << QStringList() << QStringList{"out:0"} << QStringList{"1|T|T"};
+    QTest::newRow("logout whose row is gone")
+        << QStringList{"1|x"} << QStringList{"out:5"} << QStringList{"1|t|x", "2|T|T"};
 }
 
 void UserDbTest::loginRecords()
@@ -405,11 +409,15 @@ void UserDbTest::loginRecords()
         const QStringList parts = row.split(QLatin1Char('|'));
         QVERIFY(AddLoginRow(id, parts.at(0).toInt(), parts.value(1)));
     }
+    // "out" logs out the last login of the list, "out:<n>" the login with that number.
+    int lastLogin = 0;
     for (const QString &call : calls) {
         if (call == QLatin1String("in"))
-            m_op->SaveLoginRecord(QStringLiteral("T"), id);
+            lastLogin = m_op->SaveLoginRecord(QStringLiteral("T"), id);
         else
-            m_op->SaveLogoutRecord(QStringLiteral("T"), id);
+            m_op->SaveLogoutRecord(QStringLiteral("T"), id,
+                                   call.contains(QLatin1Char(':')) ? call.section(QLatin1Char(':'), 1).toInt()
+                                                                   : lastLogin);
     }
     QCOMPARE(LoginRows(id), rows);
     QCOMPARE(LoginRows(otherId), QStringList{"40|t|"});

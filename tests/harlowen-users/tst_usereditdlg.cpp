@@ -63,6 +63,7 @@ private slots:
     void addRefusesBadInput();
     void addStoresAStudentOfTheWorkstationClass();
     void addWithAStoredIdKeepsTheDialogOpen();
+    void blanksAroundIdAndPasswordAreDroppedAsAtTheLogin();
     void editKeepsUntouchedFields();
     void editWithNewPassword();
     void editRefusedByRights();
@@ -100,6 +101,8 @@ void UserEditDlgTest::addRefusesBadInput_data()
     QTest::newRow("empty name") << "" << "s1" << "pw" << "pw" << QString::fromUtf8("信息为空");
     QTest::newRow("empty id") << "Li" << "" << "pw" << "pw" << QString::fromUtf8("信息为空");
     QTest::newRow("empty repeat") << "Li" << "s1" << "pw" << "" << QString::fromUtf8("信息为空");
+    QTest::newRow("blank password") << "Li" << "s1" << "  " << "  " << QString::fromUtf8("信息为空");
+    QTest::newRow("blank id") << "Li" << " " << "pw" << "pw" << QString::fromUtf8("信息为空");
     QTest::newRow("case differs") << "Li" << "s1" << "pw" << "PW" << QString::fromUtf8("密码错误");
     QTest::newRow("name with a dash") << "Li-Na" << "s1" << "pw" << "pw" << QString::fromUtf8("信息核实");
 }
@@ -154,6 +157,23 @@ void UserEditDlgTest::addWithAStoredIdKeepsTheDialogOpen()
     QCOMPARE(form.dialog.result(), 0);
     QCOMPARE(Count(QStringLiteral("tb_common_user")), 2);
     QCOMPARE(StoredRow(QStringLiteral("s1")).user_name, QStringLiteral("Old"));
+}
+
+void UserEditDlgTest::blanksAroundIdAndPasswordAreDroppedAsAtTheLogin()
+{
+    BoxRecorder boxes;
+    EditForm form(UserEditDlg::AddMode, UserInfo_t(), m_teacher);
+    form.Fill(QStringLiteral("Li"), QStringLiteral(" s1\t"), QStringLiteral(" pw 1 "), QStringLiteral("pw 1  "));
+    form.Confirm();
+    QCOMPARE(boxes.Texts(), QStringList());
+    QCOMPARE(StoredRow(QStringLiteral("s1")).user_password, Stored(QStringLiteral("pw 1")));
+
+    EditForm edit(UserEditDlg::EditMode, StoredRow(QStringLiteral("s1")), m_teacher);
+    edit.Field("lineEdit_3")->setText(QStringLiteral("new "));
+    edit.Field("lineEdit_4")->setText(QStringLiteral(" new"));
+    edit.Confirm();
+    QCOMPARE(boxes.Texts(), QStringList());
+    QCOMPARE(StoredRow(QStringLiteral("s1")).user_password, Stored(QStringLiteral("new")));
 }
 
 void UserEditDlgTest::editKeepsUntouchedFields()

@@ -19,6 +19,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using namespace harlowen;
 using namespace pondrel;
 
@@ -49,6 +52,7 @@ private slots:
     void startedByLauncher();
     void refusals_data();
     void refusals();
+    void parallelFirstStartsFillTheBankOnce();
     void killedPaperContinues();
     void twoSubmissionsUnderLockStoreOneRow();
 
@@ -65,7 +69,7 @@ void TestPondrelProcess::initTestCase()
     QVERIFY(m_dir.isValid());
     m_mac = LocalMacAddress();
     if (m_mac.isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
+        QSKIP("cannot run here: this machine has no network interface with a MAC address, so no user can be online here");
     QVERIFY(PrepareDatabase(m_dir));
     m_student = AddUser(QStringLiteral("stu01"), QStringLiteral("zhang"), 2, QStringLiteral("c1"), true, m_mac);
     QVERIFY(!m_student.isEmpty());
@@ -164,6 +168,37 @@ void TestPondrelProcess::refusals()
     QCOMPARE(exitCode, 0);
     QVERIFY2(errors.contains(box), qPrintable(errors));
     QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score"), QStringLiteral("user_id = ?"), {storedId}), 0);
+}
+
+void TestPondrelProcess::parallelFirstStartsFillTheBankOnce()
+{
+    constexpr int Starts = 6;
+    constexpr int BankSize = 157;
+    const QString storedId = AddUser(QStringLiteral("admin9"), QStringLiteral("admin"), 0, QStringLiteral("c1"), true, m_mac);
+    QVERIFY(!storedId.isEmpty());
+    const QByteArray kept = [this] {
+        QFile file(m_dir.filePath(QuestionStore::QuestionFilePath()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), QuestionFile(Questions(BankSize, QStringLiteral("P")))));
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_examlib")));
+
+    // Each start fills the bank before it refuses the administrator.
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < Starts; ++i) {
+        starts.push_back(std::make_unique<QProcess>());
+        starts.back()->setProcessEnvironment(UnattendedProgramEnvironment());
+        starts.back()->setWorkingDirectory(m_dir.path());
+        starts.back()->start(QStringLiteral(PONDREL_EXE), {HandOff(QStringLiteral("admin"), storedId)});
+    }
+    for (const auto &start : starts) {
+        QVERIFY(start->waitForFinished(60000));
+        QCOMPARE(start->exitCode(), 0);
+    }
+    QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), kept));
+    QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_examlib")), BankSize);
+    QCOMPARE(TestDatabase::Column(QStringLiteral("SELECT COUNT(DISTINCT exam_quesid) FROM tb_common_examlib")),
+             QStringList{QString::number(BankSize)});
 }
 
 // Pondrel is killed (SIGKILL) after three answers; its next start continues that paper with

@@ -39,9 +39,11 @@ private slots:
     void viewByType_data();
     void viewByType();
     void rejectedStartDialog();
+    void keptPaperStoredAtStart_data();
     void keptPaperStoredAtStart();
     void studentWithoutQuestions();
     void closeWindow();
+    void closeWhileTheDatabaseIsDown();
     // Once the event loop is told to end, no further dialog runs in this process.
     void quitBox();
     void olderDatabaseKeepsNewestScorePerUser();
@@ -222,15 +224,30 @@ void TestPondrelStart::rejectedStartDialog()
     QCOMPARE(window.StudentView()->PageCount(), 5);
 }
 
+void TestPondrelStart::keptPaperStoredAtStart_data()
+{
+    QTest::addColumn<QString>("storedTime");
+    QTest::addColumn<QString>("score");
+    QTest::newRow("no score yet") << QString() << "40";
+    QTest::newRow("older score") << "2026-01-01 / 10:00:00" << "40";
+    QTest::newRow("newer score taken elsewhere") << "2026-01-03 / 10:00:00" << "90";
+}
+
 void TestPondrelStart::keptPaperStoredAtStart()
 {
+    QFETCH(QString, storedTime);
+    QFETCH(QString, score);
     SetSessionUser(m_student);
-    QVERIFY(PendingPaper::Write(m_student, PaperResult{QStringLiteral("40"), QStringLiteral("t"), QStringLiteral("T1_A")}));
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
+    if (!storedTime.isEmpty())
+        QVERIFY(DatabaseOperation::GetInstance()->SaveScore(QStringLiteral("90"), storedTime, QStringLiteral("T1_B")));
+    QVERIFY(PendingPaper::Write(m_student, PaperResult{QStringLiteral("40"), QStringLiteral("2026-01-02 / 10:00:00"),
+                                                       QStringLiteral("T1_A")}));
     MainWindow window;
     window.SetUser(m_student, QStringLiteral("alice"));
     AnswerStartDialog(false);
     window.InitByAccountType();
-    QCOMPARE(StoredScores(m_student), QStringList{"40"});
+    QCOMPARE(StoredScores(m_student), QStringList{score});
     QVERIFY(!QFile::exists(PendingPaper::FilePath(m_student)));
 }
 
@@ -294,6 +311,26 @@ void TestPondrelStart::closeWindow()
     QApplication::sendEvent(&window, &event);
     QVERIFY(event.isAccepted());
     QCOMPARE(StoredScores(m_student), QStringList{"0"});
+}
+
+void TestPondrelStart::closeWhileTheDatabaseIsDown()
+{
+    SetSessionUser(m_student);
+    MainWindow window;
+    window.SetUser(m_student, QStringLiteral("alice"));
+    AnswerStartDialog(true);
+    QVERIFY(window.InitByAccountType());
+    QVERIFY(TestDatabase::Exec(QStringLiteral("ALTER TABLE tb_common_score RENAME TO score_away")));
+    BoxRecorder boxes([](const MessageBoxRequest &request) {
+        return request.title == QStringLiteral("退出程序") ? QMessageBox::Yes : QMessageBox::Cancel;
+    });
+    QCloseEvent event;
+    QApplication::sendEvent(&window, &event);
+    QVERIFY(TestDatabase::Exec(QStringLiteral("ALTER TABLE score_away RENAME TO tb_common_score")));
+    QVERIFY2(event.isAccepted(), qPrintable(boxes.Texts().join('|')));
+    QCOMPARE(boxes.Texts().last(), QStringLiteral("成绩暂未保存，答卷已保留在本机，下次启动考试时自动保存。"));
+    QVERIFY(QFile::exists(PendingPaper::FilePath(m_student)));
+    QVERIFY(QFile::remove(PendingPaper::FilePath(m_student)));
 }
 
 void TestPondrelStart::failedConnection()

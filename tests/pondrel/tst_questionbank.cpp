@@ -26,7 +26,6 @@ private slots:
     void shippedBank();
     void check_data();
     void check();
-    void plainParse();
     void pick_data();
     void pick();
     void pickIsSpread();
@@ -82,11 +81,6 @@ void TestQuestionBank::shippedBank()
         QVERIFY(std::any_of(records.cbegin(), records.cend(),
                             [&letter](const QuestionRecord &r) { return r.answer == letter; }));
     }
-    // The plain reading at start takes the same questions.
-    QFile file(QuestionStore::QuestionFilePath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QuestionStore::ParseQuestionJson(file.readAll(), m_store);
-    QCOMPARE(m_store->Size(), records.size());
 }
 
 void TestQuestionBank::check_data()
@@ -177,28 +171,6 @@ void TestQuestionBank::check()
         QVERIFY2(error.contains(part), qPrintable(error));
 }
 
-void TestQuestionBank::plainParse()
-{
-    const QByteArray bytes = R"({"Question":[
-        {"id":"a1","title":"first","content":"x;y","result":"B","answer":"A"},
-        {"id":5,"title":"number id","content":"x","answer":"A"},
-        {"id":"a3","content":"no title","answer":"A"},
-        "text",
-        {"id":"a5","title":"no content"}
-    ]})";
-    QuestionStore::ParseQuestionJson(bytes, m_store);
-    QCOMPARE(m_store->Size(), 3);
-    QCOMPARE(m_store->At(0).result, QStringLiteral("B"));
-    QCOMPARE(m_store->At(1).id, QString());
-    QCOMPARE(m_store->At(2).id, QStringLiteral("a5"));
-    QCOMPARE(m_store->At(2).content, QString());
-
-    QuestionStore::ParseQuestionJson("not json", m_store);
-    QuestionStore::ParseQuestionJson(R"({"Question":{"id":"x"}})", m_store);
-    QuestionStore::ParseQuestionJson(bytes, nullptr);
-    QCOMPARE(m_store->Size(), 3);
-}
-
 void TestQuestionBank::pick_data()
 {
     QTest::addColumn<int>("bankSize");
@@ -245,17 +217,19 @@ void TestQuestionBank::pickIsSpread()
 
 void TestQuestionBank::fillFromFileThenTable()
 {
+    // A file the reload refuses (twin ids) is refused at start too.
     QList<QuestionRecord> records = Questions(4);
     records[3].id = records[0].id;
-    records[3].title = QStringLiteral("later twin");
     QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), QuestionFile(records)));
-
-    // Empty table: the file fills the store and is saved; the twin ids leave one row.
     InitExamLib();
-    QCOMPARE(m_store->Size(), 4);
+    QCOMPARE(m_store->Size(), 0);
+    QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_examlib")), 0);
+
+    // Empty table: the file fills the store and is saved.
+    QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), QuestionFile(Questions(3))));
+    InitExamLib();
+    QCOMPARE(m_store->Size(), 3);
     QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_examlib")), 3);
-    QCOMPARE(TestDatabase::Column(QStringLiteral("SELECT exam_title FROM tb_common_examlib WHERE exam_quesid = 'T1'")),
-             QStringList{"later twin"});
 
     // A table with rows: the file is not read again.
     QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), QuestionFile(Questions(9))));

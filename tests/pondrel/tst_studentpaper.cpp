@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -40,6 +41,8 @@ private slots:
     void timerSubmitsAtZero();
     void failedSaveRetried();
     void failedSaveKept();
+    void escapeKeepsThePaper();
+    void titleShownAsPlainText();
     void paperInProgressContinues();
     void keptPaperOfAnotherBankIsDrawnAnew();
 
@@ -299,6 +302,36 @@ void TestStudentPaper::failedSaveKept()
     QCOMPARE(quit.count(), 1);
     QCOMPARE(StoredRow(), QStringList{QStringLiteral("100|") + kept.answerText});
     QVERIFY(!QFile::exists(PendingPaper::FilePath(m_student)));
+}
+
+void TestStudentPaper::escapeKeepsThePaper()
+{
+    QMainWindow window;
+    auto *paper = new CStudentDlg;
+    window.setCentralWidget(paper);
+    window.show();
+    paper->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(paper->Page(0), Qt::Key_Escape);
+    QVERIFY(paper->Page(0)->isVisible());
+    QCOMPARE(paper->Page(0)->result(), 0);
+    QTest::keyClick(paper, Qt::Key_Escape);
+    QVERIFY(paper->isVisible());
+    QCOMPARE(paper->result(), 0);
+}
+
+void TestStudentPaper::titleShownAsPlainText()
+{
+    QuestionRecord record;
+    record.id = QStringLiteral("Q1");
+    record.title = QStringLiteral("<b>a</b> & <i>b</i>");
+    record.content = QStringLiteral("x;y");
+    record.answer = QStringLiteral("A");
+    BasePageDialog page(0, record);
+    const QList<QLabel *> labels = page.findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->text(), QStringLiteral("1：<b>a</b> & <i>b</i>"));
+    QCOMPARE(labels.first()->textFormat(), Qt::PlainText);
 }
 
 // A paper that ends without being submitted (a crash) is continued by the next paper of the

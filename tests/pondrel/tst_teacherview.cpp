@@ -8,6 +8,7 @@
 #include "pondrel/QuestionStore.h"
 
 #include <QFile>
+#include <QMainWindow>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -45,6 +46,7 @@ private slots:
     void initTestCase();
     void init();
     void scoresOfClassAndAll();
+    void escapeKeepsTheView();
     void emptyListClearsTable();
     void answerDetails();
     void pages();
@@ -208,6 +210,19 @@ void TestTeacherView::reloadBadFile()
     QCOMPARE(StoredIds(), (QStringList{"T1", "T2", "T3"}));
     QCOMPARE(QuestionStore::GetInstance()->Size(), 3);
     QCOMPARE(ColumnTexts(view.QuestionTable(), 0), (QStringList{"T1", "T2", "T3"}));
+}
+
+void TestTeacherView::escapeKeepsTheView()
+{
+    QMainWindow window;
+    auto *view = new CTeacherDlg;
+    window.setCentralWidget(view);
+    window.show();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->result(), 0);
 }
 
 QTEST_MAIN(TestTeacherView)

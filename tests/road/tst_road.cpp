@@ -121,7 +121,7 @@ void TestRoad::StartPrograms(const QString &standInReady)
 void TestRoad::stationDemo()
 {
     if (LocalMacAddress().isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
+        QSKIP("cannot run here: this machine has no network interface with a MAC address, so no user can be online here");
     const QString file = ScenarioDir + QStringLiteral("/station-demo.json");
     BrannockScenario scenario;
     QVERIFY(scenario.Load(file));
@@ -157,7 +157,7 @@ void TestRoad::stationDemo()
 void TestRoad::faultyNetwork()
 {
     if (LocalMacAddress().isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
+        QSKIP("cannot run here: this machine has no network interface with a MAC address, so no user can be online here");
     const QString file = ScenarioDir + QStringLiteral("/ip-network-faults.json");
     BrannockScenario scenario;
     QVERIFY(scenario.Load(file));

@@ -56,7 +56,7 @@ void TestProcesses::initTestCase()
     QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
     if (LocalMacAddress().isEmpty())
-        QSKIP("this machine has no network interface with a MAC address, so no user can be online here");
+        QSKIP("cannot run here: this machine has no network interface with a MAC address, so no user can be online here");
     QVERIFY(PrepareDatabase(m_dir));
     m_storedId = AddUser("p-online", "online", 2, true, LocalMacAddress());
     const QString offline = AddUser("p-offline", "offline", 2, false, LocalMacAddress());

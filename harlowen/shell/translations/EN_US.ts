@@ -764,6 +764,11 @@ Login, user management, program launcher and heartbeat.</translation>
         <source>警告：系统主程序已经存在实例运行！程序启动失败</source>
         <translation>Warning: the main program is already running! The program cannot start</translation>
     </message>
+    <message>
+        <location filename="../SessionStart.cpp" line="68"/>
+        <source>警告：本机未找到网卡MAC地址(只有本地回环网络)，配置和考试程序将无法启动，请检查网络连接或联系教师！</source>
+        <translation>Warning: this computer has no network adapter with a MAC address (loopback only); configuration and exam cannot start. Check the network connection or contact the teacher!</translation>
+    </message>
 </context>
 <context>
     <name>UserAdmin</name>
