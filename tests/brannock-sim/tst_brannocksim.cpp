@@ -198,15 +198,19 @@ void TestBrannockSim::answersEveryMessage()
         QVERIFY(harlowen.WaitFor(Text("UserInfoReceived"), WaitMs));
     QCOMPARE(harlowen.Seen().count(Text("UserInfoReceived")), 3);
 
-    // Every announcement gets the whole scene.
-    const QStringList devices = scenario.DeviceMessages();
-    const QStringList lines = scenario.LineMessages();
+    // Every announcement gets the whole scene, as a new batch.
+    const BrannockScene scene = scenario.Scene();
+    BrannockScene::Batching next = scenario.Batching();
+    const QStringList devices = scene.DeviceMessages(next);
+    const QStringList lines = scene.LineMessages(next);
+    ++next.id;
     for (int round = 1; round <= 2; ++round) {
         SendDatagram(UdpPorts::Brannock, Text("qtOpenCmd"));
         QVERIFY(tessaran.WaitFor("\"lineInfo\"", round * lines.size()));
     }
-    QCOMPARE(tessaran.With("\"deviceInfo\""), devices + devices);
-    QCOMPARE(tessaran.With("\"lineInfo\""), lines + lines);
+    QCOMPARE(tessaran.With("\"deviceInfo\""), devices + scene.DeviceMessages(next));
+    QCOMPARE(tessaran.With("\"lineInfo\""), lines + scene.LineMessages(next));
+    ++next.id;
 
     // Every system start sends the tests again, with a time of their own.
     const int queries = scenario.QueryMessages(QString()).size();
@@ -233,7 +237,7 @@ void TestBrannockSim::answersEveryMessage()
                                 .arg(scenario.Devices().size()).arg(Cables(lines) - 1)));
     QVERIFY(tessaran.WaitFor("\"lineInfo\"", 1));
     QTRY_COMPARE_WITH_TIMEOUT(Cables(tessaran.With("\"lineInfo\"")), Cables(lines) - 1, WaitMs);
-    QCOMPARE(tessaran.With("\"deviceInfo\""), devices);
+    QCOMPARE(tessaran.With("\"deviceInfo\""), scene.DeviceMessages(next));
 
     SendDatagram(UdpPorts::Brannock, Text("system:close"));
     QVERIFY(sim.waitForFinished(WaitMs));
@@ -292,8 +296,18 @@ void TestBrannockSim::secondStartEnds()
     QVERIFY(second.waitForFinished(WaitMs));
     QCOMPARE(second.exitCode(), 1);
 
-    // The first one still answers, and "system:close" ends it and its window.
+    // The first one's window stops and starts Harlowen's heartbeat.
     QCOMPARE(first.state(), QProcess::Running);
+    UdpCatcher harlowen(UdpPorts::HarlowenTexts);
+    QVERIFY(harlowen.Bound());
+    QFile script(m_dir->filePath("scripts/brannock-sim"));
+    QVERIFY(script.open(QIODevice::Append));
+    script.write("stopHeartbeatBtn\nstartHeartbeatBtn\n");
+    script.close();
+    QVERIFY(harlowen.WaitFor(Text("CloseHandCheckTimer"), WaitMs));
+    QVERIFY(harlowen.WaitFor(Text("StartCommCheckTimer"), WaitMs));
+
+    // "system:close" ends it and its window.
     SendDatagram(UdpPorts::Brannock, Text("system:close"));
     QVERIFY(first.waitForFinished(WaitMs));
     QCOMPARE(first.exitCode(), 0);

@@ -181,10 +181,10 @@ int BrannockScene::CableCount() const
     return m_lans.size();
 }
 
-bool BrannockScene::RemoveLastCable()
+bool BrannockScene::RemoveFirstCable()
 {
     if (m_lans.isEmpty())
         return false;
-    m_lans.removeLast();
+    m_lans.removeFirst();
     return true;
 }

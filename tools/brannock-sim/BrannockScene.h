@@ -38,8 +38,8 @@ public:
     // The cable batch, at most lansPerPart cables per part.
     QStringList LineMessages(const Batching &batching) const;
 
-    // The student takes the last cable out; false when there is none.
-    bool RemoveLastCable();
+    // The student takes the first cable out; false when there is none.
+    bool RemoveFirstCable();
 
     int DeviceCount() const;
     int CableCount() const;

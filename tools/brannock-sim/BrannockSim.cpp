@@ -42,6 +42,8 @@ std::unique_ptr<CUdpSocket> SenderTo(quint16 port)
 
 const QString BrannockSim::ReloadText = QStringLiteral("reload:reload");
 const QString BrannockSim::HeartbeatAcknowledgement = QStringLiteral("UserInfoReceived");
+const QString BrannockSim::StopHeartbeatText = QStringLiteral("CloseHandCheckTimer");
+const QString BrannockSim::StartHeartbeatText = QStringLiteral("StartCommCheckTimer");
 
 BrannockSim::BrannockSim(const BrannockScenario &scenario, const Options &options, QTextStream &out)
     : m_scenario(scenario)
@@ -118,9 +120,14 @@ void BrannockSim::OnReceived(const QByteArray &data, int count, const QString &s
         Queue(Queries());
 }
 
+void BrannockSim::SendToHarlowen(const QString &text)
+{
+    Send(UdpPorts::HarlowenTexts, text);
+}
+
 void BrannockSim::OnHeartbeat(const QString &userId)
 {
-    Send(UdpPorts::HarlowenTexts, HeartbeatAcknowledgement);
+    SendToHarlowen(HeartbeatAcknowledgement);
     if (userId == m_heartbeatUser)
         return;
     m_heartbeatUser = userId;
@@ -183,9 +190,9 @@ bool BrannockSim::ReloadScene()
     return true;
 }
 
-void BrannockSim::RemoveLastCable()
+void BrannockSim::RemoveFirstCable()
 {
-    if (!m_scene.RemoveLastCable()) {
+    if (!m_scene.RemoveFirstCable()) {
         m_out << "brannock-sim: the scene has no cable left" << Qt::endl;
         return;
     }
@@ -217,9 +224,11 @@ void BrannockSim::SetScene(const BrannockScene &scene, const QString &userId, co
     emit SceneChanged(userId, projectId, scene.DeviceCount(), scene.CableCount());
 }
 
-QStringList BrannockSim::Batches() const
+QStringList BrannockSim::Batches()
 {
-    return m_scene.DeviceMessages(m_scenario.Batching()) + m_scene.LineMessages(m_scenario.Batching());
+    BrannockScene::Batching batching = m_scenario.Batching();
+    batching.id += m_scenesSent++;
+    return m_scene.DeviceMessages(batching) + m_scene.LineMessages(batching);
 }
 
 QStringList BrannockSim::Queries()

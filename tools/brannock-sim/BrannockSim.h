@@ -16,6 +16,7 @@ class QTextStream;
 // acknowledges Harlowen's heartbeat on 8790, and sends the scene it keeps and the
 // scenario's connectivity tests to Tessaran's 8791. The scene starts as the scenario's; a
 // user's stored scene replaces it, and "reload:reload" reads it again from the database.
+// Each sending of the scene is a new batch, with the next batch id.
 class BrannockSim : public QObject
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
 
     static const QString ReloadText;
     static const QString HeartbeatAcknowledgement;
+    static const QString StopHeartbeatText;
+    static const QString StartHeartbeatText;
 
     BrannockSim(const BrannockScenario &scenario, const Options &options, QTextStream &out);
     ~BrannockSim() override;
@@ -46,9 +49,12 @@ public:
     // Binds the listening port; false when it cannot be bound (another Brannock holds it).
     bool Start();
     const BrannockScenario &Scenario() const;
-    // As a student does in Brannock: takes the scene's last cable out, stores the scene and
+    // As a student does in Brannock: takes the scene's first cable out, stores the scene and
     // sends its batches again.
-    void RemoveLastCable();
+    void RemoveFirstCable();
+    // A text to Harlowen's port 8790 (such as "CloseHandCheckTimer", which stops Harlowen's
+    // heartbeat, and "StartCommCheckTimer", which starts it again).
+    void SendToHarlowen(const QString &text);
 
 signals:
     void Finished(int exitCode);
@@ -68,7 +74,8 @@ private:
     bool ReloadScene();
     bool StoreScene();
     void SetScene(const BrannockScene &scene, const QString &userId, const QString &projectId);
-    QStringList Batches() const;
+    // The scene's batches; each sending is a new batch, its id one above the last one's.
+    QStringList Batches();
     QStringList Queries();
     void Queue(const QStringList &messages);
     void SendNext();
@@ -89,4 +96,5 @@ private:
     bool m_sending = false;
     QString m_heartbeatUser;
     QString m_lastQueryTime;
+    int m_scenesSent = 0;
 };

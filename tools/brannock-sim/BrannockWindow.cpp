@@ -51,8 +51,12 @@ BrannockWindow::BrannockWindow(const QString &scenarioPath, QWidget *parent)
     , m_pReceived(ValueLabel(QStringLiteral("receivedLabel")))
     , m_pSent(ValueLabel(QStringLiteral("sentLabel")))
     , m_pTests(new QTableWidget(0, ColumnCount))
-    , m_pRemoveCable(new QPushButton(tr("Remove the last cable")))
+    , m_pRemoveCable(new QPushButton(tr("Remove the first cable")))
+    , m_pStopHeartbeat(new QPushButton(tr("Stop Harlowen's heartbeat")))
+    , m_pStartHeartbeat(new QPushButton(tr("Start Harlowen's heartbeat")))
 {
+    m_pStopHeartbeat->setObjectName(QStringLiteral("stopHeartbeatBtn"));
+    m_pStartHeartbeat->setObjectName(QStringLiteral("startHeartbeatBtn"));
     m_pRemoveCable->setObjectName(QStringLiteral("removeCableBtn"));
     m_pRemoveCable->setEnabled(false);
     setObjectName(QStringLiteral("BrannockWindow"));
@@ -76,6 +80,11 @@ BrannockWindow::BrannockWindow(const QString &scenarioPath, QWidget *parent)
     form->addRow(tr("Scene:"), scene);
     form->addRow(tr("Received last:"), m_pReceived);
     form->addRow(tr("Sent last:"), m_pSent);
+    auto *heartbeat = new QHBoxLayout;
+    heartbeat->addWidget(m_pStopHeartbeat);
+    heartbeat->addWidget(m_pStartHeartbeat);
+    heartbeat->addStretch(1);
+    form->addRow(tr("Harlowen:"), heartbeat);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(new QLabel(tr("Connectivity tests and Tessaran's answers:")));
@@ -91,7 +100,11 @@ void BrannockWindow::Follow(BrannockSim &sim)
     connect(&sim, &BrannockSim::SceneChanged, this, &BrannockWindow::ShowScene);
     connect(&sim, &BrannockSim::TestSent, this, &BrannockWindow::AddTest);
     connect(&sim, &BrannockSim::TestAnswered, this, &BrannockWindow::AnswerTest);
-    connect(m_pRemoveCable, &QPushButton::clicked, &sim, &BrannockSim::RemoveLastCable);
+    connect(m_pRemoveCable, &QPushButton::clicked, &sim, &BrannockSim::RemoveFirstCable);
+    connect(m_pStopHeartbeat, &QPushButton::clicked, &sim,
+            [&sim]() { sim.SendToHarlowen(BrannockSim::StopHeartbeatText); });
+    connect(m_pStartHeartbeat, &QPushButton::clicked, &sim,
+            [&sim]() { sim.SendToHarlowen(BrannockSim::StartHeartbeatText); });
 }
 
 void BrannockWindow::ShowStatus(const QString &text)

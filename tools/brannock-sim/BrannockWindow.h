@@ -9,7 +9,8 @@ class QTableWidget;
 
 // Shows that the stand-in runs: its scenario, the user whose scene it keeps, what it
 // received and sent last, and one row per connectivity test with Tessaran's answer. A button
-// takes the scene's last cable out, as a student does in Brannock.
+// takes the scene's first cable out, as a student does in Brannock; two more stop and start
+// Harlowen's heartbeat.
 class BrannockWindow : public QWidget
 {
     Q_OBJECT
@@ -35,4 +36,6 @@ private:
     QLabel *m_pSent = nullptr;
     QTableWidget *m_pTests = nullptr;
     QPushButton *m_pRemoveCable = nullptr;
+    QPushButton *m_pStopHeartbeat = nullptr;
+    QPushButton *m_pStartHeartbeat = nullptr;
 };
