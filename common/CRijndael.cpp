@@ -257,39 +257,27 @@ void CRijndael::ExpandKey(const quint8 *key)
     }
 }
 
-void CRijndael::CipherBlock(const quint8 *in, quint8 *out) const
+void CRijndael::CipherBlock(const quint8 *in, quint8 *out, Direction direction) const
 {
+    const bool inverse = direction == Inverse;
+    const auto &keys = inverse ? decryptionKeys : encryptionKeys;
+    const quint8 *table = inverse ? Tables().inverse : Tables().sbox;
     const int columns = blockSize / 4;
     quint8 state[MaxBlockSize];
     std::memcpy(state, in, size_t(blockSize));
-    AddRoundKey(state, encryptionKeys[0], columns);
+    AddRoundKey(state, keys[0], columns);
     for (int round = 1; round < rounds; ++round) {
-        SubBytes(state, blockSize, Tables().sbox);
-        ShiftRows(state, columns, false);
-        MixColumns(state, columns);
-        AddRoundKey(state, encryptionKeys[round], columns);
+        SubBytes(state, blockSize, table);
+        ShiftRows(state, columns, inverse);
+        if (inverse)
+            InvMixColumns(state, columns);
+        else
+            MixColumns(state, columns);
+        AddRoundKey(state, keys[round], columns);
     }
-    SubBytes(state, blockSize, Tables().sbox);
-    ShiftRows(state, columns, false);
-    AddRoundKey(state, encryptionKeys[rounds], columns);
-    std::memcpy(out, state, size_t(blockSize));
-}
-
-void CRijndael::InvCipherBlock(const quint8 *in, quint8 *out) const
-{
-    const int columns = blockSize / 4;
-    quint8 state[MaxBlockSize];
-    std::memcpy(state, in, size_t(blockSize));
-    AddRoundKey(state, decryptionKeys[0], columns);
-    for (int round = 1; round < rounds; ++round) {
-        SubBytes(state, blockSize, Tables().inverse);
-        ShiftRows(state, columns, true);
-        InvMixColumns(state, columns);
-        AddRoundKey(state, decryptionKeys[round], columns);
-    }
-    SubBytes(state, blockSize, Tables().inverse);
-    ShiftRows(state, columns, true);
-    AddRoundKey(state, decryptionKeys[rounds], columns);
+    SubBytes(state, blockSize, table);
+    ShiftRows(state, columns, inverse);
+    AddRoundKey(state, keys[rounds], columns);
     std::memcpy(out, state, size_t(blockSize));
 }
 
@@ -311,7 +299,7 @@ bool CRijndael::EncryptBlock(const char *in, char *result, QString *errorText) c
 {
     if (!CheckReady(errorText))
         return false;
-    CipherBlock(Bytes(in), Bytes(result));
+    CipherBlock(Bytes(in), Bytes(result), Forward);
     return true;
 }
 
@@ -319,32 +307,23 @@ bool CRijndael::DecryptBlock(const char *in, char *result, QString *errorText) c
 {
     if (!CheckReady(errorText))
         return false;
-    InvCipherBlock(Bytes(in), Bytes(result));
+    CipherBlock(Bytes(in), Bytes(result), Inverse);
     return true;
 }
 
-bool CRijndael::EcbEncrypt(const quint8 *in, quint8 *out, int length, QString *errorText) const
+bool CRijndael::Ecb(const quint8 *in, quint8 *out, int length, Direction direction, QString *errorText) const
 {
     if (!CheckLength(length, errorText))
         return false;
     for (int offset = 0; offset < length; offset += blockSize)
-        CipherBlock(in + offset, out + offset);
-    return true;
-}
-
-bool CRijndael::EcbDecrypt(const quint8 *in, quint8 *out, int length, QString *errorText) const
-{
-    if (!CheckLength(length, errorText))
-        return false;
-    for (int offset = 0; offset < length; offset += blockSize)
-        InvCipherBlock(in + offset, out + offset);
+        CipherBlock(in + offset, out + offset, direction);
     return true;
 }
 
 bool CRijndael::Encrypt(const char *in, char *result, int length, int mode, QString *errorText)
 {
     if (mode != CBC && mode != CFB)
-        return EcbEncrypt(Bytes(in), Bytes(result), length, errorText);
+        return Ecb(Bytes(in), Bytes(result), length, Forward, errorText);
     if (!CheckLength(length, errorText))
         return false;
     const quint8 *source = Bytes(in);
@@ -354,9 +333,9 @@ bool CRijndael::Encrypt(const char *in, char *result, int length, int mode, QStr
         if (mode == CBC) {
             for (int i = 0; i < blockSize; ++i)
                 chain[i] ^= source[offset + i];
-            CipherBlock(chain, target + offset);
+            CipherBlock(chain, target + offset, Forward);
         } else {
-            CipherBlock(chain, block);
+            CipherBlock(chain, block, Forward);
             for (int i = 0; i < blockSize; ++i)
                 target[offset + i] = block[i] ^ source[offset + i];
         }
@@ -368,7 +347,7 @@ bool CRijndael::Encrypt(const char *in, char *result, int length, int mode, QStr
 bool CRijndael::Decrypt(const char *in, char *result, int length, int mode, QString *errorText)
 {
     if (mode != CBC && mode != CFB)
-        return EcbDecrypt(Bytes(in), Bytes(result), length, errorText);
+        return Ecb(Bytes(in), Bytes(result), length, Inverse, errorText);
     if (!CheckLength(length, errorText))
         return false;
     const quint8 *source = Bytes(in);
@@ -376,9 +355,9 @@ bool CRijndael::Decrypt(const char *in, char *result, int length, int mode, QStr
     quint8 block[MaxBlockSize];
     for (int offset = 0; offset < length; offset += blockSize) {
         if (mode == CBC)
-            InvCipherBlock(source + offset, block);
+            CipherBlock(source + offset, block, Inverse);
         else
-            CipherBlock(chain, block);
+            CipherBlock(chain, block, Forward);
         for (int i = 0; i < blockSize; ++i) {
             const quint8 next = source[offset + i];
             target[offset + i] = block[i] ^ (mode == CBC ? chain[i] : next);
@@ -399,7 +378,7 @@ bool CRijndael::EncryptString(const QString &text, QString &hex, QString *errorT
     if (remainder != 0)
         bytes.append(StringBlockSize - remainder, char(StringBlockSize - remainder));
     QByteArray encrypted(bytes.size(), '\0');
-    if (!EcbEncrypt(Bytes(bytes.constData()), Bytes(encrypted.data()), bytes.size(), errorText))
+    if (!Ecb(Bytes(bytes.constData()), Bytes(encrypted.data()), bytes.size(), Forward, errorText))
         return false;
     hex = QString::fromLatin1(encrypted.toHex());
     return true;
@@ -413,8 +392,7 @@ bool CRijndael::DecryptString(const QString &hex, QString &text, QString *errorT
         return Fail(errorText, IncorrectBlockLength);
     const QByteArray encrypted = QByteArray::fromHex(hex.toUtf8());
     QByteArray decrypted(encrypted.size(), '\0');
-    if (!EcbDecrypt(Bytes(encrypted.constData()), Bytes(decrypted.data()), encrypted.size(),
-                    errorText))
+    if (!Ecb(Bytes(encrypted.constData()), Bytes(decrypted.data()), encrypted.size(), Inverse, errorText))
         return false;
     int length = decrypted.size();
     while (length > 0 && quint8(decrypted.at(length - 1)) <= MaxStripValue)

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 #include <QtGlobal>
 
@@ -48,13 +49,14 @@ public:
     int Rounds() const;
 
 private:
+    enum Direction { Forward, Inverse };
+
     bool CheckReady(QString *errorText) const;
     bool CheckLength(int length, QString *errorText) const;
     void ExpandKey(const quint8 *key);
-    void CipherBlock(const quint8 *in, quint8 *out) const;
-    void InvCipherBlock(const quint8 *in, quint8 *out) const;
-    bool EcbEncrypt(const quint8 *in, quint8 *out, int length, QString *errorText) const;
-    bool EcbDecrypt(const quint8 *in, quint8 *out, int length, QString *errorText) const;
+    // One block through the cipher (Forward) or the equivalent inverse cipher (Inverse).
+    void CipherBlock(const quint8 *in, quint8 *out, Direction direction) const;
+    bool Ecb(const quint8 *in, quint8 *out, int length, Direction direction, QString *errorText) const;
 
     bool initialised = false;
     quint32 encryptionKeys[MaxRounds + 1][8] = {};

@@ -1,10 +1,10 @@
 #include "common/CipherKeyText.h"
 
+#include "common/IniText.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStringList>
-#include <QVariant>
 
 QString ReadCipherKeyText(const QString &iniPath)
 {
@@ -14,11 +14,7 @@ QString ReadCipherKeyText(const QString &iniPath)
     settings.setIniCodec("UTF-8");
     if (settings.status() != QSettings::NoError)
         return QString();
-    const QVariant value = settings.value(QStringLiteral("Cipher/KEYTEXT"));
-    // The INI reader splits a value at commas; put such a text back together.
-    if (value.type() == QVariant::StringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    return IniText(settings, QStringLiteral("Cipher/KEYTEXT"));
 }
 
 bool CheckCipherKeyText(const QString &keyText, QString &message)

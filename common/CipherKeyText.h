@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 // The cipher key text of the installation, "Cipher/KEYTEXT" of "InitParam/dBConfig.ini",

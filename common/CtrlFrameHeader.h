@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QtGlobal>
 
 // Kinds of the "COMM" control frame exchanged between Harlowen and Tessaran.

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/UdpRecvThread.h"
 #include "common/UdpPorts.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 // Text that came from a peer, shortened for a log line or the screen: at most the first

@@ -1,4 +1,5 @@
 #pragma once
+
 // The one object of T for the whole process, created on first use (thread-safe) and never
 // destroyed. T derives from ProcessSingleton<T> and, with a private constructor, befriends it.
 template <typename T>

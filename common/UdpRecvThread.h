@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/DatagramQueue.h"
 
 #include <QElapsedTimer>

@@ -110,8 +110,9 @@ void CTeacherDlg::LoadStudentList()
     m_names.clear();
     m_scores.clear();
     DatabaseOperation *db = DatabaseOperation::GetInstance();
+    QString unused;
     const QString classKey =
-        m_allUsers ? QString() : db->ScrambledLineFile(QStringLiteral("./ResultRecord/SecretKeyDate.dat"), true, QString());
+        m_allUsers ? QString() : db->ScrambledLineFile(QStringLiteral("./ResultRecord/SecretKeyDate.dat"), 1, unused);
     if (classKey.isEmpty())
         db->GetAllUsers(m_userIds, m_names, m_scores);
     else

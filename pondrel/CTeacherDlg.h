@@ -1,4 +1,5 @@
 #pragma once
+
 #include "pondrel/CUserBaseDlg.h"
 
 #include <QStringList>

@@ -1,9 +1,8 @@
 #include "pondrel/DatabaseOperation.h"
 
-#include "common/CipherKeyText.h"
 #include "common/HandOffUser.h"
+#include "common/platform/BoundQuery.h"
 #include "common/widgets/MessageBoxSeam.h"
-#include "common/ScrambledLineFile.h"
 #include "pondrel/PondrelLog.h"
 #include "pondrel/QuestionStore.h"
 
@@ -32,13 +31,7 @@ QString DatabaseOperation::Table(const QString &word) const
 
 bool DatabaseOperation::Run(QSqlQuery &query, const QString &statement, const QVariantList &values) const
 {
-    if (!query.prepare(statement)) {
-        qCWarning(lcPondrel) << "statement not prepared:" << query.lastError().text();
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (query.exec())
+    if (ExecBound(query, statement, values))
         return true;
     qCWarning(lcPondrel) << "statement failed:" << query.lastError().text();
     return false;
@@ -69,7 +62,7 @@ bool DatabaseOperation::SaveScore(const QString &score, const QString &time, con
     if (!m_connection)
         return false;
     // A paper without pages stores an empty answer text, not a missing one.
-    const QString answerText = answers.isNull() ? QStringLiteral("") : answers;
+    const QVariant answerText = BindText(answers);
     const QString table = Table(QStringLiteral("score"));
     QSqlQuery select(QSqlDatabase::database());
     if (!Run(select, QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(table), {m_userId}))
@@ -234,20 +227,10 @@ void DatabaseOperation::LoadExamLib()
 bool DatabaseOperation::CheckKeyText() const
 {
     QString message;
-    if (CheckCipherKeyText(m_cipher.KeyText(), message))
+    if (KeyTextUsable(message))
         return true;
     MessageBoxSeam::Warning(nullptr, QStringLiteral("考试系统"), message, QMessageBox::Close);
     return false;
-}
-
-QString DatabaseOperation::CipherText(bool encrypt, const QString &text) const
-{
-    return m_cipher.Convert(encrypt, text);
-}
-
-QString DatabaseOperation::ScrambledLineFile(const QString &path, bool read, QString text) const
-{
-    return ::ScrambledLineFile(path, read ? 1 : 0, text);
 }
 
 } // namespace pondrel

@@ -1,6 +1,6 @@
 #pragma once
-#include "common/ProcessSingleton.h"
-#include "common/StoredIdCipher.h"
+
+#include "common/StoredIdGateway.h"
 #include "pondrel/QuestionRecord.h"
 
 #include <QList>
@@ -16,9 +16,9 @@ class ExamDbConnection;
 
 // Pondrel's data access: users and their types, one score row per user and one question
 // row per question id. Every statement runs on the default connection with bound values;
-// failures show only as the empty results each operation names. GetInstance gives the
-// process-wide object (common/ProcessSingleton.h).
-class DatabaseOperation : public QObject, public ProcessSingleton<DatabaseOperation>
+// failures show only as the empty results each operation names. GetInstance, the cipher and
+// the scrambled file come from common/StoredIdGateway.h.
+class DatabaseOperation : public QObject, public StoredIdGateway<DatabaseOperation>
 {
     Q_OBJECT
 
@@ -54,10 +54,6 @@ public:
 
     // False, after telling the user, when the installation has no cipher key text.
     bool CheckKeyText() const;
-    // The stored-id cipher shared by the three programs.
-    QString CipherText(bool encrypt, const QString &text) const;
-    // The class-key file "./ResultRecord/SecretKeyDate.dat" and its kind.
-    QString ScrambledLineFile(const QString &path, bool read, QString text) const;
 
 private:
     friend class ProcessSingleton<DatabaseOperation>;
@@ -71,7 +67,6 @@ private:
     QString m_userId;
     ExamDbConnection *m_connection = nullptr;
     QString m_tablePrefix = QStringLiteral("tb_common");
-    StoredIdCipher m_cipher;
 };
 
 } // namespace pondrel

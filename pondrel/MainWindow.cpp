@@ -29,12 +29,12 @@ constexpr int StudentType = 2;
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
-    , ui(new Ui::MainWindow)
+    , m_pUi(new Ui::MainWindow)
 {
-    ui->setupUi(this);
-    ui->menuBar->hide();
-    ui->mainToolBar->hide();
-    ui->statusBar->hide();
+    m_pUi->setupUi(this);
+    m_pUi->menuBar->hide();
+    m_pUi->mainToolBar->hide();
+    m_pUi->statusBar->hide();
 }
 
 MainWindow::~MainWindow()
@@ -42,7 +42,7 @@ MainWindow::~MainWindow()
     if (m_pConnection)
         m_pConnection->Close();
     delete m_pConnection;
-    delete ui;
+    delete m_pUi;
 }
 
 void MainWindow::SetUser(const QString &userId, const QString &userName)

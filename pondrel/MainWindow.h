@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QMainWindow>
 #include <QString>
 
@@ -54,7 +55,7 @@ private:
     ExamDbConnection *m_pConnection = nullptr;
     CStudentDlg *m_pStudentDlg = nullptr;
     CTeacherDlg *m_pTeacherDlg = nullptr;
-    Ui::MainWindow *ui;
+    Ui::MainWindow *m_pUi;
     bool m_quitRequested = false;
 };
 

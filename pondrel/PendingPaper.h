@@ -1,4 +1,5 @@
 #pragma once
+
 #include "pondrel/ExamScoring.h"
 
 #include <QString>

@@ -4,8 +4,8 @@
 // connectivity query goes to 8791 every 500 ms, during the flood and after it. Measures how
 // soon after the flood's end the queries are answered, how many heartbeats are acknowledged,
 // the longest pass of the window's event loop, and how much the resident memory grows. The
-// window is Tessaran's own MainWindow with its receive threads, in this process on the
-// offscreen platform; the ports are taken under the tests' port lock.
+// window is Tessaran's own MainWindow with its channels and their receive threads, in this
+// process on the offscreen platform; the ports are taken under the tests' port lock.
 //
 //   bench_flood [datagrams per kind and port]   (default 60000)
 

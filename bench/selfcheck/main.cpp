@@ -106,8 +106,8 @@ qint64 SelfCheckFloor(const GraphicsScene *scene, const Floor &floor)
     int reached = 0;
     for (const auto &kind : kinds) {
         for (const GraphicsItemDevice *item : scene->deviceItems) {
-            if (item->device_type.contains(kind.first))
-                reached += floor.Reaches(item->id, kind.second) ? 1 : 0;
+            if (item->Record().device_type.contains(kind.first))
+                reached += floor.Reaches(item->Record().id, kind.second) ? 1 : 0;
         }
     }
     const qint64 nanos = timer.nsecsElapsed();

@@ -1,9 +1,10 @@
 #include "common/platform/DbSettings.h"
 
+#include "common/IniText.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
-#include <QVariant>
 
 #include <algorithm>
 
@@ -17,15 +18,6 @@ const QStringList &KnownKeys()
         QStringLiteral("UserName/UID"),         QStringLiteral("Password/PWD"),
     };
     return keys;
-}
-
-// The INI reader splits an unquoted value at commas; such a value is put back together.
-QString TextValue(const QSettings &settings, const QString &key, const QString &fallback = QString())
-{
-    const QVariant value = settings.value(key, fallback);
-    if (value.type() == QVariant::StringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
 }
 
 bool HoldsAnyKnownKey(const QSettings &settings)
@@ -57,14 +49,14 @@ bool DbSettings::Load(const QString &iniPath)
         m_error = tr("数据库配置文件 %1 已损坏或无法读取").arg(iniPath);
         return false;
     }
-    m_sqlite = TextValue(settings, QStringLiteral("Driver/TYPE")).trimmed()
+    m_sqlite = IniText(settings, QStringLiteral("Driver/TYPE")).trimmed()
                    .compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0;
-    m_host = TextValue(settings, QStringLiteral("HostName/IP"));
-    m_database = TextValue(settings, QStringLiteral("DatabaseName/DATABASE"), m_database);
-    m_user = TextValue(settings, QStringLiteral("UserName/UID"), m_user);
-    m_password = TextValue(settings, QStringLiteral("Password/PWD"));
+    m_host = IniText(settings, QStringLiteral("HostName/IP"));
+    m_database = IniText(settings, QStringLiteral("DatabaseName/DATABASE"), m_database);
+    m_user = IniText(settings, QStringLiteral("UserName/UID"), m_user);
+    m_password = IniText(settings, QStringLiteral("Password/PWD"));
     if (settings.contains(QStringLiteral("Port/PORT"))) {
-        const QString portText = TextValue(settings, QStringLiteral("Port/PORT")).trimmed();
+        const QString portText = IniText(settings, QStringLiteral("Port/PORT")).trimmed();
         bool ok = false;
         const int port = portText.toInt(&ok);
         if (!ok || port < 1 || port > 65535) {

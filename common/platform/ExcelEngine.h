@@ -1,4 +1,5 @@
 #pragma once
+
 // ExcelEngine (header common/platform/ExcelEngine.h, class ExcelEngine): one sheet of one
 // workbook, opened, read or written, and closed, by the programs' user and protocol
 // workbooks. It sits on the workbook engine (common/platform/WorkbookReader.h,

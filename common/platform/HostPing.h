@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 // One run of the system ping towards a host: "ping -c 1 -W 2 <host>" under LC_ALL=C,

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QLoggingCategory>
 
 // Diagnostics of the platform layers ("brevik.platform").

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QtGlobal>
 
 // Limits that a workbook must keep before it is read into memory.

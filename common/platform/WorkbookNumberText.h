@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 // The text of a numeric cell: the shortest decimal that reads back as the same double,

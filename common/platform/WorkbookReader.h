@@ -1,4 +1,5 @@
 #pragma once
+
 // Workbook engine, reading side (header common/platform/WorkbookReader.h, class WorkbookReader).
 //
 //   WorkbookReader reader;

@@ -1,4 +1,5 @@
 #pragma once
+
 // Workbook engine, writing side (header common/platform/WorkbookWriter.h, class WorkbookWriter).
 //
 //   WorkbookWriter writer(path);                       // one worksheet, .xlsx content

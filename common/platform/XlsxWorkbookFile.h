@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/platform/WorkbookFile.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 // An information box without buttons and without parent that closes itself after the

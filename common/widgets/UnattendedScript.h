@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/widgets/DialogSeam.h"
 #include "common/widgets/MessageBoxSeam.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/CUdpSocket.h"
 #include "common/UdpPorts.h"
 

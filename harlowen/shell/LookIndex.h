@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 // The look index of "ResultRecord/bkCount.dat": look = index % 6 (a negative remainder

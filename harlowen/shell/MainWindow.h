@@ -1,4 +1,5 @@
 #pragma once
+
 #include "harlowen/shell/CommChannels.h"
 #include "harlowen/users/UserInfo.h"
 

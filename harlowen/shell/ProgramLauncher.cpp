@@ -1,5 +1,6 @@
 #include "harlowen/shell/ProgramLauncher.h"
 
+#include "common/IniText.h"
 #include "common/widgets/DialogSeam.h"
 #include "harlowen/shell/ShellLog.h"
 
@@ -45,8 +46,7 @@ bool IsWebAddress(const QString &text)
 QString SettingText(const QString &key)
 {
     const QSettings settings(ModConfig, QSettings::IniFormat);
-    const QVariant value = settings.value(key);
-    return value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+    return IniText(settings, key);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/ProcessSingleton.h"
 
 #include <QCoreApplication>

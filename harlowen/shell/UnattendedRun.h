@@ -1,4 +1,5 @@
 #pragma once
+
 #include "harlowen/shell/LoginSeam.h"
 
 namespace harlowen {

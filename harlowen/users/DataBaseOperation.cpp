@@ -1,7 +1,7 @@
 #include "harlowen/users/DataBaseOperation.h"
 
 #include "common/widgets/MessageBoxSeam.h"
-#include "common/ScrambledLineFile.h"
+#include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
 #include "harlowen/users/UsersLog.h"
@@ -27,12 +27,6 @@ namespace {
 const QString kUserColumns = QStringLiteral(
     "user_id, user_name, user_password, user_projectid, user_class, user_type, user_online, "
     "reserve1, reserve2, reserve3, reserve4, bak_1, bak_2, bak_3, bak_4");
-
-// A text to bind: never a null QString, which would bind SQL NULL and match no "= ?".
-QVariant Txt(const QString &text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
 
 // A worker thread's own connection, removed from Qt's registry when the thread ends.
 class ThreadConnectionEntry
@@ -68,12 +62,8 @@ QString OpenThreadConnection()
 
 bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
-    if (query.prepare(statement)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (query.exec())
-            return true;
-    }
+    if (ExecBound(query, statement, values))
+        return true;
     qCWarning(lcUsers) << "statement failed:" << statement << query.lastError().text();
     return false;
 }
@@ -185,22 +175,6 @@ QString DataBaseOperation::CurrentGroup() const
     return m_currentGroup;
 }
 
-bool DataBaseOperation::HasKeyText() const
-{
-    return m_cipher.HasKeyText();
-}
-
-QString DataBaseOperation::CipherText(bool encrypt, const QString &text) const
-{
-    return m_cipher.Convert(encrypt, text);
-}
-
-QString DataBaseOperation::ScrambledLineFile(const QString &path, int readFlag,
-                                             QString &text) const
-{
-    return ::ScrambledLineFile(path, readFlag, text);
-}
-
 bool DataBaseOperation::IsValidUserName(const QString &name)
 {
     return !name.contains(QLatin1Char('-'));
@@ -216,7 +190,7 @@ bool DataBaseOperation::GetUserInfo(const QString &userId, UserInfo_t *user)
     QSqlQuery query = NewQuery();
     if (!Run(query, QStringLiteral("SELECT %1 FROM %2 WHERE user_id = ?")
                         .arg(kUserColumns, Table(QStringLiteral("user"))),
-             {Txt(userId)})
+             {BindText(userId)})
         || !query.next())
         return false;
     *user = ReadUser(query);
@@ -232,20 +206,20 @@ DataBaseOperation::AddResult DataBaseOperation::InsertUser(UserInfo_t &user)
         return AddResult::InvalidName;
     const QString select =
         QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(Table(QStringLiteral("user")));
-    if (HasRow(select, {Txt(user.user_id)}))
+    if (HasRow(select, {BindText(user.user_id)}))
         return AddResult::Duplicate;
     const bool inserted = RunOnce(
         QStringLiteral("INSERT INTO %1 (user_id, user_name, user_password, user_type, user_class, "
                        "user_online, user_projectid, reserve1, reserve4) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(Table(QStringLiteral("user"))),
-        {Txt(user.user_id), Txt(user.user_name), Txt(user.user_password), user.user_type,
-         Txt(user.user_class), user.user_online ? 1 : 0, Txt(user.user_projectid), user.reserve1,
-         Txt(user.reserve4)});
+        {BindText(user.user_id), BindText(user.user_name), BindText(user.user_password), user.user_type,
+         BindText(user.user_class), user.user_online ? 1 : 0, BindText(user.user_projectid), user.reserve1,
+         BindText(user.reserve4)});
     if (inserted)
         return AddResult::Added;
     // The unique index refuses an id that another program stored meanwhile.
-    return HasRow(select, {Txt(user.user_id)}) ? AddResult::Duplicate : AddResult::Failed;
+    return HasRow(select, {BindText(user.user_id)}) ? AddResult::Duplicate : AddResult::Failed;
 }
 
 bool DataBaseOperation::AddUser(UserInfo_t &user)
@@ -285,10 +259,10 @@ bool DataBaseOperation::UpdateUser(const UserInfo_t &user)
     const QString table = Table(QStringLiteral("user"));
     if (user.bak_1.isEmpty())
         return RunOnce(QStringLiteral("UPDATE %1 SET user_online = ? WHERE user_id = ?").arg(table),
-                       {user.user_online ? 1 : 0, Txt(user.user_id)});
+                       {user.user_online ? 1 : 0, BindText(user.user_id)});
     return RunOnce(
         QStringLiteral("UPDATE %1 SET user_online = ?, bak_1 = ? WHERE user_id = ?").arg(table),
-        {user.user_online ? 1 : 0, Txt(user.bak_1), Txt(user.user_id)});
+        {user.user_online ? 1 : 0, BindText(user.bak_1), BindText(user.user_id)});
 }
 
 bool DataBaseOperation::UpdateChangedFields(const UserInfo_t &stored, const UserInfo_t &edited)
@@ -305,14 +279,14 @@ bool DataBaseOperation::UpdateChangedFields(const UserInfo_t &stored, const User
     };
     if (edited.user_name != stored.user_name && !IsValidUserName(edited.user_name))
         return false;
-    change("user_name", Txt(stored.user_name), Txt(edited.user_name));
-    change("user_password", Txt(stored.user_password), Txt(edited.user_password));
+    change("user_name", BindText(stored.user_name), BindText(edited.user_name));
+    change("user_password", BindText(stored.user_password), BindText(edited.user_password));
     change("user_type", stored.user_type, edited.user_type);
-    change("user_class", Txt(stored.user_class), Txt(edited.user_class));
-    change("user_projectid", Txt(stored.user_projectid), Txt(edited.user_projectid));
+    change("user_class", BindText(stored.user_class), BindText(edited.user_class));
+    change("user_projectid", BindText(stored.user_projectid), BindText(edited.user_projectid));
     if (assignments.isEmpty())
         return true;
-    values << Txt(stored.user_id);
+    values << BindText(stored.user_id);
     return RunOnce(QStringLiteral("UPDATE %1 SET %2 WHERE user_id = ?")
                        .arg(Table(QStringLiteral("user")), assignments.join(QStringLiteral(", "))),
                    values);
@@ -327,12 +301,12 @@ int DataBaseOperation::Login(UserInfo_t *user)
 {
     const QString table = Table(QStringLiteral("user"));
     if (!HasRow(QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(table),
-                {Txt(user->user_id)}))
+                {BindText(user->user_id)}))
         return LoginUnknownUser;
     QSqlQuery query = NewQuery();
     if (!Run(query, QStringLiteral("SELECT %1 FROM %2 WHERE user_id = ? AND user_password = ?")
                         .arg(kUserColumns, table),
-             {Txt(user->user_id), Txt(user->user_password)})
+             {BindText(user->user_id), BindText(user->user_password)})
         || !query.next())
         return LoginWrongPassword;
     const UserInfo_t row = ReadUser(query);
@@ -355,7 +329,7 @@ int DataBaseOperation::Login(UserInfo_t *user)
     QVariantList values;
     if (!mac.isEmpty())
         values << mac;
-    values << Txt(user->user_id);
+    values << BindText(user->user_id);
     if (!Run(update, statement.arg(table), values))
         return LoginDatabaseError;
     if (update.numRowsAffected() == 0) {
@@ -371,7 +345,7 @@ int DataBaseOperation::Login(UserInfo_t *user)
 bool DataBaseOperation::SetOnline(const UserInfo_t &user)
 {
     const QString table = Table(QStringLiteral("user"));
-    const QVariantList pair = {Txt(user.user_id), Txt(user.user_password)};
+    const QVariantList pair = {BindText(user.user_id), BindText(user.user_password)};
     if (!HasRow(QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ? AND user_password = ?").arg(table),
                 pair))
         return false;
@@ -385,7 +359,7 @@ QString DataBaseOperation::GetUserClass(const QString &userId)
     QSqlQuery query = NewQuery();
     if (Run(query, QStringLiteral("SELECT user_class FROM %1 WHERE user_id = ?")
                        .arg(Table(QStringLiteral("user"))),
-            {Txt(userId)})
+            {BindText(userId)})
         && query.next())
         return query.value(0).toString();
     return QString();
@@ -419,7 +393,7 @@ void DataBaseOperation::GetClassUsers(QList<UserInfo_t> &users, const QString &c
     QSqlQuery query = NewQuery();
     if (!Run(query, QStringLiteral("SELECT %1 FROM %2 WHERE user_class = ?")
                         .arg(kUserColumns, Table(QStringLiteral("user"))),
-             {Txt(classKey)}))
+             {BindText(classKey)}))
         return;
     while (query.next())
         users << ReadUser(query);
@@ -431,7 +405,7 @@ void DataBaseOperation::SaveLoginRecord(const QString &time, const QString &user
     const int next = HighestLoginNumber(userId, highest) ? highest + 1 : 1;
     RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, user_id) VALUES (?, ?, ?)")
                 .arg(Table(QStringLiteral("loginrecord"))),
-            {next, Txt(time), Txt(userId)});
+            {next, BindText(time), BindText(userId)});
 }
 
 void DataBaseOperation::SaveLogoutRecord(const QString &time, const QString &userId)
@@ -440,12 +414,12 @@ void DataBaseOperation::SaveLogoutRecord(const QString &time, const QString &use
     int highest = 0;
     if (HighestLoginNumber(userId, highest)) {
         RunOnce(QStringLiteral("UPDATE %1 SET logout_time = ? WHERE user_id = ? AND login_num = ?").arg(table),
-                {Txt(time), Txt(userId), highest});
+                {BindText(time), BindText(userId), highest});
         return;
     }
     RunOnce(QStringLiteral("INSERT INTO %1 (login_num, login_time, logout_time, user_id) VALUES (1, ?, ?, ?)")
                 .arg(table),
-            {Txt(time), Txt(time), Txt(userId)});
+            {BindText(time), BindText(time), BindText(userId)});
 }
 
 bool DataBaseOperation::HighestLoginNumber(const QString &userId, int &highest)
@@ -453,7 +427,7 @@ bool DataBaseOperation::HighestLoginNumber(const QString &userId, int &highest)
     QSqlQuery query = NewQuery();
     if (!Run(query, QStringLiteral("SELECT MAX(login_num) FROM %1 WHERE user_id = ?")
                         .arg(Table(QStringLiteral("loginrecord"))),
-             {Txt(userId)})
+             {BindText(userId)})
         || !query.next() || query.value(0).isNull())
         return false;
     // A negative stored number counts as 0.
@@ -481,7 +455,7 @@ bool DataBaseOperation::DeleteUserData(int mode, const QString &userId)
     const QString prefix = TablePrefix();
     if (prefix.contains(QLatin1String("tb_zo")))
         return false;
-    const QVariant id = Txt(userId);
+    const QVariant id = BindText(userId);
     if (mode == 1)
         DeleteWhere(Table(QStringLiteral("user")), QStringLiteral("user_id"), id);
     const auto prefixed = [&](const QStringList &names) {
@@ -512,7 +486,7 @@ bool DataBaseOperation::ClearUserData(int mode, const QString &userId)
     // An empty id would be "contained" in every role text of a group.
     if (!TablePrefix().contains(QLatin1String("tb_zo")) || userId.isEmpty())
         return false;
-    const QVariant id = Txt(userId);
+    const QVariant id = BindText(userId);
     for (const char *name : {"check_answer", "install", "msg_record", "node", "package", "parameter",
                              "random_task", "record_slots", "task_control", "time", "time_record",
                              "warning"})
@@ -538,8 +512,8 @@ bool DataBaseOperation::ClearUserData(int mode, const QString &userId)
                     {groupNumber});
         };
         const auto softwareRows = [&] {
-            DeleteWhere(Table(QStringLiteral("node")), QStringLiteral("user_id"), Txt(software));
-            DeleteWhere(Table(QStringLiteral("parameter")), QStringLiteral("user_id"), Txt(software));
+            DeleteWhere(Table(QStringLiteral("node")), QStringLiteral("user_id"), BindText(software));
+            DeleteWhere(Table(QStringLiteral("parameter")), QStringLiteral("user_id"), BindText(software));
         };
         const auto releaseRoles = [&](const QString &assignments) {
             if (mode != 0)
@@ -579,13 +553,13 @@ bool DataBaseOperation::DeleteUserByName(const QString &name, const QString &cla
     const QString users = Table(QStringLiteral("user"));
     QSqlQuery query = NewQuery();
     if (Run(query, QStringLiteral("SELECT user_id FROM %1 WHERE user_name = ? AND user_class = ?").arg(users),
-            {Txt(name), Txt(classKey)})) {
+            {BindText(name), BindText(classKey)})) {
         while (query.next())
             DeleteWhere(Table(QStringLiteral("loginrecord")), QStringLiteral("user_id"),
-                        Txt(query.value(0).toString()));
+                        BindText(query.value(0).toString()));
     }
     RunOnce(QStringLiteral("DELETE FROM %1 WHERE user_name = ? AND user_class = ?").arg(users),
-            {Txt(name), Txt(classKey)});
+            {BindText(name), BindText(classKey)});
     return true;
 }
 
@@ -618,7 +592,7 @@ bool DataBaseOperation::RemoveUserFiles(const QString &userId)
 bool DataBaseOperation::IsDataBaseAlive(const QString &userId)
 {
     return RunOnce(QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(Table(QStringLiteral("user"))),
-                   {Txt(userId)});
+                   {BindText(userId)});
 }
 
 QStringList DataBaseOperation::KillLocks(const QString &column, const QString &table)
@@ -632,7 +606,7 @@ QStringList DataBaseOperation::KillLocks(const QString &column, const QString &t
                                    "WHERE resource_type = 'OBJECT' AND resource_database_id = DB_ID() "
                                    "AND resource_associated_entity_id = OBJECT_ID(?) "
                                    "AND request_session_id <> @@SPID"),
-             {Txt(table)}))
+             {BindText(table)}))
         return lines;
     QList<int> sessions;
     while (query.next()) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "common/ProcessSingleton.h"
-#include "common/StoredIdCipher.h"
+
+#include "common/StoredIdGateway.h"
 #include "harlowen/users/UserInfo.h"
 
 #include <QList>
@@ -18,8 +18,8 @@ namespace harlowen {
 // file. Tables are named by the table prefix ("tb_common"). Every statement runs on the
 // calling thread's own connection (ThreadConnection) and binds all its values; a failed
 // select reads as "no row". Ids and passwords are taken and compared in stored form.
-// GetInstance gives the process-wide object (common/ProcessSingleton.h).
-class DataBaseOperation : public QObject, public ProcessSingleton<DataBaseOperation>
+// GetInstance, the cipher and the scrambled file come from common/StoredIdGateway.h.
+class DataBaseOperation : public QObject, public StoredIdGateway<DataBaseOperation>
 {
     Q_OBJECT
 
@@ -40,12 +40,6 @@ public:
     // The workstation's class key, bound by the login.
     void SetCurrentGroup(const QString &group);
     QString CurrentGroup() const;
-
-    // Cipher of stored ids and passwords (common/StoredIdCipher.h).
-    bool HasKeyText() const;
-    QString CipherText(bool encrypt, const QString &text) const;
-    // The scrambled one-line file of the class key (see common/ScrambledLineFile.h).
-    QString ScrambledLineFile(const QString &path, int readFlag, QString &text) const;
 
     // A user name the hand-off argument can carry: it must not contain "-".
     static bool IsValidUserName(const QString &name);
@@ -134,7 +128,6 @@ private:
 
     mutable QMutex m_stateLock;
     QString m_tablePrefix;
-    StoredIdCipher m_cipher;
     QString m_currentGroup;
     QString m_localMac;
 };

@@ -33,8 +33,8 @@ DbProcessThread::DbProcessThread(const QString &workbookPath, const QString &cla
     : QThread(parent)
     , m_op(Import)
     , m_classKey(classKey)
-    , m_admin(actor)
     , m_workbookPath(workbookPath)
+    , m_admin(actor)
 {
 }
 

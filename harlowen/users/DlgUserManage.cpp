@@ -258,22 +258,22 @@ void DlgUserManage::on_btnAllOffline_clicked()
 
 void DlgUserManage::on_btnClrData_clicked()
 {
-    if (!Confirmed(tr("清空数据告警"), tr("<font color=#FF0000>确认清空实验数据？慎重！将清除所有用户的实验数据！</font>"),
-                   tr("<font color=#FF0000>确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>")))
-        return;
-    m_pendingSubMode = DbProcessThread::SubModeClearData;
-    m_pendingDeleteFlag = 0;
-    RefreshTable();
-    emit CloseSoftwareSignal();
+    ClearAllUsers(tr("<font color=#FF0000>确认清空实验数据？慎重！将清除所有用户的实验数据！</font>"),
+                  tr("<font color=#FF0000>确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>"), 0);
 }
 
 void DlgUserManage::on_btnClrUser_clicked()
 {
-    if (!Confirmed(tr("清空数据告警"), tr("<font color=#FF0000>确认清空所有数据？慎重！将删除所有用户及其实验数据！</font>"),
-                   tr("<font color=#FF0000>确认清空所有用户及其数据？慎重！删除数据将无法恢复！</font>")))
+    ClearAllUsers(tr("<font color=#FF0000>确认清空所有数据？慎重！将删除所有用户及其实验数据！</font>"),
+                  tr("<font color=#FF0000>确认清空所有用户及其数据？慎重！删除数据将无法恢复！</font>"), 1);
+}
+
+void DlgUserManage::ClearAllUsers(const QString &first, const QString &second, int deleteFlag)
+{
+    if (!Confirmed(tr("清空数据告警"), first, second))
         return;
     m_pendingSubMode = DbProcessThread::SubModeClearData;
-    m_pendingDeleteFlag = 1;
+    m_pendingDeleteFlag = deleteFlag;
     RefreshTable();
     emit CloseSoftwareSignal();
 }

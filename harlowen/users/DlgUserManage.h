@@ -1,4 +1,5 @@
 #pragma once
+
 #include "harlowen/users/UserAdmin.h"
 #include "harlowen/users/UserInfo.h"
 
@@ -67,6 +68,9 @@ private:
     int RowOfStoredId(const QString &userId) const;
     DbProcessThread *StartLoadJob(int subMode, int deleteFlag, const char *finishSlot);
     bool Confirmed(const QString &title, const QString &first, const QString &second);
+    // After both confirmations: clears every listed user's data (deleteFlag 1: and the users)
+    // with the table's next load.
+    void ClearAllUsers(const QString &first, const QString &second, int deleteFlag);
     void OpenEditor(int mode, const UserInfo_t &record);
     void EditRow(int row, bool insertMissing);
     // Reads the workbook and stores its users on a job, with a progress dialog.

@@ -58,14 +58,18 @@ UserAdmin::Result UserAdmin::Edit(const UserInfo_t &stored, const UserInfo_t &ed
     return Db()->UpdateChangedFields(stored, edited) ? Result::Done : Result::Failed;
 }
 
+UserAdmin::Result UserAdmin::Find(const QString &userId, UserInfo_t &target)
+{
+    if (userId.isEmpty())
+        return Result::EmptyId;
+    return Db()->GetUserInfo(userId, &target) ? Result::Done : Result::NotFound;
+}
+
 UserAdmin::Result UserAdmin::Delete(const QString &userId) const
 {
     UserInfo_t target;
-    if (userId.isEmpty())
-        return Result::EmptyId;
-    if (!Db()->GetUserInfo(userId, &target))
-        return Result::NotFound;
-    return ClearData(target, true);
+    const Result found = Find(userId, target);
+    return found == Result::Done ? ClearData(target, true) : found;
 }
 
 UserAdmin::Result UserAdmin::DeleteByName(const QString &name, const QString &classKey) const
@@ -89,10 +93,9 @@ UserAdmin::Result UserAdmin::DeleteByName(const QString &name, const QString &cl
 UserAdmin::Result UserAdmin::SetOffline(const QString &userId) const
 {
     UserInfo_t target;
-    if (userId.isEmpty())
-        return Result::EmptyId;
-    if (!Db()->GetUserInfo(userId, &target))
-        return Result::NotFound;
+    const Result found = Find(userId, target);
+    if (found != Result::Done)
+        return found;
     if (!Allowed(UserRights::SetOffline, target))
         return Result::NotAllowed;
     target.user_online = false;

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "harlowen/users/UserInfo.h"
 #include "harlowen/users/UserRights.h"
 
@@ -39,6 +40,9 @@ public:
     static QString ResultText(Result result);
 
 private:
+    // Reads the row of the id into target: Done, EmptyId or NotFound.
+    static Result Find(const QString &userId, UserInfo_t &target);
+
     UserInfo_t m_actor;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "harlowen/users/UserAdmin.h"
 #include "harlowen/users/UserInfo.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QMetaType>
 #include <QString>
 
@@ -25,7 +26,6 @@ struct UserInfo_t
     QString bak_3;
     QString bak_4;
 };
-
 
 // User types as the whole system uses them.
 enum UserType {

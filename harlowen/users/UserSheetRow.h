@@ -1,4 +1,5 @@
 #pragma once
+
 #include "harlowen/users/UserInfo.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "tessaran/archive/ArchiveText.h"
 
-#include <QCryptographicHash>
+#include "tessaran/data/RecordJson.h"
 
 namespace tessaran {
 
@@ -13,12 +13,6 @@ constexpr int DigestLength = 32;
 QString ArchivePrefix()
 {
     return QStringLiteral("qztsave") + QStringLiteral("SimulatorBrevikPlusX");
-}
-
-QString Md5Hex(const QString &text)
-{
-    const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5);
-    return QString::fromLatin1(digest.toHex());
 }
 
 QString MakeArchiveText(const QString &json)

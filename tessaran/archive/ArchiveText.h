@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 namespace tessaran {
@@ -12,9 +13,6 @@ enum class ArchiveCheck {
 
 // Identity prefix of every archive text.
 QString ArchivePrefix();
-
-// Lower-case hexadecimal MD5 of the UTF-8 bytes of the text.
-QString Md5Hex(const QString &text);
 
 // Archive text of a JSON text: prefix, digest of the JSON, JSON.
 QString MakeArchiveText(const QString &json);

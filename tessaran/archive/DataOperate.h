@@ -1,30 +1,26 @@
 #pragma once
+
 #include "common/ProcessSingleton.h"
 #include "tessaran/data/ConnectionRecord.h"
 #include "tessaran/model/DeviceRecord.h"
 #include "tessaran/data/UserInfo.h"
 
 #include <QList>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-class QJsonObject;
-
 namespace tessaran {
+
+class LocalCache;
 
 namespace Ui {
 class DataOperate;
 }
 
-// Archive window and owner of the per-user local cache of devices and connections.
-// One process-wide instance, created on the GUI thread before any worker uses it.
-//
-// The cache lists, the change counter, the valid flag, the user copy and the writing of
-// the cache file are guarded by one recursive lock. Every cache operation below takes it;
-// code that works on LocalDevices() or LocalConnections() holds LocalDataMutex() from its
-// first read to its last change.
+// Archive window: the project archives of "./ConfigDatas/", the exam-data backup and the
+// exports. One process-wide instance, created on the GUI thread. Its local-cache operations
+// hand their work to the process-wide LocalCache, which guards the cache itself.
 class DataOperate : public QWidget, public ProcessSingleton<DataOperate>
 {
     Q_OBJECT
@@ -32,7 +28,7 @@ class DataOperate : public QWidget, public ProcessSingleton<DataOperate>
 public:
     ~DataOperate() override;
 
-    // User whose stored id names the cache file.
+    // User whose stored id names the cache file (kept by the local cache).
     void SetUser(const UserInfo_t &user);
     UserInfo_t User() const;
 
@@ -68,41 +64,26 @@ public:
     // report exists, defaultName is not used.
     bool ExportReportHtml(const QString &html, const QString &defaultName);
 
-    // Local cache. LoadLocalData returns false when the user's cache file exists but
-    // cannot be used; errorText then gets a message for the user (not HTML-escaped).
-    // Such a file is set aside next to itself before anything can overwrite it.
+    // Local cache, done by LocalCache (tessaran/data/LocalCache.h).
     bool LoadLocalData(QString *errorText = nullptr);
     void SaveLocalData();
     void SaveLocalDataThrottled();
-    QString LocalCacheFilePath() const;
-
     void AddOrUpdateLocalDevice(const DeviceRecord &record);
     void RemoveLocalDevice(const QString &serialNumber);
     void AssignLocalIds();
     bool IsDeviceIdUsable(int id, const DeviceRecord &record) const;
-    bool IsConnectionIdUsable(int id, const ConnectionRecord &record) const;
     void AddOrUpdateLocalConnection(const ConnectionRecord &record);
     void RemoveLocalConnection(int id);
     void UpdateLocalDevicePos(const QString &serialNumber, int x, int y);
     void SaveLocalDeviceParam(const QString &paramJson, const QString &serialNumber);
-
-    // Empties both lists and writes the emptied cache file.
     void ClearLocalData();
+    QList<DeviceRecord> LocalDevices() const;
+    QList<ConnectionRecord> LocalConnections() const;
+    void SetLocalDataValid(bool valid);
+
     // Tells the scene (ClearCache) and Brannock (SendUDP "reload:reload") to reload and
     // closes the window.
     void NotifyReload();
-
-    QList<DeviceRecord> &LocalDevices();
-    QList<ConnectionRecord> &LocalConnections();
-    QRecursiveMutex *LocalDataMutex();
-    void SetLocalDataValid(bool valid);
-    bool LocalDataValid() const;
-    int ChangeCount() const;
-    int SaveLimit() const;
-
-    // First record with that serial number, or an empty record with id -1.
-    static DeviceRecord FindDeviceBySN(const QList<DeviceRecord> &devices,
-                                       const QString &serialNumber);
 
 signals:
     void SendUDP(const QString &text);
@@ -127,28 +108,13 @@ private:
     void LoadProjectRows();
     bool ReplaceProjectRows(QString *errorText);
 
-    void CountChange();
-    bool ReadCacheObject(const QString &path, QJsonObject *object, QString *errorText);
-    void SetAsideCacheFile(const QString &path, QString *errorText);
-    bool AppendCacheLists(const QJsonObject &object);
-    QString BuildCacheJson() const;
-    int LocalDeviceIndex(const QString &serialNumber) const;
-
     Ui::DataOperate *ui = nullptr;
     QStringList m_sceneDeviceTexts;
     QStringList m_mapConnectionTexts;
     QStringList m_homeMapTexts;
     QList<DeviceRecord> m_configs;
     QString m_archiveFolder;
-    UserInfo_t m_user;
-
-    int m_changeCount = 0;
-    int m_saveLimit = 30;
-    QList<DeviceRecord> m_localDevices;
-    QList<ConnectionRecord> m_localConnections;
-    bool m_localDataValid = false;
-    QString m_protectedCachePath;
-    mutable QRecursiveMutex m_localDataMutex;
+    LocalCache *m_localCache = nullptr;
 };
 
 } // namespace tessaran

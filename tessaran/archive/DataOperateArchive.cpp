@@ -3,18 +3,18 @@
 
 #include "tessaran/archive/ArchiveLog.h"
 #include "tessaran/archive/ArchiveText.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/StringFile.h"
 #include "common/widgets/DialogSeam.h"
 #include "common/widgets/MessageBoxSeam.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/LocalCache.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QMutexLocker>
 #include <QScrollBar>
 #include <QSet>
 #include <QSqlError>
@@ -243,13 +243,8 @@ bool DataOperate::LoadArchive(const QString &name, QString *errorText)
         *errorText = tr("加载存档[%1]失败,工程保持不变:%2").arg(name, failure);
         return false;
     }
-    {
-        QMutexLocker locker(&m_localDataMutex);
-        m_localDevices.clear();
-        m_localConnections.clear();
-        qCDebug(lcArchive) << "Clear All Info" << m_user.user_id;
-        SaveLocalData();
-    }
+    qCDebug(lcArchive) << "Clear All Info" << User().user_id;
+    m_localCache->ClearLocalData();
     return true;
 }
 

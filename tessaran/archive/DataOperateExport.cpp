@@ -1,7 +1,8 @@
 #include "tessaran/archive/DataOperate.h"
 
 #include "tessaran/archive/ArchiveLog.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/LocalCache.h"
+#include "tessaran/data/StringFile.h"
 #include "common/widgets/DialogSeam.h"
 #include "common/widgets/MessageBoxSeam.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QTextDocument>
@@ -136,11 +136,11 @@ bool DataOperate::BackupExamData(QWidget *parent)
     if (!WriteStringFile(backup, QStringLiteral("/data.bin"),
                          QStringLiteral("%1 %2 %3").arg(user.user_id, user.user_name, stamp)))
         failed << QStringLiteral("data.bin");
-    // An empty cache path means a stored id that names no file: nothing else is copied.
-    const QString cachePath = LocalCacheFilePath();
+    // An empty cache path means a stored id that names no file: nothing else is copied. The
+    // cache file is replaced in one step, so the copy gets a whole file.
+    const QString cachePath = m_localCache->LocalCacheFilePath();
     if (!cachePath.isEmpty()) {
         const QString cacheName = QFileInfo(cachePath).fileName();
-        QMutexLocker locker(LocalDataMutex());
         if (!QFileInfo::exists(cachePath))
             qCDebug(lcArchive) << "配置数据不存在";
         else if (!CopyReplacing(cachePath, QDir(backup).filePath(cacheName)))

@@ -30,10 +30,10 @@ void AppendOnce(QStringList &list, const QString &text)
 
 MirrorDlg::MirrorDlg(const UserInfo_t &actingUser, QWidget *parent)
     : QDialog(parent)
-    , actingUser(actingUser)
-    , ui(std::make_unique<Ui::MirrorDlg>())
+    , m_actingUser(actingUser)
+    , m_pUi(std::make_unique<Ui::MirrorDlg>())
 {
-    ui->setupUi(this);
+    m_pUi->setupUi(this);
     const QSettings settings(ModConfigFile, QSettings::IniFormat);
     allUsers = settings.value(QStringLiteral("ReportMod/Flag"), false).toBool();
     QString text;
@@ -59,7 +59,7 @@ bool MirrorDlg::MayMirrorTo(const UserInfo_t &actingUser, const UserInfo_t &dest
 
 UserInfo_t MirrorDlg::ActingUser() const
 {
-    return actingUser;
+    return m_actingUser;
 }
 
 bool MirrorDlg::AllUsers() const
@@ -93,7 +93,7 @@ void MirrorDlg::LoadUsers()
     users.clear();
     userIds.clear();
     projectIds.clear();
-    targetIds.clear();
+    m_targetIds.clear();
     // Without a class key nobody is in scope: never every user of the table.
     if (unitKey.isEmpty())
         return;
@@ -107,16 +107,16 @@ void MirrorDlg::LoadUsers()
     for (const UserInfo_t &user : qAsConst(users)) {
         const QString plainId = database->CipherText(false, user.user_id);
         AppendOnce(userIds, plainId);
-        if (MayMirrorTo(actingUser, user))
-            AppendOnce(targetIds, plainId);
+        if (MayMirrorTo(m_actingUser, user))
+            AppendOnce(m_targetIds, plainId);
     }
 }
 
 void MirrorDlg::GetDataToComBoxThreadFinish()
 {
-    ui->m_pProjectIdComBox->addItems(projectIds);
-    ui->m_pUserIdComBox->addItems(userIds);
-    ui->m_pTargetComBox->addItems(targetIds);
+    m_pUi->m_pProjectIdComBox->addItems(projectIds);
+    m_pUi->m_pUserIdComBox->addItems(userIds);
+    m_pUi->m_pTargetComBox->addItems(m_targetIds);
 }
 
 void MirrorDlg::Warn(const QString &text)
@@ -127,7 +127,7 @@ void MirrorDlg::Warn(const QString &text)
 
 bool MirrorDlg::MirroringAllowed()
 {
-    if (!MayMirror(actingUser)) {
+    if (!MayMirror(m_actingUser)) {
         Warn(tr("<font color=#FF0000>镜像失败，仅教师或管理员可以镜像工程！</font>"));
         return false;
     }
@@ -156,7 +156,7 @@ bool MirrorDlg::Confirmed(const QString &text)
 
 bool MirrorDlg::InputGiven()
 {
-    if (!ui->m_pUserIdComBox->currentText().isEmpty() && !ui->pwdEdit->text().isEmpty())
+    if (!m_pUi->m_pUserIdComBox->currentText().isEmpty() && !m_pUi->pwdEdit->text().isEmpty())
         return true;
     Warn(tr("<font color=#FF0000>选择的用户ID或密码为空，请确认！</font>"));
     return false;
@@ -165,7 +165,7 @@ bool MirrorDlg::InputGiven()
 bool MirrorDlg::PasswordMatches(const QString &storedSourceId) const
 {
     DataBaseOperation *database = DataBaseOperation::GetInstance();
-    const QString typed = database->CipherText(true, ui->pwdEdit->text());
+    const QString typed = database->CipherText(true, m_pUi->pwdEdit->text());
     return !typed.isEmpty() && typed == database->GetUserPassword(storedSourceId);
 }
 
@@ -176,9 +176,9 @@ void MirrorDlg::on_m_pConfirmBtn_clicked()
         || !InputGiven())
         return;
     DataBaseOperation *database = DataBaseOperation::GetInstance();
-    const QString projectId = ui->m_pProjectIdComBox->currentText();
-    const QString targetId = ui->m_pTargetComBox->currentText();
-    const QString source = database->CipherText(true, ui->m_pUserIdComBox->currentText());
+    const QString projectId = m_pUi->m_pProjectIdComBox->currentText();
+    const QString targetId = m_pUi->m_pTargetComBox->currentText();
+    const QString source = database->CipherText(true, m_pUi->m_pUserIdComBox->currentText());
     const QString destination = database->CipherText(true, targetId);
     if (source == destination) {
         Warn(tr("<font color=#FF0000>镜像失败，源用户ID与目的用户ID相同！</font>"));
@@ -186,7 +186,7 @@ void MirrorDlg::on_m_pConfirmBtn_clicked()
     }
     bool permitted = false;
     for (const UserInfo_t &user : qAsConst(users))
-        permitted = permitted || (user.user_id == destination && MayMirrorTo(actingUser, user));
+        permitted = permitted || (user.user_id == destination && MayMirrorTo(m_actingUser, user));
     if (!permitted) {
         Warn(tr("<font color=#FF0000>镜像失败，目的用户不是可镜像的本班学生！</font>"));
         return;
@@ -207,12 +207,12 @@ void MirrorDlg::on_m_pConfirmBtn_2_clicked()
         || !Confirmed(tr("<font color=#FF0000>批量镜像将镜像源工程至所有用户，用户原始数据清空，请慎重！</font>"))
         || !InputGiven())
         return;
-    const QString source = DataBaseOperation::GetInstance()->CipherText(true, ui->m_pUserIdComBox->currentText());
+    const QString source = DataBaseOperation::GetInstance()->CipherText(true, m_pUi->m_pUserIdComBox->currentText());
     if (!PasswordMatches(source)) {
         Warn(tr("<font color=#FF0000>批量镜像失败，请输入正确的源镜像用户密码！</font>"));
         return;
     }
-    StartThread(source, ui->m_pProjectIdComBox->currentText(), MirrorThread::BatchMode);
+    StartThread(source, m_pUi->m_pProjectIdComBox->currentText(), MirrorThread::BatchMode);
 }
 
 void MirrorDlg::on_m_pCancelBtn_clicked()
@@ -222,33 +222,33 @@ void MirrorDlg::on_m_pCancelBtn_clicked()
 
 void MirrorDlg::SetBatchResult(int succeeded, const QStringList &failed)
 {
-    QMutexLocker locker(&batchLock);
-    batchSucceeded = succeeded;
-    batchFailed = failed;
+    QMutexLocker locker(&m_batchLock);
+    m_batchSucceeded = succeeded;
+    m_batchFailed = failed;
 }
 
 void MirrorDlg::MirrorThreadFinished()
 {
-    QMutexLocker locker(&batchLock);
-    if (batchFailed.isEmpty()) {
+    QMutexLocker locker(&m_batchLock);
+    if (m_batchFailed.isEmpty()) {
         MessageBoxSeam::Information(
             nullptr, tr("提示"),
-            tr("<font color=#FF0000>批量镜像过程执行完成！</font>成功镜像 %1 个用户").arg(batchSucceeded),
+            tr("<font color=#FF0000>批量镜像过程执行完成！</font>成功镜像 %1 个用户").arg(m_batchSucceeded),
             QMessageBox::Ok, QMessageBox::NoButton, {{QMessageBox::Ok, tr("确定")}});
         return;
     }
     QStringList names;
-    for (const QString &name : qAsConst(batchFailed))
+    for (const QString &name : qAsConst(m_batchFailed))
         names << name.toHtmlEscaped();
     Warn(tr("<font color=#FF0000>批量镜像未全部完成：成功 %1 个用户，失败 %2 个用户：%3</font>")
-             .arg(QString::number(batchSucceeded), QString::number(batchFailed.size()), names.join(QStringLiteral(", "))));
+             .arg(QString::number(m_batchSucceeded), QString::number(m_batchFailed.size()), names.join(QStringLiteral(", "))));
 }
 
 bool MirrorDlg::event(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         qCDebug(lcArchive) << "event";
-        ui->retranslateUi(this);
+        m_pUi->retranslateUi(this);
     }
     return QDialog::event(event);
 }

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/UserInfo.h"
 
 #include <QDialog>
@@ -68,14 +69,14 @@ private:
     QList<UserInfo_t> users;
     QStringList userIds;
     QStringList projectIds;
-    QStringList targetIds;
+    QStringList m_targetIds;
     bool allUsers = false;
     QString unitKey;
-    UserInfo_t actingUser;
-    int batchSucceeded = 0;
-    QStringList batchFailed;
-    mutable QMutex batchLock;
-    std::unique_ptr<Ui::MirrorDlg> ui;
+    UserInfo_t m_actingUser;
+    int m_batchSucceeded = 0;
+    QStringList m_batchFailed;
+    mutable QMutex m_batchLock;
+    std::unique_ptr<Ui::MirrorDlg> m_pUi;
 };
 
 } // namespace tessaran

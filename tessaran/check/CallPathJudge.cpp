@@ -20,11 +20,11 @@ namespace {
 
 QString OwnNumber(const GraphicsItemDevice *item)
 {
-    if (IsDeviceKind(item->device_type, RowCir)) {
-        return Param(item->paramRoot, item->device_type + QStringLiteral(".号码设置.CIR号码"),
+    if (IsDeviceKind(item->Record().device_type, RowCir)) {
+        return Param(item->Record().paramRoot, item->Record().device_type + QStringLiteral(".号码设置.CIR号码"),
                      QStringLiteral("用户ISDN号"));
     }
-    return Param(item->paramRoot, item->device_type + QStringLiteral(".硬件配置.0.TEL0"),
+    return Param(item->Record().paramRoot, item->Record().device_type + QStringLiteral(".硬件配置.0.TEL0"),
                  QStringLiteral("电话号码"));
 }
 
@@ -51,10 +51,10 @@ int CallPathJudge::ClassifyCall(const GraphicsItemDevice *caller, const Graphics
 {
     if (!caller || !callee)
         return 0;
-    const bool callerCir = IsDeviceKind(caller->device_type, RowCir);
-    const bool callerDd = IsDeviceKind(caller->device_type, RowConsole);
-    const bool calleeCir = IsDeviceKind(callee->device_type, RowCir);
-    const bool calleeDd = IsDeviceKind(callee->device_type, RowConsole);
+    const bool callerCir = IsDeviceKind(caller->Record().device_type, RowCir);
+    const bool callerDd = IsDeviceKind(caller->Record().device_type, RowConsole);
+    const bool calleeCir = IsDeviceKind(callee->Record().device_type, RowCir);
+    const bool calleeDd = IsDeviceKind(callee->Record().device_type, RowConsole);
     int type = 0;
     if (callerCir && calleeCir)
         type = 1;
@@ -74,7 +74,7 @@ void CallPathJudge::FillCalleeInfo(const GraphicsItemDevice *caller, const Graph
 {
     if (!caller || !callee)
         return;
-    calleeSn = callee->device_SNcode;
+    calleeSn = callee->Record().device_SNcode;
     callerNumber = OwnNumber(caller);
 }
 
@@ -82,7 +82,7 @@ bool CallPathJudge::PathHasDeviceType(const QList<int> &path, const QString &typ
 {
     for (int id : path) {
         const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
-        if (item && item->device_type.contains(typeKey))
+        if (item && item->Record().device_type.contains(typeKey))
             return true;
     }
     return false;
@@ -95,7 +95,7 @@ bool CallPathJudge::SplitPathsByType(ItemLists &lists, const QString &typeKey, c
         QList<GraphicsItemDevice *> items;
         for (int id : path) {
             GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
-            if (item && item->device_type.contains(typeKey))
+            if (item && item->Record().device_type.contains(typeKey))
                 items.append(item);
         }
         any = any || !items.isEmpty();
@@ -115,7 +115,7 @@ void CallPathJudge::FindCirPathsWithoutEpc(ItemLists &cores, const QString &type
     QList<GraphicsItemDevice *> ends;
     for (const QList<int> &path : scene->foundPaths) {
         GraphicsItemDevice *end = path.isEmpty() ? nullptr : ParamJudge::GetInstance()->FindDevice(path.last());
-        if (end && end->device_type.contains(typeKey))
+        if (end && end->Record().device_type.contains(typeKey))
             ends.append(end);
     }
     cores.append(ends);
@@ -138,7 +138,7 @@ void CallPathJudge::FindCirCoresAsSearched(ItemLists &cores, const QString &type
     QList<GraphicsItemDevice *> ends;
     auto addEnd = [&ends, &typeKey](const QList<int> &path) {
         GraphicsItemDevice *end = ParamJudge::GetInstance()->FindDevice(path.last());
-        if (end && end->device_type.contains(typeKey))
+        if (end && end->Record().device_type.contains(typeKey))
             ends.append(end);
     };
     const std::unique_ptr<PathSource> arrivals = scene->OpenPaths(request);
@@ -158,7 +158,7 @@ void CallPathJudge::FindCirCoresAsSearched(ItemLists &cores, const QString &type
     }
     for (const QList<int> &last : qAsConst(lastPaths))
         addEnd(last);
-    corePathsFound = corePathsFound || !reached.isEmpty();
+    m_corePathsFound = m_corePathsFound || !reached.isEmpty();
     cores.append(ends);
 }
 
@@ -171,11 +171,11 @@ bool CallPathJudge::RegistrationPasses(int index, const QList<int> &path, const 
     case 1:
         if (PathHasDeviceType(path, TypeKey(RowEpc)))
             return judge->CheckCirPath(index, true, caller, callee, cores, {});
-        if (searching) {
+        if (m_searching) {
             ItemLists pathCores;
-            FindCirCoresAsSearched(pathCores, TypeKey(RowEpc), caller->id);
+            FindCirCoresAsSearched(pathCores, TypeKey(RowEpc), caller->Record().id);
             GraphicsScene *callScene = scene;
-            const int callerId = caller->id;
+            const int callerId = caller->Record().id;
             return judge->CheckCirPathSearched(index, false, caller, callee, pathCores, [callScene, callerId](int coreId) {
                 PathRequest request;
                 request.stack = {callerId};
@@ -187,7 +187,7 @@ bool CallPathJudge::RegistrationPasses(int index, const QList<int> &path, const 
         {
             ItemLists pathCores;
             QList<QList<int>> corePaths;
-            FindCirPathsWithoutEpc(pathCores, TypeKey(RowEpc), caller->id, corePaths);
+            FindCirPathsWithoutEpc(pathCores, TypeKey(RowEpc), caller->Record().id, corePaths);
             return judge->CheckCirPath(index, false, caller, callee, pathCores, corePaths);
         }
     case 2:
@@ -226,8 +226,8 @@ bool CallPathJudge::CheckCandidates(const QString &number, PathSource &candidate
                                     QString &callerNumber, int callerId, int attempt, QList<int> &outPath)
 {
     callType = 0;
-    searching = searched && scene;
-    corePathsFound = false;
+    m_searching = searched && scene;
+    m_corePathsFound = false;
     ParamJudge *judge = ParamJudge::GetInstance();
     QList<QList<int>> listed;
     ItemLists cores;
@@ -270,8 +270,8 @@ bool CallPathJudge::CheckCandidates(const QString &number, PathSource &candidate
     if (attempt == 2) {
         // The core networks' paths come after every candidate and take no call.
         const GraphicsItemDevice *caller = judge->FindDevice(last.first());
-        if (corePathsFound || !CanCall(caller, judge->FindDevice(last.last()), number)) {
-            AlarmStore::GetInstance()->AddWarning(10001, callerId, 0, caller ? caller->device_name : QString(), QString(),
+        if (m_corePathsFound || !CanCall(caller, judge->FindDevice(last.last()), number)) {
+            AlarmStore::GetInstance()->AddWarning(10001, callerId, 0, caller ? caller->Record().device_name : QString(), QString(),
                                                   QStringLiteral("该设备所拨打的电话号码可能不存在或不正确以及链路不合理等"));
         }
     }

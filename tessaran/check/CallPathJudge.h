@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/ProcessSingleton.h"
 
 #include <QList>
@@ -56,8 +57,8 @@ private:
     bool mode = false;
     int callType = 0;
     // The check runs over a search's candidates (not a list), and found core networks' paths.
-    bool searching = false;
-    bool corePathsFound = false;
+    bool m_searching = false;
+    bool m_corePathsFound = false;
     GraphicsScene *scene = nullptr;
 };
 

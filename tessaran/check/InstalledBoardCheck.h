@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/DevicePortList.h"
 
 #include <QString>

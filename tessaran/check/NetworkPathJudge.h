@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/ProcessSingleton.h"
 #include "tessaran/model/DeviceRecord.h"
 #include "tessaran/model/PortMeta.h"

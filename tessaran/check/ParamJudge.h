@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/ProcessSingleton.h"
 #include "tessaran/data/DeviceTypeTable.h"
 
@@ -145,8 +146,8 @@ private:
     QList<QList<int>> paths;
     QList<AuthName> authNames;
     QList<GraphicsItemDevice *> devices;
-    QHash<int, GraphicsItemDevice *> devicesById;
-    mutable QMutex lock;
+    QHash<int, GraphicsItemDevice *> m_devicesById;
+    mutable QMutex m_lock;
 };
 
 } // namespace tessaran

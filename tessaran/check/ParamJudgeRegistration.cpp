@@ -23,7 +23,7 @@ const ParamJudge::ItemList ListAt(const ParamJudge::ItemLists &lists, int i)
 
 bool IsStation(const GraphicsItemDevice *item)
 {
-    return item && IsDeviceKind(item->device_type, RowLte);
+    return item && IsDeviceKind(item->Record().device_type, RowLte);
 }
 
 const QString LinkMismatch =
@@ -33,29 +33,29 @@ const QString LinkMismatch =
 
 const QList<int> ParamJudge::PathAt(int i) const
 {
-    QMutexLocker locker(&lock);
+    QMutexLocker locker(&m_lock);
     return paths.value(i);
 }
 
 void ParamJudge::AlarmFor(int level, const GraphicsItemDevice *device, const QString &text)
 {
-    const int id = device ? device->id : 0;
-    const QString name = device ? device->device_name : QString();
+    const int id = device ? device->Record().id : 0;
+    const QString name = device ? device->Record().device_name : QString();
     alarms->AddWarning(level, id, 0, name, QString(), text.arg(QString::number(id), name));
 }
 
 void ParamJudge::AlarmForPair(int level, const GraphicsItemDevice *caller,
                               const GraphicsItemDevice *callee, const QString &text)
 {
-    alarms->AddWarning(level, callee->id, 0, callee->device_name, QString(),
-                       text.arg(QString::number(caller->id), caller->device_name,
-                                QString::number(callee->id), callee->device_name));
+    alarms->AddWarning(level, callee->Record().id, 0, callee->Record().device_name, QString(),
+                       text.arg(QString::number(caller->Record().id), caller->Record().device_name,
+                                QString::number(callee->Record().id), callee->Record().device_name));
 }
 
 void ParamJudge::RegisterDirect(Side &side, const ItemList &servers)
 {
     for (const GraphicsItemDevice *server : servers) {
-        if (Judge(server->id, side.terminal->id)) {
+        if (Judge(server->Record().id, side.terminal->Record().id)) {
             side.registered = true;
             side.server = server;
         }
@@ -65,7 +65,7 @@ void ParamJudge::RegisterDirect(Side &side, const ItemList &servers)
 void ParamJudge::RegisterAtMain(Side &side, const ItemList &mains)
 {
     for (const GraphicsItemDevice *main : mains) {
-        if (Judge(main->id, side.server->id)) {
+        if (Judge(main->Record().id, side.server->Record().id)) {
             side.server = main;
             side.atMain = true;
         }
@@ -93,7 +93,7 @@ bool ParamJudge::CheckDdRegistration(int i, const GraphicsItemDevice *caller,
     Side b{callee};
     for (const GraphicsItemDevice *sub : ListAt(subLists, i)) {
         for (Side *side : {&a, &b}) {
-            if (Judge(sub->id, side->terminal->id)) {
+            if (Judge(sub->Record().id, side->terminal->Record().id)) {
                 side->registered = true;
                 side->server = sub;
             }
@@ -112,7 +112,7 @@ bool ParamJudge::CheckDdRegistration(int i, const GraphicsItemDevice *caller,
         for (Side *side : {&a, &b}) {
             const bool onSub = side == &a ? onSubA : onSubB;
             const GraphicsItemDevice *judged = onSub ? side->server : side->terminal;
-            if (Judge(main->id, judged->id)) {
+            if (Judge(main->Record().id, judged->Record().id)) {
                 side->server = main;
                 side->atMain = true;
                 side->registered = true;
@@ -123,7 +123,7 @@ bool ParamJudge::CheckDdRegistration(int i, const GraphicsItemDevice *caller,
         return true;
     if (!a.atMain || !b.atMain)
         return false;
-    if (a.server == b.server || Judge(b.server->id, a.server->id))
+    if (a.server == b.server || Judge(b.server->Record().id, a.server->Record().id))
         return true;
     AlarmForPair(10002, caller, callee,
                  QStringLiteral("设备 %1: %2 和 %3：%4注册到MDS等网络设备失败或链路不存在相关设备"));
@@ -154,13 +154,13 @@ bool ParamJudge::CheckCirToDdRegistration(int i, const GraphicsItemDevice *calle
     const QString lteFailed = QStringLiteral("设备 %1: %2 连接LTE失败或注册到EPC失败");
     if (!IsStation(station)) {
         AlarmFor(10003, caller, noStation);
-        if (!Judge(console.server->id, radio.server->id))
+        if (!Judge(console.server->Record().id, radio.server->Record().id))
             AlarmFor(10003, callee, mdsRefused);
         AlarmFor(10003, caller, lteFailed);
         return false;
     }
-    const bool r1 = Judge(radio.server->id, station->id);
-    const bool r2 = Judge(console.server->id, radio.server->id);
+    const bool r1 = Judge(radio.server->Record().id, station->Record().id);
+    const bool r2 = Judge(console.server->Record().id, radio.server->Record().id);
     if (!r2)
         AlarmFor(10003, callee, mdsRefused);
     if (!r1)
@@ -175,7 +175,7 @@ bool ParamJudge::CheckDdToCirRegistration(int i, const GraphicsItemDevice *calle
     Side radio{callee};
     const ItemList cores = ListAt(coreLists, i);
     for (int k = 0; k < cores.size(); ++k) {
-        if (Judge(cores.at(k)->id, callee->id)) {
+        if (Judge(cores.at(k)->Record().id, callee->Record().id)) {
             radio.registered = true;
             radio.server = cores.at(k);
         } else if (k == cores.size() - 1) {
@@ -199,13 +199,13 @@ bool ParamJudge::CheckDdToCirRegistration(int i, const GraphicsItemDevice *calle
     const QString lteFailed = QStringLiteral("设备 %1: %2 连接LTE失败或注册到EPC失败");
     if (!IsStation(station)) {
         AlarmFor(10003, callee, QStringLiteral("未发现与设备 %1: %2 连接的基站"));
-        if (!Judge(radio.server->id, console.server->id))
+        if (!Judge(radio.server->Record().id, console.server->Record().id))
             AlarmFor(10003, caller, mdsRefused);
         AlarmFor(10003, callee, lteFailed);
         return false;
     }
-    const bool r1 = Judge(radio.server->id, station->id);
-    const bool r2 = Judge(radio.server->id, console.server->id);
+    const bool r1 = Judge(radio.server->Record().id, station->Record().id);
+    const bool r2 = Judge(radio.server->Record().id, console.server->Record().id);
     if (!r2)
         AlarmFor(10003, caller, mdsRefused);
     if (!r1)
@@ -218,7 +218,7 @@ bool ParamJudge::StationPasses(const GraphicsItemDevice *core, const QList<int> 
 {
     const GraphicsItemDevice *station = nullptr;
     for (int id : stations) {
-        if (Judge(core->id, id)) {
+        if (Judge(core->Record().id, id)) {
             station = FindDevice(id);
             break;
         }
@@ -232,7 +232,7 @@ bool ParamJudge::StationPasses(const GraphicsItemDevice *core, const QList<int> 
         return false;
     }
     for (int id : gsms) {
-        if (Judge(station->id, id))
+        if (Judge(station->Record().id, id))
             return true;
     }
     return false;
@@ -256,7 +256,7 @@ bool ParamJudge::CheckCirPathSearched(int i, bool coreOnPath, const GraphicsItem
     for (const ItemList &cores : examined) {
         for (const GraphicsItemDevice *core : cores) {
             for (Side *side : {&a, &b}) {
-                if (Judge(core->id, side->terminal->id)) {
+                if (Judge(core->Record().id, side->terminal->Record().id)) {
                     side->registered = true;
                     side->server = core;
                 }
@@ -284,25 +284,25 @@ bool ParamJudge::CheckCirPathSearched(int i, bool coreOnPath, const GraphicsItem
             b.server, stations, gsms, QStringLiteral("未发现与终端通信设备 %1: %2 连接并能正常工作的基站"));
         const bool callerSide = StationPasses(
             a.server, stations, gsms, QStringLiteral("未发现与起始通信设备 %1: %2 连接并能正常工作的基站"));
-        if (calleeSide && callerSide && (a.server == b.server || Judge(b.server->id, a.server->id)))
+        if (calleeSide && callerSide && (a.server == b.server || Judge(b.server->Record().id, a.server->Record().id)))
             return true;
         AlarmForPair(10002, caller, callee,
                      QStringLiteral("设备 %1: %2 和 %3：%4注册到EPC等网络设备失败或链路不存在相关设备-5"));
         return false;
     }
-    if (a.server->id != b.server->id)
+    if (a.server->Record().id != b.server->Record().id)
         return false;
-    const std::unique_ptr<PathSource> corePaths = corePathsTo(a.server->id);
+    const std::unique_ptr<PathSource> corePaths = corePathsTo(a.server->Record().id);
     QList<int> path;
     while (corePaths->Next(path)) {
         if (path.isEmpty())
             continue;
         const DeviceRecord end = DataBaseOperation::GetInstance()->GetDeviceWithParam(path.last());
-        if (end.id != a.server->id || end.id != b.server->id)
+        if (end.id != a.server->Record().id || end.id != b.server->Record().id)
             continue;
         if (!NetworkPathJudge::GetInstance()->CheckPath(path)) {
-            alarms->AddWarning(10001, caller->id, 0, caller->device_name, QString(),
-                               LinkMismatch.arg(QString::number(caller->id), QString::number(callee->id)));
+            alarms->AddWarning(10001, caller->Record().id, 0, caller->Record().device_name, QString(),
+                               LinkMismatch.arg(QString::number(caller->Record().id), QString::number(callee->Record().id)));
             continue;
         }
         if (CheckLteEpcOnPath(path) && CheckLteGsmOnPath(path))
@@ -316,15 +316,15 @@ bool ParamJudge::CheckLteEpcOnPath(const QList<int> &path)
     if (path.isEmpty())
         return false;
     const GraphicsItemDevice *last = FindDevice(path.last());
-    if (!last || !IsDeviceKind(last->device_type, RowEpc))
+    if (!last || !IsDeviceKind(last->Record().device_type, RowEpc))
         return false;
     for (int id : path) {
         const GraphicsItemDevice *station = FindDevice(id);
         if (!IsStation(station))
             continue;
-        if (Judge(last->id, station->id))
+        if (Judge(last->Record().id, station->Record().id))
             return true;
-        Alarm(10001, station, last, LinkMismatch.arg(QString::number(station->id), QString::number(last->id)));
+        Alarm(10001, station, last, LinkMismatch.arg(QString::number(station->Record().id), QString::number(last->Record().id)));
     }
     return false;
 }
@@ -335,15 +335,15 @@ bool ParamJudge::CheckLteGsmOnPath(const QList<int> &path)
     const GraphicsItemDevice *station = nullptr;
     for (int id : path) {
         const GraphicsItemDevice *item = FindDevice(id);
-        if (item && IsDeviceKind(item->device_type, RowGsm))
+        if (item && IsDeviceKind(item->Record().device_type, RowGsm))
             gsm = item;
         else if (IsStation(item))
             station = item;
         if (!gsm || !station)
             continue;
-        if (Judge(gsm->id, station->id))
+        if (Judge(gsm->Record().id, station->Record().id))
             return true;
-        Alarm(10001, gsm, station, LinkMismatch.arg(QString::number(gsm->id), QString::number(station->id)));
+        Alarm(10001, gsm, station, LinkMismatch.arg(QString::number(gsm->Record().id), QString::number(station->Record().id)));
     }
     return false;
 }
@@ -353,7 +353,7 @@ bool ParamJudge::FilterPathByType(const QString &typeKey, const QList<int> &path
     bool any = false;
     for (int id : path) {
         const GraphicsItemDevice *item = FindDevice(id);
-        if (item && item->device_type.contains(typeKey)) {
+        if (item && item->Record().device_type.contains(typeKey)) {
             ids.append(id);
             any = true;
         }

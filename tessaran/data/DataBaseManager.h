@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/platform/DbConnector.h"
 
 #include <QObject>

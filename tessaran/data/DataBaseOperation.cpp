@@ -813,8 +813,8 @@ void DataBaseOperation::GetConnectionPorts(int deviceIdA, int deviceIdB, QString
     portA.clear();
     portB.clear();
     QMutexLocker locker(&stateLock);
-    const auto found = connectionEnds.constFind(UnorderedPair(deviceIdA, deviceIdB));
-    if (found == connectionEnds.constEnd())
+    const auto found = m_connectionEnds.constFind(UnorderedPair(deviceIdA, deviceIdB));
+    if (found == m_connectionEnds.constEnd())
         return;
     const ConnectionRecord &connection = connectionList.at(found.value());
     const bool forward = connection.start_device_id == deviceIdA;
@@ -899,7 +899,7 @@ void DataBaseOperation::SetSyncLists(const QList<DeviceRecord> &devices,
     QMutexLocker locker(&stateLock);
     deviceList = devices;
     connectionList = connections;
-    connectionEnds = std::move(ends);
+    m_connectionEnds = std::move(ends);
 }
 
 // Scene tables and work data ---------------------------------------------------------------

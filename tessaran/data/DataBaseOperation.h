@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/ProcessSingleton.h"
 #include "common/StoredIdCipher.h"
 #include "tessaran/data/ConnectionRecord.h"
@@ -200,7 +201,7 @@ private:
     QList<DeviceRecord> deviceList;
     QList<ConnectionRecord> connectionList;
     // Index into connectionList of the last connection of each unordered device pair.
-    QHash<QPair<int, int>, int> connectionEnds;
+    QHash<QPair<int, int>, int> m_connectionEnds;
     mutable QMutex stateLock;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QBrush>
 #include <QColor>
 #include <QString>

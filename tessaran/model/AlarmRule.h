@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/model/AlarmResult.h"
 #include "tessaran/model/RuleCondition.h"
 

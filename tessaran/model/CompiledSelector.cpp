@@ -248,14 +248,14 @@ class Evaluation
 {
 public:
     explicit Evaluation(const ParamNode *root)
-        : root(root)
+        : m_root(root)
     {
     }
 
     bool Select(const SelectorForm &form, bool wantPaths, Nodes &nodes, QStringList &paths)
     {
         if (form.kind == SelectorForm::Literal) {
-            nodes.append(Follow(root, form.walk));
+            nodes.append(Follow(m_root, form.walk));
             if (wantPaths)
                 paths.append(form.text);
             return true;
@@ -264,9 +264,9 @@ public:
             return true;
         const Level &first = form.levels.first();
         if (form.items.isEmpty())
-            return Expand(form.levels, 0, Follow(root, first.walk), first.prefix, nullptr, nullptr, wantPaths, nodes, paths);
+            return Expand(form.levels, 0, Follow(m_root, first.walk), first.prefix, nullptr, nullptr, wantPaths, nodes, paths);
         ItemValues cache(form.items.size());
-        return Expand(form.levels, 0, Follow(root, first.walk), first.prefix, &form, &cache, wantPaths, nodes, paths);
+        return Expand(form.levels, 0, Follow(m_root, first.walk), first.prefix, &form, &cache, wantPaths, nodes, paths);
     }
 
     bool Values(const ValueForm &form, QStringList &out)
@@ -351,16 +351,16 @@ private:
                 if (item.absolute && !Select(*item.absolute, false, cache.nodes[i], unused))
                     return false;
             }
-            objects.clear();
-            const Nodes *checked = &objects;
+            m_objects.clear();
+            const Nodes *checked = &m_objects;
             if (!item.current) {
                 checked = &cache.nodes.at(i);
             } else if (!item.suffixExpands) {
-                objects.append(Follow(candidate, item.suffixWalk));
+                m_objects.append(Follow(candidate, item.suffixWalk));
             } else {
                 QStringList unused;
                 const Level &first = item.suffix.first();
-                if (!Expand(item.suffix, 0, Follow(candidate, first.walk), QString(), nullptr, nullptr, false, objects,
+                if (!Expand(item.suffix, 0, Follow(candidate, first.walk), QString(), nullptr, nullptr, false, m_objects,
                             unused))
                     return false;
             }
@@ -374,8 +374,8 @@ private:
         return true;
     }
 
-    const ParamNode *root;
-    Nodes objects;
+    const ParamNode *m_root;
+    Nodes m_objects;
 };
 
 // Compiled forms by text, one cache per thread (no lock on the way); emptied when full.
@@ -386,16 +386,16 @@ public:
     template <typename Make>
     const CompiledSelector *Find(const Key &key, const Make &make)
     {
-        const auto found = forms.constFind(key);
-        if (found != forms.constEnd())
+        const auto found = m_forms.constFind(key);
+        if (found != m_forms.constEnd())
             return found.value().get();
-        if (forms.size() >= CompiledSelector::CacheLimit)
-            forms.clear();
-        return forms.insert(key, std::make_shared<const CompiledSelector>(make())).value().get();
+        if (m_forms.size() >= CompiledSelector::CacheLimit)
+            m_forms.clear();
+        return m_forms.insert(key, std::make_shared<const CompiledSelector>(make())).value().get();
     }
 
 private:
-    QHash<Key, std::shared_ptr<const CompiledSelector>> forms;
+    QHash<Key, std::shared_ptr<const CompiledSelector>> m_forms;
 };
 
 } // namespace
@@ -417,7 +417,7 @@ QString CompiledSelector::InnerText(const QString &text)
 }
 
 CompiledSelector::CompiledSelector(std::shared_ptr<const Program> compiled)
-    : program(std::move(compiled))
+    : m_program(std::move(compiled))
 {
 }
 
@@ -447,10 +447,10 @@ const CompiledSelector *CompiledSelector::ForSelector(const QString &selector, c
 
 bool CompiledSelector::Values(const ParamNode *root, QStringList &out) const
 {
-    if (program->declined || !program->value)
+    if (m_program->declined || !m_program->value)
         return false;
     QStringList values;
-    if (!Evaluation(root).Values(*program->value, values))
+    if (!Evaluation(root).Values(*m_program->value, values))
         return false;
     out = values;
     return true;
@@ -458,11 +458,11 @@ bool CompiledSelector::Values(const ParamNode *root, QStringList &out) const
 
 bool CompiledSelector::Paths(const ParamNode *root, QStringList &out) const
 {
-    if (program->declined || !program->selector)
+    if (m_program->declined || !m_program->selector)
         return false;
     Nodes nodes;
     QStringList paths;
-    if (!Evaluation(root).Select(*program->selector, true, nodes, paths))
+    if (!Evaluation(root).Select(*m_program->selector, true, nodes, paths))
         return false;
     out.append(paths);
     return true;

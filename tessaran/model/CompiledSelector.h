@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,7 @@ public:
     // Text between the first "{" and the last "}"; up to the end when no "}" follows.
     static QString InnerText(const QString &text);
 
-    explicit CompiledSelector(std::shared_ptr<const Program> program);
+    explicit CompiledSelector(std::shared_ptr<const Program> compiled);
 
     // GetValueList's result; false when declined (out is then unchanged).
     bool Values(const ParamNode *root, QStringList &out) const;
@@ -34,7 +35,7 @@ public:
     bool Paths(const ParamNode *root, QStringList &out) const;
 
 private:
-    std::shared_ptr<const Program> program;
+    std::shared_ptr<const Program> m_program;
 };
 
 } // namespace tessaran

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/model/PortMeta.h"
 
 #include <QJsonArray>

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/model/RuleValue.h"
 
 #include <QList>

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/model/RulePath.h"
 
 #include <QString>

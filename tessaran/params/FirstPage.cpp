@@ -2,7 +2,7 @@
 #include "ui_FirstPage.h"
 
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/model/ParamCondition.h"
 #include "tessaran/model/ParamDefinition.h"
 #include "tessaran/model/ParamJsonTool.h"
@@ -73,9 +73,9 @@ bool IsUnreadableJson(const QString &text)
 
 FirstPage::FirstPage(QWidget *parent)
     : QWizardPage(parent)
-    , ui(new Ui::FirstPage)
+    , m_pUi(new Ui::FirstPage)
 {
-    ui->setupUi(this);
+    m_pUi->setupUi(this);
     setButtonText(QWizard::NextButton, tr("下一页>"));
     setButtonText(QWizard::BackButton, tr("<上一页"));
     setButtonText(QWizard::CancelButton, tr("关 闭"));
@@ -84,13 +84,13 @@ FirstPage::FirstPage(QWidget *parent)
 FirstPage::~FirstPage()
 {
     // Saves still queued are stored in order before the page goes.
-    for (UpdateThread *thread : qAsConst(saveQueue)) {
+    for (UpdateThread *thread : qAsConst(m_saveQueue)) {
         if (!thread->isRunning() && !thread->isFinished())
             thread->start();
         thread->wait();
         delete thread;
     }
-    delete ui;
+    delete m_pUi;
 }
 
 void FirstPage::SetDevice(ZoDeviceRecord *record)
@@ -101,39 +101,37 @@ void FirstPage::SetDevice(ZoDeviceRecord *record)
     deviceType = record->device_type;
     deviceSN = record->device_SNCode;
     deviceRoot = record->root;
-    storedJsonUnreadable = IsUnreadableJson(record->paramdata);
+    m_storedJsonUnreadable = IsUnreadableJson(record->paramdata);
     menuModel.reset(new ParamMenuModel(deviceType));
-    // The cache object is a widget: it must exist on the GUI thread before a save uses it.
-    DataOperate::GetInstance();
 }
 
 void FirstPage::InitUi()
 {
     itemModel = new QStandardItemModel(this);
-    ui->treeView->setModel(itemModel);
-    ui->treeView->SetItemModel(itemModel);
-    ui->treeView->SetMenuModel(menuModel.get(), deviceRoot);
-    ui->treeView->setStyleSheet(QStringLiteral("QHeaderView::section{background:transparent;}"));
+    m_pUi->treeView->setModel(itemModel);
+    m_pUi->treeView->SetItemModel(itemModel);
+    m_pUi->treeView->SetMenuModel(menuModel.get(), deviceRoot);
+    m_pUi->treeView->setStyleSheet(QStringLiteral("QHeaderView::section{background:transparent;}"));
     InitParamTable();
-    connect(ui->saveButton, &QPushButton::clicked, this, &FirstPage::SaveCurrData);
+    connect(m_pUi->saveButton, &QPushButton::clicked, this, &FirstPage::SaveCurrData);
     RebuildTreeModel();
-    connect(ui->treeView, &TreeView::updateMenuData, this, &FirstPage::RefreshMenuAndParmData);
-    connect(ui->treeView, &TreeView::updateTree, this, &FirstPage::UpdateParamModel);
-    connect(ui->treeView, &TreeView::updateShowMsg, this, &FirstPage::ShowInfoMsg);
-    connect(ui->treeView, &QAbstractItemView::clicked, this, &FirstPage::OnTreeViewClicked);
-    connect(ui->treeView, &QAbstractItemView::doubleClicked, this, &FirstPage::OnTreeViewClicked);
-    connect(ui->paramTable, &QTableWidget::itemClicked, this, &FirstPage::doubleClickItem);
-    connect(ui->paramTable, &QTableWidget::itemDoubleClicked, this, &FirstPage::doubleClickItem);
-    connect(ui->paramTable, &QTableWidget::itemSelectionChanged, this, &FirstPage::SelectChanged);
-    if (storedJsonUnreadable)
+    connect(m_pUi->treeView, &TreeView::updateMenuData, this, &FirstPage::RefreshMenuAndParmData);
+    connect(m_pUi->treeView, &TreeView::updateTree, this, &FirstPage::UpdateParamModel);
+    connect(m_pUi->treeView, &TreeView::updateShowMsg, this, &FirstPage::ShowInfoMsg);
+    connect(m_pUi->treeView, &QAbstractItemView::clicked, this, &FirstPage::OnTreeViewClicked);
+    connect(m_pUi->treeView, &QAbstractItemView::doubleClicked, this, &FirstPage::OnTreeViewClicked);
+    connect(m_pUi->paramTable, &QTableWidget::itemClicked, this, &FirstPage::doubleClickItem);
+    connect(m_pUi->paramTable, &QTableWidget::itemDoubleClicked, this, &FirstPage::doubleClickItem);
+    connect(m_pUi->paramTable, &QTableWidget::itemSelectionChanged, this, &FirstPage::SelectChanged);
+    if (m_storedJsonUnreadable)
         AppendStatusLine(tr("已保存的参数数据无法读取,原数据保持不变,修改参数后将被覆盖!"), true);
     StartSaveThread();
 }
 
 void FirstPage::InitParamTable()
 {
-    StyleParamTable(ui->paramTable, tr("table"), {tr("名称"), tr("参数值")}, QStringLiteral("transparent"));
-    ui->paramTable->setFrameShape(QFrame::NoFrame);
+    StyleParamTable(m_pUi->paramTable, tr("table"), {tr("名称"), tr("参数值")}, QStringLiteral("transparent"));
+    m_pUi->paramTable->setFrameShape(QFrame::NoFrame);
 }
 
 bool FirstPage::validatePage()
@@ -154,14 +152,14 @@ void FirstPage::ResetParamTable()
 {
     CloseEditors();
     pendingEdit = false;
-    ui->paramTable->clear();
-    ui->paramTable->setHorizontalHeaderLabels({tr("名称"), tr("参数值")});
-    ui->paramTable->setRowCount(0);
+    m_pUi->paramTable->clear();
+    m_pUi->paramTable->setHorizontalHeaderLabels({tr("名称"), tr("参数值")});
+    m_pUi->paramTable->setRowCount(0);
 }
 
 QStandardItem *FirstPage::CurrentTreeItem() const
 {
-    const QModelIndex index = ui->treeView->currentIndex();
+    const QModelIndex index = m_pUi->treeView->currentIndex();
     return (itemModel && index.isValid()) ? itemModel->itemFromIndex(index) : nullptr;
 }
 
@@ -183,7 +181,7 @@ void FirstPage::RebuildTreeModel()
 {
     if (!itemModel || !deviceRoot || !menuModel)
         return;
-    SaveIndexPath(ui->treeView->currentIndex());
+    SaveIndexPath(m_pUi->treeView->currentIndex());
     itemModel->clear();
     itemModel->setHorizontalHeaderLabels({QStringLiteral("设备信息")});
     auto *top = new QStandardItem(deviceRoot->name);
@@ -199,8 +197,8 @@ void FirstPage::RebuildTreeModel()
         BuildMenuItems(top, entry);
     }
     const QModelIndex restored = RestoredIndex();
-    ui->treeView->setCurrentIndex(restored.isValid() ? restored : top->index());
-    ui->treeView->expandAll();
+    m_pUi->treeView->setCurrentIndex(restored.isValid() ? restored : top->index());
+    m_pUi->treeView->expandAll();
     update();
 }
 
@@ -274,7 +272,7 @@ void FirstPage::ShowNodeParams()
     if (!definitions)
         return;
     CloseEditors();
-    QTableWidget *table = ui->paramTable;
+    QTableWidget *table = m_pUi->paramTable;
     table->clear();
     table->setRowCount(definitions->size());
     table->setHorizontalHeaderLabels({tr("名称"), tr("参数值")});
@@ -333,7 +331,7 @@ void FirstPage::OnTreeViewClicked(const QModelIndex &index)
     // A commit rebuilds the items; the view's current index is the clicked entry again.
     currentItem = CurrentTreeItem();
     ShowNodeParams();
-    SaveIndexPath(ui->treeView->currentIndex());
+    SaveIndexPath(m_pUi->treeView->currentIndex());
 }
 
 void FirstPage::doubleClickItem(QTableWidgetItem *item)
@@ -353,14 +351,14 @@ void FirstPage::doubleClickItem(QTableWidgetItem *item)
     editRow = row;
     editColumn = column;
     currentPath = TreeView::ItemPath(currentItem);
-    const QTableWidgetItem *nameItem = ui->paramTable->item(row, 0);
+    const QTableWidgetItem *nameItem = m_pUi->paramTable->item(row, 0);
     const QString name = nameItem ? nameItem->text() : QString();
     const ParamDefinition *definition = menuModel->FindDefinition(currentPath, name);
     if (!definition)
         return;
     editText = item->text();
-    editPath = currentPath;
-    editName = name;
+    m_editPath = currentPath;
+    m_editName = name;
     if (definition->kind == ParamDefinition::KindSelect)
         OpenComboEditor(definition, row, column);
     else if (definition->kind == ParamDefinition::KindEdit)
@@ -374,8 +372,8 @@ void FirstPage::OpenComboEditor(const ParamDefinition *definition, int row, int 
     auto *combo = new QComboBox;
     m_pComboEditor = combo;
     combo->setStyleSheet(QStringLiteral("QComboBox{background-color:gray;}"));
-    ui->paramTable->setCellWidget(row, column, combo);
-    if (editName != SlotParam) {
+    m_pUi->paramTable->setCellWidget(row, column, combo);
+    if (m_editName != SlotParam) {
         for (const QString &value : definition->values) {
             if (!value.startsWith(QLatin1String("FROM_"))) {
                 combo->addItem(value);
@@ -413,7 +411,7 @@ void FirstPage::OpenLineEditor(int row, int column)
     m_pLineEditor = line;
     line->setStyleSheet(QStringLiteral(
         "QLineEdit{font-size:12px;color:white;border:1px solid rgb(70,200,50);background-color:gray;}"));
-    ui->paramTable->setCellWidget(row, column, line);
+    m_pUi->paramTable->setCellWidget(row, column, line);
     line->setFocus();
 }
 
@@ -435,8 +433,8 @@ void FirstPage::RemoveEditor(QWidget *editor)
     if (!editor)
         return;
     editor->hide();
-    if (ui->paramTable->cellWidget(editRow, editColumn) == editor)
-        ui->paramTable->removeCellWidget(editRow, editColumn);
+    if (m_pUi->paramTable->cellWidget(editRow, editColumn) == editor)
+        m_pUi->paramTable->removeCellWidget(editRow, editColumn);
     else
         editor->deleteLater();
 }
@@ -464,8 +462,8 @@ void FirstPage::CommitLineEdit()
 
 void FirstPage::StoreEditedValue(const QString &value, bool fromCombo)
 {
-    const QString path = editPath;
-    const QString name = editName;
+    const QString path = m_editPath;
+    const QString name = m_editName;
     if (path.isEmpty() || name.isEmpty())
         return;
     const QString previous = deviceRoot->GetParam(path, name);
@@ -515,7 +513,7 @@ void FirstPage::SaveCurrData()
 {
     if (!deviceRoot)
         return;
-    ui->saveButton->setEnabled(false);
+    m_pUi->saveButton->setEnabled(false);
     setEnabled(false);
     if (pendingEdit) {
         pendingEdit = false;
@@ -538,10 +536,10 @@ void FirstPage::RefreshMenuAndParmData(int change)
 void FirstPage::UpdateParamModel()
 {
     RebuildTreeModel();
-    ui->treeView->setModel(itemModel);
-    ui->treeView->SetItemModel(itemModel);
-    ui->treeView->expandAll();
-    ui->treeView->setEnabled(true);
+    m_pUi->treeView->setModel(itemModel);
+    m_pUi->treeView->SetItemModel(itemModel);
+    m_pUi->treeView->expandAll();
+    m_pUi->treeView->setEnabled(true);
 }
 
 void FirstPage::ShowInfoMsg(const QString &text)
@@ -551,9 +549,9 @@ void FirstPage::ShowInfoMsg(const QString &text)
 
 void FirstPage::AppendStatusLine(const QString &text, bool failure)
 {
-    QTextCursor cursor(ui->statusText->document());
+    QTextCursor cursor(m_pUi->statusText->document());
     cursor.movePosition(QTextCursor::End);
-    if (!ui->statusText->document()->isEmpty())
+    if (!m_pUi->statusText->document()->isEmpty())
         cursor.insertBlock();
     QTextCharFormat format;
     if (failure)
@@ -561,33 +559,33 @@ void FirstPage::AppendStatusLine(const QString &text, bool failure)
     cursor.insertText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh:mm:ss"))
                           + QStringLiteral(" - ") + text,
                       format);
-    ui->statusText->setTextCursor(cursor);
+    m_pUi->statusText->setTextCursor(cursor);
 }
 
 void FirstPage::SaveEdit()
 {
-    storedJsonUnreadable = false;
+    m_storedJsonUnreadable = false;
     StartSaveThread();
 }
 
 void FirstPage::StartSaveThread(bool writeCacheFile)
 {
-    if (!deviceRoot || storedJsonUnreadable) {
+    if (!deviceRoot || m_storedJsonUnreadable) {
         // Nothing of this device is stored, but the cache file is still written when asked.
         if (writeCacheFile)
-            DataOperate::GetInstance()->SaveLocalData();
+            LocalCache::GetInstance()->SaveLocalData();
         return;
     }
     auto *thread = new UpdateThread(this, ParamJsonText(), writeCacheFile);
     connect(thread, &QThread::finished, this, &FirstPage::ShowFinishMsg);
-    saveQueue.append(thread);
-    if (saveQueue.size() == 1)
+    m_saveQueue.append(thread);
+    if (m_saveQueue.size() == 1)
         thread->start();
 }
 
 bool FirstPage::SavesPending() const
 {
-    return !saveQueue.isEmpty();
+    return !m_saveQueue.isEmpty();
 }
 
 QString FirstPage::ParamJsonText() const
@@ -599,15 +597,15 @@ QString FirstPage::ParamJsonText() const
 bool FirstPage::SaveParamData(const QString &paramJson)
 {
     const bool stored = DataBaseOperation::GetInstance()->SaveParamData(paramJson, deviceSN);
-    DataOperate::GetInstance()->SaveLocalDeviceParam(paramJson, deviceSN);
+    LocalCache::GetInstance()->SaveLocalDeviceParam(paramJson, deviceSN);
     return stored;
 }
 
 void FirstPage::ShowFinishMsg()
 {
-    if (saveQueue.isEmpty())
+    if (m_saveQueue.isEmpty())
         return;
-    UpdateThread *finished = saveQueue.takeFirst();
+    UpdateThread *finished = m_saveQueue.takeFirst();
     finished->wait();
     const bool stored = finished->Succeeded();
     delete finished;
@@ -615,10 +613,10 @@ void FirstPage::ShowFinishMsg()
         ShowInfoMsg(tr("数据信息更新完成"));
     else
         AppendStatusLine(tr("数据信息更新失败，请检查数据库连接！"), true);
-    ui->saveButton->setEnabled(true);
+    m_pUi->saveButton->setEnabled(true);
     setEnabled(true);
-    if (!saveQueue.isEmpty())
-        saveQueue.first()->start();
+    if (!m_saveQueue.isEmpty())
+        m_saveQueue.first()->start();
 }
 
 } // namespace tessaran

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -95,7 +96,7 @@ private:
     void AppendStatusLine(const QString &text, bool failure);
     void SaveEdit();
 
-    Ui::FirstPage *ui;
+    Ui::FirstPage *m_pUi;
     bool comboActive = false;
     bool lineEditActive = false;
     // While the items are built: regular menu children below "硬件配置" of the types
@@ -105,7 +106,7 @@ private:
     int editColumn = 0;
     bool pendingEdit = false;
     // Stored JSON that could not be read stays in place until the user changes something.
-    bool storedJsonUnreadable = false;
+    bool m_storedJsonUnreadable = false;
     QStandardItemModel *itemModel = nullptr;
     ParamNode *deviceRoot = nullptr;
     QString deviceName;
@@ -119,11 +120,11 @@ private:
     QString editText;
     // Node and parameter of the open editor, taken when it opened: a commit goes there,
     // whatever entry is current by then.
-    QString editPath;
-    QString editName;
+    QString m_editPath;
+    QString m_editName;
     QList<int> savedRowPath;
     // Saves in the order they were started; the first one is running.
-    QList<UpdateThread *> saveQueue;
+    QList<UpdateThread *> m_saveQueue;
 };
 
 } // namespace tessaran

@@ -13,15 +13,15 @@ namespace tessaran {
 
 SecondPage::SecondPage(QWidget *parent)
     : QWizardPage(parent)
-    , ui(new Ui::SecondPage)
+    , m_pUi(new Ui::SecondPage)
 {
-    ui->setupUi(this);
+    m_pUi->setupUi(this);
 }
 
 SecondPage::~SecondPage()
 {
     qDeleteAll(alarmResults);
-    delete ui;
+    delete m_pUi;
 }
 
 void SecondPage::SetDevice(ZoDeviceRecord *record)
@@ -36,8 +36,8 @@ void SecondPage::SetDevice(ZoDeviceRecord *record)
 
 void SecondPage::InitUi()
 {
-    InitAlarmTable(ui->alarmTable);
-    connect(ui->refreshButton, &QPushButton::clicked, this, &SecondPage::RefreshAlarmList);
+    InitAlarmTable(m_pUi->alarmTable);
+    connect(m_pUi->refreshButton, &QPushButton::clicked, this, &SecondPage::RefreshAlarmList);
     setButtonText(QWizard::BackButton, tr("<上一页"));
     setButtonText(QWizard::NextButton, tr("下一页>"));
     setButtonText(QWizard::FinishButton, tr("关 闭"));
@@ -68,7 +68,7 @@ void SecondPage::RefreshAlarmList()
                 rule->Evaluate(deviceRoot, &alarmResults);
         }
     }
-    QTableWidget *table = ui->alarmTable;
+    QTableWidget *table = m_pUi->alarmTable;
     table->setRowCount(alarmResults.size());
     for (int i = 0; i < alarmResults.size(); ++i) {
         AlarmResult *alarm = alarmResults.at(i);

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QList>
 #include <QString>
 #include <QWizardPage>
@@ -39,7 +40,7 @@ public slots:
 private:
     void InitAlarmTable(QTableWidget *table);
 
-    Ui::SecondPage *ui;
+    Ui::SecondPage *m_pUi;
     QList<AlarmResult *> alarmResults;
     ParamNode *deviceRoot = nullptr;
     QString deviceName;

@@ -14,10 +14,10 @@ namespace tessaran {
 
 ShowParamDialog::ShowParamDialog(ZoDeviceRecord *context, QWidget *parent)
     : QWizard(parent)
-    , ui(new Ui::ShowParamDialog)
+    , m_pUi(new Ui::ShowParamDialog)
     , context(context ? context : new ZoDeviceRecord)
 {
-    ui->setupUi(this);
+    m_pUi->setupUi(this);
     setFixedSize(800, 600);
     setWindowTitle(tr("%1-配置数据").arg(this->context->device_name));
     deviceType = this->context->device_type;
@@ -46,7 +46,7 @@ ShowParamDialog::~ShowParamDialog()
     delete context;
     if (ownsRoot)
         delete root;
-    delete ui;
+    delete m_pUi;
 }
 
 void ShowParamDialog::CreateOwnRoot()

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 #include <QWizard>
 
@@ -38,7 +39,7 @@ private:
     void CreatePages();
     void LoadTreeAndCreatePages();
 
-    Ui::ShowParamDialog *ui;
+    Ui::ShowParamDialog *m_pUi;
     ZoDeviceRecord *context;
     QString deviceType;
     QString deviceName;

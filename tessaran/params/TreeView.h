@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QPersistentModelIndex>
 #include <QTreeView>
 class QMenu;

@@ -1,6 +1,6 @@
 #include "tessaran/params/UpdateThread.h"
 
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/params/FirstPage.h"
 
 namespace tessaran {
@@ -9,7 +9,7 @@ UpdateThread::UpdateThread(FirstPage *page, const QString &paramJson, bool write
     : QThread(nullptr)
     , page(page)
     , paramJson(paramJson)
-    , writeCacheFile(writeCacheFile)
+    , m_writeCacheFile(writeCacheFile)
 {
 }
 
@@ -20,16 +20,16 @@ UpdateThread::~UpdateThread()
 
 bool UpdateThread::Succeeded() const
 {
-    return succeeded;
+    return m_succeeded;
 }
 
 void UpdateThread::run()
 {
     if (!page)
         return;
-    succeeded = page->SaveParamData(paramJson);
-    if (writeCacheFile)
-        DataOperate::GetInstance()->SaveLocalData();
+    m_succeeded = page->SaveParamData(paramJson);
+    if (m_writeCacheFile)
+        LocalCache::GetInstance()->SaveLocalData();
 }
 
 } // namespace tessaran

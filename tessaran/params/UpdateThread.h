@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 #include <QThread>
 
@@ -26,8 +27,8 @@ protected:
 private:
     FirstPage *page;
     QString paramJson;
-    bool writeCacheFile;
-    bool succeeded = false;
+    bool m_writeCacheFile;
+    bool m_succeeded = false;
 };
 
 } // namespace tessaran

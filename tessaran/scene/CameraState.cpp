@@ -4,26 +4,26 @@ namespace tessaran {
 
 void CameraState::Add(int cameraId, const QString &snCode, bool registered)
 {
-    if (cameras.contains(cameraId))
+    if (m_cameras.contains(cameraId))
         return;
-    cameras.insert(cameraId);
-    entries += snCode + (registered ? QStringLiteral(",1;") : QStringLiteral(",0;"));
+    m_cameras.insert(cameraId);
+    m_entries += snCode + (registered ? QStringLiteral(",1;") : QStringLiteral(",0;"));
 }
 
 bool CameraState::IsEmpty() const
 {
-    return entries.isEmpty();
+    return m_entries.isEmpty();
 }
 
 QString CameraState::Text() const
 {
-    return entries;
+    return m_entries;
 }
 
 void CameraState::WriteTo(QJsonObject &object) const
 {
     object.insert(QStringLiteral("connection_type"), QStringLiteral("camera"));
-    object.insert(QStringLiteral("cameraState"), entries);
+    object.insert(QStringLiteral("cameraState"), m_entries);
 }
 
 void CameraState::Clear(QJsonObject &object)

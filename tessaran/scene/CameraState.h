@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -20,8 +21,8 @@ public:
     static void Clear(QJsonObject &object);
 
 private:
-    QString entries;
-    QSet<int> cameras;
+    QString m_entries;
+    QSet<int> m_cameras;
 };
 
 } // namespace tessaran

@@ -16,23 +16,23 @@
 namespace tessaran {
 
 DeviceDetails::DeviceDetails(GraphicsItemDevice *item, int themeIndex, QWidget *parent)
-    : QWidget(parent), ui(new Ui::DeviceDetails)
+    : QWidget(parent), m_pUi(new Ui::DeviceDetails)
 {
-    ui->setupUi(this);
+    m_pUi->setupUi(this);
     setMinimumSize(700, 500);
-    setWindowTitle(item->device_name + tr("设备介绍"));
-    deviceType = item->device_type;
+    setWindowTitle(item->Record().device_name + tr("设备介绍"));
+    deviceType = item->Record().device_type;
     this->themeIndex = themeIndex;
 }
 
 DeviceDetails::~DeviceDetails()
 {
-    delete ui;
+    delete m_pUi;
 }
 
 void DeviceDetails::resizeEvent(QResizeEvent *event)
 {
-    if (ui->iconLabel->width() > 150 && IsExactTypeKey(deviceType)) {
+    if (m_pUi->iconLabel->width() > 150 && IsExactTypeKey(deviceType)) {
         LoadPicture();
         LoadIntroduction();
     }
@@ -45,7 +45,7 @@ bool DeviceDetails::LoadPicture()
                        + QStringLiteral(".png"));
     if (image.isNull())
         return false;
-    ui->iconLabel->setPixmap(QPixmap::fromImage(image));
+    m_pUi->iconLabel->setPixmap(QPixmap::fromImage(image));
     return true;
 }
 
@@ -64,10 +64,10 @@ bool DeviceDetails::LoadIntroduction()
 
     QFont font;
     font.setPointSize(10);
-    ui->textBrowser->setFont(font);
-    ui->textBrowser->setPlainText(lines.join(QStringLiteral("\n")));
+    m_pUi->textBrowser->setFont(font);
+    m_pUi->textBrowser->setPlainText(lines.join(QStringLiteral("\n")));
 
-    QTextCursor cursor(ui->textBrowser->document());
+    QTextCursor cursor(m_pUi->textBrowser->document());
     cursor.select(QTextCursor::Document);
     QTextCharFormat charFormat;
     charFormat.setForeground(ThemeColor(themeIndex));
@@ -76,7 +76,7 @@ bool DeviceDetails::LoadIntroduction()
     QTextBlockFormat blockFormat;
     blockFormat.setAlignment(Qt::AlignVCenter);
     cursor.mergeBlockFormat(blockFormat);
-    ui->textBrowser->setTextColor(ThemeColor(themeIndex));
+    m_pUi->textBrowser->setTextColor(ThemeColor(themeIndex));
     return true;
 }
 

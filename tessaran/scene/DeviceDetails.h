@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 #include <QWidget>
 
@@ -27,7 +28,7 @@ private:
 
     QString deviceType;
     int themeIndex = 0;
-    Ui::DeviceDetails *ui = nullptr;
+    Ui::DeviceDetails *m_pUi = nullptr;
 };
 
 } // namespace tessaran

@@ -18,18 +18,10 @@ namespace tessaran {
 
 GraphicsItemDevice::GraphicsItemDevice(double x, double y, const DeviceRecord &record,
                                        const QPixmap &icon, int themeIndex)
-    : QObject(nullptr), QGraphicsItem(nullptr)
+    : QObject(nullptr), QGraphicsItem(nullptr), m_record(record)
 {
     setPos(x, y);
     this->icon = icon;
-    id = record.id;
-    device_type = record.device_type;
-    device_name = record.device_name;
-    device_SNcode = record.device_SNcode;
-    pos_x = record.pos_x;
-    pos_y = record.pos_y;
-    paramdata = record.paramdata;
-    paramRoot = record.paramRoot;
     this->themeIndex = themeIndex;
     setFlag(QGraphicsItem::ItemIsMovable);
     setFlag(QGraphicsItem::ItemIsSelectable);
@@ -47,7 +39,7 @@ QRectF GraphicsItemDevice::boundingRect() const
 
 QString GraphicsItemDevice::LabelText() const
 {
-    return device_name + QStringLiteral("\n[%1]").arg(id);
+    return m_record.device_name + QStringLiteral("\n[%1]").arg(m_record.id);
 }
 
 QRect GraphicsItemDevice::LabelBand() const
@@ -117,12 +109,12 @@ void GraphicsItemDevice::CreateParamDlg()
         return;
     WaitParamLoaded();
     auto *context = new ZoDeviceRecord;
-    context->id = id;
-    context->device_type = device_type;
-    context->device_name = device_name;
-    context->device_SNCode = device_SNcode;
-    context->paramdata = paramdata;
-    context->root = paramRoot;
+    context->id = m_record.id;
+    context->device_type = m_record.device_type;
+    context->device_name = m_record.device_name;
+    context->device_SNCode = m_record.device_SNcode;
+    context->paramdata = m_record.paramdata;
+    context->root = m_record.paramRoot;
     paramDialog = new ShowParamDialog(context, nullptr);
     paramDialog->setWindowFlags(Qt::WindowStaysOnTopHint);
 }
@@ -149,18 +141,18 @@ void GraphicsItemDevice::DestroyParamDlg()
 
 void GraphicsItemDevice::SetLoadState(const QSharedPointer<ParamLoadState> &state)
 {
-    loadState = state;
+    m_loadState = state;
 }
 
 bool GraphicsItemDevice::IsParamLoaded() const
 {
-    return !loadState || loadState->IsLoaded();
+    return !m_loadState || m_loadState->IsLoaded();
 }
 
 void GraphicsItemDevice::WaitParamLoaded() const
 {
-    if (loadState)
-        loadState->WaitLoaded();
+    if (m_loadState)
+        m_loadState->WaitLoaded();
 }
 
 void GraphicsItemDevice::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
@@ -188,18 +180,9 @@ QVariant GraphicsItemDevice::itemChange(GraphicsItemChange change, const QVarian
     return QGraphicsItem::itemChange(change, value);
 }
 
-DeviceRecord GraphicsItemDevice::Record() const
+const DeviceRecord &GraphicsItemDevice::Record() const
 {
-    DeviceRecord record;
-    record.id = id;
-    record.device_type = device_type;
-    record.device_name = device_name;
-    record.device_SNcode = device_SNcode;
-    record.pos_x = pos_x;
-    record.pos_y = pos_y;
-    record.paramdata = paramdata;
-    record.paramRoot = paramRoot;
-    return record;
+    return m_record;
 }
 
 } // namespace tessaran

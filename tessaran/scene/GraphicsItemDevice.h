@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/model/DeviceRecord.h"
 
 #include <QGraphicsItem>
@@ -9,7 +10,6 @@
 
 namespace tessaran {
 
-class ParamNode;
 class ParamLoadState;
 class ShowParamDialog;
 
@@ -54,21 +54,13 @@ public:
     QRect LabelBand() const;
     // What paint covers: the icon and the label band (the band lies outside boundingRect).
     QRectF DrawnRect() const;
-    // The device's record, parameter tree root included.
-    DeviceRecord Record() const;
+    // The device's record as it was at construction, parameter tree root included.
+    const DeviceRecord &Record() const;
 
     QPixmap icon;
     int iconSize = 85;
     int fontSize = 10;
     int themeIndex = 0;
-    int id = -1;
-    QString device_type;
-    QString device_name;
-    QString device_SNcode;
-    int pos_x = 0;
-    int pos_y = 0;
-    QString paramdata;
-    ParamNode *paramRoot = nullptr;
     ShowParamDialog *paramDialog = nullptr;
 
 signals:
@@ -81,7 +73,8 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    QSharedPointer<ParamLoadState> loadState;
+    DeviceRecord m_record;
+    QSharedPointer<ParamLoadState> m_loadState;
 };
 
 } // namespace tessaran

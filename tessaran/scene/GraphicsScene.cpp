@@ -3,9 +3,9 @@
 #include "tessaran/check/CallPathJudge.h"
 #include "tessaran/scene/ConnectionAndParamJudgeThread.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
 #include "tessaran/scene/DeviceDetails.h"
 #include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
 #include "tessaran/scene/InitDeviceThread.h"
@@ -244,7 +244,7 @@ void GraphicsScene::FillPortRecords()
 {
     QHash<int, const GraphicsItemDevice *> itemOfId;
     for (int i = deviceItems.size() - 1; i >= 0; --i)
-        itemOfId.insert(deviceItems.at(i)->id, deviceItems.at(i));
+        itemOfId.insert(deviceItems.at(i)->Record().id, deviceItems.at(i));
     for (DevicePortList &port : portRecords) {
         const GraphicsItemDevice *item = itemOfId.value(port.deviceId);
         if (item)
@@ -311,7 +311,7 @@ void GraphicsScene::FitViews()
 void GraphicsScene::StorePosition(const DeviceRecord &record, int x, int y)
 {
     database->SaveDevicePos(record.id, x, y);
-    DataOperate::GetInstance()->UpdateLocalDevicePos(record.device_SNcode, x, y);
+    LocalCache::GetInstance()->UpdateLocalDevicePos(record.device_SNcode, x, y);
 }
 
 void GraphicsScene::StorePositions(const QList<DevicePosition> &positions)
@@ -368,7 +368,7 @@ void GraphicsScene::AutoLayout()
     for (int i = 0; i < deviceItems.size(); ++i) {
         GraphicsItemDevice *item = deviceItems.at(i);
         QPoint position;
-        if (layout.FirstFree(LayoutRow(item->device_type), &position))
+        if (layout.FirstFree(LayoutRow(item->Record().device_type), &position))
             placed.append(DevicePosition{deviceRecords.at(i).id, deviceRecords.at(i).device_SNcode,
                                          position.x(), position.y()});
         item->setPos(position);
@@ -436,7 +436,7 @@ void GraphicsScene::DestroyAllItems()
     for (GraphicsItemDevice *item : qAsConst(deviceItems)) {
         item->DestroyParamDlg();
         item->WaitParamLoaded();
-        ParamNode *root = item->paramRoot;
+        ParamNode *root = item->Record().paramRoot;
         removeItem(item);
         delete item;
         delete root;

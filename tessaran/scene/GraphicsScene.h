@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/ConnectionRecord.h"
 #include "tessaran/data/DevicePortList.h"
 #include "tessaran/data/DevicePosition.h"
@@ -248,9 +249,9 @@ private:
     void RequestRepaint();
 
     // Pairs of terminal, server and result whose status line this run has shown.
-    QSet<QString> reportedPairs;
-    bool selfCheckRunning = false;
-    QHash<int, DeviceRecord> storedRecords;
+    QSet<QString> m_reportedPairs;
+    bool m_selfCheckRunning = false;
+    QHash<int, DeviceRecord> m_storedRecords;
 };
 
 } // namespace tessaran

@@ -28,44 +28,44 @@ class CountedPaths : public PathSource
 {
 public:
     explicit CountedPaths(PathSource &search)
-        : search(search)
+        : m_search(search)
     {
     }
 
     bool Next(QList<int> &path) override
     {
-        const bool found = search.Next(path);
-        count += found ? 1 : 0;
+        const bool found = m_search.Next(path);
+        m_count += found ? 1 : 0;
         return found;
     }
 
     QList<int> LastPath(const PathRequest::Wanted &filter) override
     {
-        return search.LastPath(filter);
+        return m_search.LastPath(filter);
     }
 
     bool LimitReached() const override
     {
-        return search.LimitReached();
+        return m_search.LimitReached();
     }
 
     int Count() const
     {
-        return count;
+        return m_count;
     }
 
 private:
-    PathSource &search;
-    int count = 0;
+    PathSource &m_search;
+    int m_count = 0;
 };
 
 const DeviceTypeRow PingKinds[] = {RowPc, RowPad, RowCamWatch, RowCamWeb, RowNetServer, RowVideoServer};
 
 QString DeviceParam(const GraphicsItemDevice *item, const QString &menu, const QString &name)
 {
-    if (!item || !item->paramRoot)
+    if (!item || !item->Record().paramRoot)
         return QString();
-    return item->paramRoot->GetParam(item->device_type + QLatin1Char('.') + menu, name);
+    return item->Record().paramRoot->GetParam(item->Record().device_type + QLatin1Char('.') + menu, name);
 }
 
 QString PingValue(const GraphicsItemDevice *item, bool conference, const QString &port)
@@ -172,9 +172,9 @@ GraphicsScene::ParsedQuery GraphicsScene::ParseQuery(const QString &text)
 int GraphicsScene::FindDeviceBySN(const QString &snCode, GraphicsItemDevice **item) const
 {
     for (GraphicsItemDevice *device : deviceItems) {
-        if (device->device_SNcode == snCode) {
+        if (device->Record().device_SNcode == snCode) {
             *item = device;
-            return device->id;
+            return device->Record().id;
         }
     }
     *item = nullptr;
@@ -185,7 +185,7 @@ void GraphicsScene::ClearQueryState()
 {
     pathStack.clear();
     foundPaths.clear();
-    if (!selfCheckRunning)
+    if (!m_selfCheckRunning)
         alarms->ClearWarnings();
 }
 
@@ -399,10 +399,10 @@ bool GraphicsScene::CheckPing(int startId, const QString &value, const QString &
         }
         const GraphicsItemDevice *end = ParamJudge::GetInstance()->FindDevice(arrival.second);
         result.startParam = own;
-        result.endSn = end->device_SNcode;
+        result.endSn = end->Record().device_SNcode;
         result.path = path;
         const QString text = checkMode ? tr(" 设备 %1 与 %2 连接且参数匹配！") : tr("拓扑模式: 设备 %1 与 %2 连通！");
-        emit SendStateMessage(text.arg(startSn.toHtmlEscaped(), end->device_SNcode.toHtmlEscaped()));
+        emit SendStateMessage(text.arg(startSn.toHtmlEscaped(), end->Record().device_SNcode.toHtmlEscaped()));
         ReportSearchLimit(*paths, examined);
         return true;
     }

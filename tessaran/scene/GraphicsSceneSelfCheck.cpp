@@ -34,7 +34,7 @@ void GraphicsScene::StartSelfCheck()
         return;
     alarms->ClearWarnings();
     delete checkThread;
-    selfCheckRunning = true;
+    m_selfCheckRunning = true;
     checkThread = new ConnectionAndParamJudgeThread(this);
     connect(checkThread, &QThread::finished, this, &GraphicsScene::JudgeResult);
     checkThread->start(QThread::InheritPriority);
@@ -42,14 +42,14 @@ void GraphicsScene::StartSelfCheck()
 
 bool GraphicsScene::IsSelfCheckRunning() const
 {
-    return selfCheckRunning;
+    return m_selfCheckRunning;
 }
 
 void GraphicsScene::JudgeResult()
 {
     if (!checkThread || sender() != checkThread)
         return;
-    selfCheckRunning = false;
+    m_selfCheckRunning = false;
     if (alarms->WarningCount() != 0) {
         WarningInformationWidget *alarmWindow = WarningInformationWidget::GetInstance();
         alarmWindow->UpdateTable();
@@ -63,8 +63,8 @@ void GraphicsScene::JudgeResult()
 
 void GraphicsScene::SelfCheck()
 {
-    storedRecords.clear();
-    reportedPairs.clear();
+    m_storedRecords.clear();
+    m_reportedPairs.clear();
     alarms->ClearWarnings();
     WaitParamTreesLoaded();
     {
@@ -90,11 +90,11 @@ void GraphicsScene::SelfCheck()
 void GraphicsScene::RefreshDeviceInfo()
 {
     for (GraphicsItemDevice *item : qAsConst(deviceItems)) {
-        if (!item->paramRoot)
+        if (!item->Record().paramRoot)
             continue;
-        const QString path = item->device_type + QStringLiteral(".设备信息");
-        if (item->paramRoot->GetParam(path, QStringLiteral("SN码")).size() <= 19)
-            item->paramRoot->SetParamByPath(path, QStringLiteral("SN码"), item->device_SNcode);
+        const QString path = item->Record().device_type + QStringLiteral(".设备信息");
+        if (item->Record().paramRoot->GetParam(path, QStringLiteral("SN码")).size() <= 19)
+            item->Record().paramRoot->SetParamByPath(path, QStringLiteral("SN码"), item->Record().device_SNcode);
     }
 }
 
@@ -130,11 +130,11 @@ bool GraphicsScene::CheckTerminalRegister(const QString &terminalKey, const QStr
 {
     bool result = true;
     for (GraphicsItemDevice *terminal : qAsConst(deviceItems)) {
-        if (!terminal->device_type.contains(terminalKey))
+        if (!terminal->Record().device_type.contains(terminalKey))
             continue;
         QMutexLocker locker(&searchLock);
         foundPaths.clear();
-        const std::unique_ptr<PathSource> paths = OpenPaths(terminal->id, serverKey, PathRequest::FirstArrivals);
+        const std::unique_ptr<PathSource> paths = OpenPaths(terminal->Record().id, serverKey, PathRequest::FirstArrivals);
         bool matched = false;
         int examined = 0;
         QList<int> path;
@@ -144,8 +144,8 @@ bool GraphicsScene::CheckTerminalRegister(const QString &terminalKey, const QStr
                 const DeviceRecord server = StoredRecord(deviceId);
                 if (!server.device_type.contains(serverKey))
                     continue;
-                if (paramJudge->Judge(terminal->id, deviceId)) {
-                    EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), terminal->id, deviceId, deviceId, true);
+                if (paramJudge->Judge(terminal->Record().id, deviceId)) {
+                    EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), terminal->Record().id, deviceId, deviceId, true);
                     if (checkMode && !NetworkPathJudge::GetInstance()->CheckPath(path)) {
                         emit SendStateMessage(tr("自检后链路设备参数匹配失败！"));
                         alarms->AddWarning(10003, 0, 0, QString(), QString(),
@@ -155,9 +155,9 @@ bool GraphicsScene::CheckTerminalRegister(const QString &terminalKey, const QStr
                     matched = true;
                     break;
                 }
-                EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), terminal->id, deviceId, path.last(), false);
-                alarms->AddWarning(10003, terminal->id, deviceId, terminal->device_name, server.device_name,
-                                   QStringLiteral("设备") + terminal->device_name + QStringLiteral("与")
+                EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), terminal->Record().id, deviceId, path.last(), false);
+                alarms->AddWarning(10003, terminal->Record().id, deviceId, terminal->Record().device_name, server.device_name,
+                                   QStringLiteral("设备") + terminal->Record().device_name + QStringLiteral("与")
                                        + server.device_name + QStringLiteral("注册参数不匹配!"));
                 result = false;
             }
@@ -174,51 +174,51 @@ bool GraphicsScene::CheckCameraRegister()
     CameraState::Clear(cameraStates);
     const QString serverKey = TypeKey(RowNetServer);
     for (GraphicsItemDevice *camera : qAsConst(deviceItems)) {
-        if (!camera->device_type.contains(TypeKey(RowCamWatch))
-            && !camera->device_type.contains(TypeKey(RowCamWeb)))
+        if (!camera->Record().device_type.contains(TypeKey(RowCamWatch))
+            && !camera->Record().device_type.contains(TypeKey(RowCamWeb)))
             continue;
         QMutexLocker locker(&searchLock);
         foundPaths.clear();
-        const std::unique_ptr<PathSource> paths = OpenPaths(camera->id, serverKey, PathRequest::FirstArrivals);
+        const std::unique_ptr<PathSource> paths = OpenPaths(camera->Record().id, serverKey, PathRequest::FirstArrivals);
         QList<int> path;
         int examined = 0;
         bool accepted = false;
         while (!accepted && paths->Next(path)) {
             ++examined;
             if (!checkMode) {
-                states.Add(camera->id, camera->device_SNcode, true);
+                states.Add(camera->Record().id, camera->Record().device_SNcode, true);
                 break;
             }
             for (int deviceId : qAsConst(path)) {
                 const DeviceRecord server = StoredRecord(deviceId);
                 if (!server.device_type.contains(serverKey))
                     continue;
-                if (paramJudge->Judge(camera->id, deviceId)) {
+                if (paramJudge->Judge(camera->Record().id, deviceId)) {
                     EmitPairState(tr("<font color = #00ff00>系统自检: 设备 %1与 %2存在有效连线且参数匹配！</font>"),
-                                  camera->id, deviceId, deviceId, true);
+                                  camera->Record().id, deviceId, deviceId, true);
                     if (!NetworkPathJudge::GetInstance()->CheckPath(path)) {
                         emit SendStateMessage(tr("<font color = #ff0000>自检后链路设备参数匹配失败！</font>"));
                         alarms->AddWarning(10003, 0, 0, QString(), QString(),
                                            QStringLiteral("自检中摄像头链路设备参数匹配失败！"));
                         return false;
                     }
-                    states.Add(camera->id, camera->device_SNcode, true);
+                    states.Add(camera->Record().id, camera->Record().device_SNcode, true);
                     accepted = true;
                     break;
                 }
-                states.Add(camera->id, camera->device_SNcode, false);
+                states.Add(camera->Record().id, camera->Record().device_SNcode, false);
                 EmitPairState(tr("<font color = #cccc00>系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！</font>"),
-                              camera->id, deviceId, path.last(), false);
-                alarms->AddWarning(10003, camera->id, deviceId, camera->device_name, server.device_name,
-                                   QStringLiteral("设备") + camera->device_name + QStringLiteral("与")
+                              camera->Record().id, deviceId, path.last(), false);
+                alarms->AddWarning(10003, camera->Record().id, deviceId, camera->Record().device_name, server.device_name,
+                                   QStringLiteral("设备") + camera->Record().device_name + QStringLiteral("与")
                                        + server.device_name + QStringLiteral("注册参数不匹配!"));
                 result = false;
             }
             if (!accepted)
-                states.Add(camera->id, camera->device_SNcode, true);
+                states.Add(camera->Record().id, camera->Record().device_SNcode, true);
         }
         if (examined == 0)
-            states.Add(camera->id, camera->device_SNcode, false);
+            states.Add(camera->Record().id, camera->Record().device_SNcode, false);
         ReportSearchLimit(*paths, examined);
     }
     if (!states.IsEmpty())
@@ -231,7 +231,7 @@ bool GraphicsScene::CheckDdRegister()
     bool result = true;
     for (int i = 0; i < deviceItems.size(); ++i) {
         GraphicsItemDevice *console = deviceItems.at(i);
-        if (!console->device_type.contains(TypeKey(RowConsole)))
+        if (!console->Record().device_type.contains(TypeKey(RowConsole)))
             continue;
         QMutexLocker locker(&searchLock);
         int pathIndex = 0;
@@ -240,8 +240,8 @@ bool GraphicsScene::CheckDdRegister()
         if (!ok && !connected)
             ok = CheckDdMds(i, pathIndex);
         if (!ok) {
-            alarms->AddWarning(10004, console->id, 0, console->device_name, QString(),
-                               QStringLiteral("未找到与设备") + console->device_name + QStringLiteral("有效的关联设备"));
+            alarms->AddWarning(10004, console->Record().id, 0, console->Record().device_name, QString(),
+                               QStringLiteral("未找到与设备") + console->Record().device_name + QStringLiteral("有效的关联设备"));
             result = false;
             continue;
         }
@@ -273,7 +273,7 @@ bool GraphicsScene::CheckDdServer(int index, const QString &serverKey, int &path
     const GraphicsItemDevice *console = deviceItems.at(index);
     const bool sub = connected != nullptr;
     foundPaths.clear();
-    const std::unique_ptr<PathSource> paths = OpenPaths(console->id, serverKey, PathRequest::FirstArrivals);
+    const std::unique_ptr<PathSource> paths = OpenPaths(console->Record().id, serverKey, PathRequest::FirstArrivals);
     QList<int> path;
     bool decided = false;
     bool ok = false;
@@ -283,9 +283,9 @@ bool GraphicsScene::CheckDdServer(int index, const QString &serverKey, int &path
             const DeviceRecord server = StoredRecord(deviceId);
             if (!server.device_type.contains(serverKey))
                 continue;
-            if (paramJudge->Judge(console->id, deviceId)) {
+            if (paramJudge->Judge(console->Record().id, deviceId)) {
                 pathIndex = foundPaths.size() - 1;
-                EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), console->id, deviceId, path.last(), true);
+                EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线且参数匹配！"), console->Record().id, deviceId, path.last(), true);
                 ok = !sub || !checkMode || NetworkPathJudge::GetInstance()->CheckPath(path);
                 if (!ok) {
                     emit SendStateMessage(tr("自检后链路设备参数匹配失败"));
@@ -295,14 +295,14 @@ bool GraphicsScene::CheckDdServer(int index, const QString &serverKey, int &path
                 decided = true;
                 break;
             }
-            const bool cabled = database->IsConnected(console->id, deviceId);
+            const bool cabled = database->IsConnected(console->Record().id, deviceId);
             if (sub)
                 *connected = cabled;
-            EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), console->id, deviceId, deviceId, false);
+            EmitPairState(tr("系统自检: 设备 %1与 %2存在有效连线但是参数不匹配！"), console->Record().id, deviceId, deviceId, false);
             const QString text = sub ? QStringLiteral(" 注册参数不匹配!(提示：如有注册成功的MDS则可忽略告警)")
                                      : QStringLiteral(" 注册参数不匹配!");
-            alarms->AddWarning(sub ? 10001 : 10003, console->id, deviceId, console->device_name, server.device_name,
-                               QStringLiteral("设备 ") + console->device_name + QStringLiteral(" 与 ")
+            alarms->AddWarning(sub ? 10001 : 10003, console->Record().id, deviceId, console->Record().device_name, server.device_name,
+                               QStringLiteral("设备 ") + console->Record().device_name + QStringLiteral(" 与 ")
                                    + server.device_name + text);
             if (cabled) {
                 decided = true;
@@ -317,9 +317,9 @@ bool GraphicsScene::CheckDdServer(int index, const QString &serverKey, int &path
 void GraphicsScene::EmitPairState(const QString &text, int terminalId, int serverId, int shownId, bool matched)
 {
     const QString pair = QStringLiteral("%1:%2:%3").arg(terminalId).arg(serverId).arg(matched ? 1 : 0);
-    if (reportedPairs.contains(pair))
+    if (m_reportedPairs.contains(pair))
         return;
-    reportedPairs.insert(pair);
+    m_reportedPairs.insert(pair);
     emit SendStateMessage(Ids(text, terminalId, shownId));
 }
 
@@ -327,7 +327,7 @@ void GraphicsScene::JudgeLines()
 {
     for (GraphicsItemLine *line : qAsConst(lineItems)) {
         if (line->endA && line->endB)
-            line->valid = paramJudge->Judge(line->endA->id, line->endB->id);
+            line->valid = paramJudge->Judge(line->endA->Record().id, line->endB->Record().id);
     }
     RequestRepaint();
 }
@@ -341,11 +341,11 @@ void GraphicsScene::SetLinesValid(bool valid)
 
 DeviceRecord GraphicsScene::StoredRecord(int deviceId)
 {
-    const auto found = storedRecords.constFind(deviceId);
-    if (found != storedRecords.constEnd())
+    const auto found = m_storedRecords.constFind(deviceId);
+    if (found != m_storedRecords.constEnd())
         return found.value();
     const DeviceRecord record = database->GetDeviceWithParam(deviceId);
-    storedRecords.insert(deviceId, record);
+    m_storedRecords.insert(deviceId, record);
     return record;
 }
 

@@ -1,15 +1,14 @@
 #include "tessaran/scene/InitDeviceThread.h"
 
-#include "tessaran/archive/DataOperate.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/data/DeviceTypeTable.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/SceneLog.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QMutexLocker>
 #include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
@@ -92,18 +91,18 @@ InitDeviceThread::~InitDeviceThread() = default;
 
 bool InitDeviceThread::Succeeded() const
 {
-    return succeeded;
+    return m_succeeded;
 }
 
 QString InitDeviceThread::FailureText() const
 {
-    return failureText;
+    return m_failureText;
 }
 
 void InitDeviceThread::Fail(const QString &text)
 {
-    succeeded = false;
-    failureText = text;
+    m_succeeded = false;
+    m_failureText = text;
 }
 
 void InitDeviceThread::run()
@@ -116,11 +115,8 @@ void InitDeviceThread::run()
         Fail(Tr("数据库连接失败,设备/连线未同步"));
         return;
     }
-    DataOperate *cache = DataOperate::GetInstance();
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        workingDevices = cache->LocalDevices();
-    }
+    LocalCache *cache = LocalCache::GetInstance();
+    m_workingDevices = cache->LocalDevices();
     // The cache changes only after the commit, so a failure leaves it and its file as they were.
     if (!connection.transaction()) {
         Fail(Tr("数据库事务无法开始: %1").arg(connection.lastError().text()));
@@ -151,28 +147,9 @@ bool InitDeviceThread::FailStatement(const QString &what)
 
 void InitDeviceThread::ApplyToCache()
 {
-    DataOperate *cache = DataOperate::GetInstance();
-    QMutexLocker locker(cache->LocalDataMutex());
     // Positions and parameters saved into the cache while the sync ran are the newest.
-    QList<DeviceRecord> &cached = cache->LocalDevices();
-    QHash<QString, int> cachedBySerial;
-    for (int i = cached.size() - 1; i >= 0; --i)
-        cachedBySerial.insert(cached.at(i).device_SNcode, i);
-    for (DeviceRecord &device : workingDevices) {
-        const auto found = cachedBySerial.constFind(device.device_SNcode);
-        if (found == cachedBySerial.constEnd())
-            continue;
-        const DeviceRecord &current = cached.at(found.value());
-        device.paramdata = current.paramdata;
-        device.pos_x = current.pos_x;
-        device.pos_y = current.pos_y;
-    }
-    cached = workingDevices;
-    cache->AssignLocalIds();
-    syncedDevices = cache->LocalDevices();
-    cache->LocalConnections() = receivedConnections;
+    syncedDevices = LocalCache::GetInstance()->ApplySyncedLists(m_workingDevices, receivedConnections);
     syncedConnections = receivedConnections;
-    cache->SetLocalDataValid(true);
 }
 
 bool InitDeviceThread::ReadDeviceBatches()
@@ -215,7 +192,7 @@ bool InitDeviceThread::ReadDeviceBatches()
 
 bool InitDeviceThread::ReadLineBatches()
 {
-    lanArrays.clear();
+    m_lanArrays.clear();
     for (int batch = 0; batch < lineBatches.size(); ++batch) {
         const QString &text = lineBatches.at(batch);
         QJsonObject object;
@@ -228,7 +205,7 @@ bool InitDeviceThread::ReadLineBatches()
             Fail(Tr("第%1批连线数据格式有误").arg(batch + 1));
             return false;
         }
-        lanArrays.append(object.value("lans").toArray());
+        m_lanArrays.append(object.value("lans").toArray());
     }
     return true;
 }
@@ -238,21 +215,21 @@ bool InitDeviceThread::SyncDevices()
     QList<DeviceRecord> stored;
     if (!dbOperation->GetDevices(stored))
         return FailStatement(Tr("读取数据库中的设备"));
-    idBySerial.clear();
+    m_idBySerial.clear();
 
     if (receivedDevices.isEmpty()) {
         for (const DeviceRecord &device : qAsConst(stored)) {
             if (!dbOperation->DeleteDevice(device.id))
                 return FailStatement(Tr("删除设备 %1").arg(device.device_SNcode));
         }
-        workingDevices.clear();
+        m_workingDevices.clear();
         syncedDevices.clear();
         return true;
     }
 
-    qCDebug(lcScene) << "size" << workingDevices.size();
+    qCDebug(lcScene) << "size" << m_workingDevices.size();
     MergeReceivedDevices(stored);
-    qCDebug(lcScene) << "size33" << workingDevices.size();
+    qCDebug(lcScene) << "size33" << m_workingDevices.size();
     RemoveVanishedDevices();
     return StoreDevices(stored);
 }
@@ -265,8 +242,8 @@ void InitDeviceThread::MergeReceivedDevices(const QList<DeviceRecord> &stored)
     for (int i = 0; i < stored.size(); ++i)
         storedBySerial.insert(stored.at(i).device_SNcode, i);
     QHash<QString, int> localBySerial;
-    for (int i = workingDevices.size() - 1; i >= 0; --i)
-        localBySerial.insert(workingDevices.at(i).device_SNcode, i);
+    for (int i = m_workingDevices.size() - 1; i >= 0; --i)
+        localBySerial.insert(m_workingDevices.at(i).device_SNcode, i);
 
     for (DeviceRecord device : qAsConst(receivedDevices)) {
         const auto row = storedBySerial.constFind(device.device_SNcode);
@@ -282,12 +259,12 @@ void InitDeviceThread::MergeReceivedDevices(const QList<DeviceRecord> &stored)
         }
         const auto local = localBySerial.constFind(device.device_SNcode);
         if (local != localBySerial.constEnd()) {
-            workingDevices[local.value()].device_name = device.device_name;
+            m_workingDevices[local.value()].device_name = device.device_name;
             continue;
         }
         device.paramRoot = nullptr;
-        localBySerial.insert(device.device_SNcode, workingDevices.size());
-        workingDevices.append(device);
+        localBySerial.insert(device.device_SNcode, m_workingDevices.size());
+        m_workingDevices.append(device);
     }
 }
 
@@ -298,7 +275,7 @@ void InitDeviceThread::RemoveVanishedDevices()
     for (const DeviceRecord &device : qAsConst(receivedDevices))
         ++unmatched[device.device_SNcode];
     QSet<QString> vanished;
-    for (const DeviceRecord &local : qAsConst(workingDevices)) {
+    for (const DeviceRecord &local : qAsConst(m_workingDevices)) {
         int &left = unmatched[local.device_SNcode];
         if (left > 0) {
             --left;
@@ -309,11 +286,11 @@ void InitDeviceThread::RemoveVanishedDevices()
     }
     if (vanished.isEmpty())
         return;
-    workingDevices.erase(std::remove_if(workingDevices.begin(), workingDevices.end(),
+    m_workingDevices.erase(std::remove_if(m_workingDevices.begin(), m_workingDevices.end(),
                                         [&vanished](const DeviceRecord &device) {
                                             return vanished.contains(device.device_SNcode);
                                         }),
-                         workingDevices.end());
+                         m_workingDevices.end());
 }
 
 bool InitDeviceThread::StoreDevices(const QList<DeviceRecord> &stored)
@@ -333,7 +310,7 @@ bool InitDeviceThread::StoreDevices(const QList<DeviceRecord> &stored)
     QVector<bool> kept(stored.size(), false);
     QList<QPair<int, QString>> newRows;
 
-    for (DeviceRecord &local : workingDevices) {
+    for (DeviceRecord &local : m_workingDevices) {
         const DeviceKey key(local.device_type, local.device_SNcode);
         int rowIndex = -1;
         const auto unstruck = unstruckBySerial.find(local.device_SNcode);
@@ -374,9 +351,9 @@ bool InitDeviceThread::StoreDevices(const QList<DeviceRecord> &stored)
 
     // Cable ends resolve to the first remaining row of their serial number.
     auto note = [this](int id, const QString &serial) {
-        const auto known = idBySerial.find(serial);
-        if (known == idBySerial.end())
-            idBySerial.insert(serial, id);
+        const auto known = m_idBySerial.find(serial);
+        if (known == m_idBySerial.end())
+            m_idBySerial.insert(serial, id);
         else if (id < known.value())
             known.value() = id;
     };
@@ -392,8 +369,8 @@ bool InitDeviceThread::StoreDevices(const QList<DeviceRecord> &stored)
 bool InitDeviceThread::GetDeviceInfo()
 {
     qCDebug(lcScene) << "GetDeviceInfo";
-    receivedPairs.clear();
-    for (const QJsonArray &lans : qAsConst(lanArrays))
+    m_receivedPairs.clear();
+    for (const QJsonArray &lans : qAsConst(m_lanArrays))
         ParseLans(lans);
 
     QList<ConnectionRecord> stored;
@@ -412,7 +389,7 @@ bool InitDeviceThread::GetDeviceInfo()
             return FailStatement(Tr("保存连线 %1-%2").arg(local.start_device_id).arg(local.end_device_id));
     }
     for (const ConnectionRecord &row : qAsConst(stored)) {
-        if (receivedPairs.contains(UnorderedPair(row.start_device_id, row.end_device_id)))
+        if (m_receivedPairs.contains(UnorderedPair(row.start_device_id, row.end_device_id)))
             continue;
         if (!dbOperation->DeleteConnection(row.id))
             return FailStatement(Tr("删除连线 %1").arg(row.id));
@@ -506,7 +483,7 @@ int InitDeviceThread::DeviceIdOfEnd(const QJsonValue &endPoint, QString *portTex
     const QJsonValue serial = object.value("DeviceSN");
     if (!serial.isString())
         return 0;
-    return idBySerial.value(serial.toString(), 0);
+    return m_idBySerial.value(serial.toString(), 0);
 }
 
 void InitDeviceThread::ParseLans(const QJsonArray &lans)
@@ -532,9 +509,9 @@ void InitDeviceThread::ParseLans(const QJsonArray &lans)
         if (record.start_device_id <= 0 || record.end_device_id <= 0)
             continue;
         const DevicePair pair = UnorderedPair(record.start_device_id, record.end_device_id);
-        if (receivedPairs.contains(pair))
+        if (m_receivedPairs.contains(pair))
             continue;
-        receivedPairs.insert(pair);
+        m_receivedPairs.insert(pair);
         receivedConnections.append(record);
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/ConnectionRecord.h"
 #include "tessaran/data/DevicePortList.h"
 #include "tessaran/model/DeviceRecord.h"
@@ -66,14 +67,14 @@ private:
     static QString EscapedPortMetaText(const QJsonObject &endPoint);
     int DeviceIdOfEnd(const QJsonValue &endPoint, QString *portText);
 
-    bool succeeded = true;
-    QString failureText;
-    QList<QJsonArray> lanArrays;
+    bool m_succeeded = true;
+    QString m_failureText;
+    QList<QJsonArray> m_lanArrays;
     // The local cache's devices as this sync makes them; they replace the cache's list
     // after the commit.
-    QList<DeviceRecord> workingDevices;
-    QHash<QString, int> idBySerial;
-    QSet<QPair<int, int>> receivedPairs;
+    QList<DeviceRecord> m_workingDevices;
+    QHash<QString, int> m_idBySerial;
+    QSet<QPair<int, int>> m_receivedPairs;
 };
 
 // Category number of a device name (0 servers and others, 1 network, 2 sensors, 3 terminals).

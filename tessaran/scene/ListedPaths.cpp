@@ -9,9 +9,9 @@ ListedPaths::ListedPaths(const QList<QList<int>> &paths)
 
 bool ListedPaths::Next(QList<int> &path)
 {
-    if (next >= paths.size())
+    if (m_next >= paths.size())
         return false;
-    path = paths.at(next++);
+    path = paths.at(m_next++);
     return true;
 }
 

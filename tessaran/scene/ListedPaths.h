@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/scene/PathSource.h"
 
 namespace tessaran {
@@ -16,7 +17,7 @@ public:
 
 private:
     const QList<QList<int>> &paths;
-    int next = 0;
+    int m_next = 0;
 };
 
 } // namespace tessaran

@@ -6,22 +6,22 @@ namespace tessaran {
 
 void ParamLoadState::MarkLoaded()
 {
-    QMutexLocker locker(&mutex);
+    QMutexLocker locker(&m_mutex);
     loaded = true;
-    loadedCondition.wakeAll();
+    m_loadedCondition.wakeAll();
 }
 
 bool ParamLoadState::IsLoaded() const
 {
-    QMutexLocker locker(&mutex);
+    QMutexLocker locker(&m_mutex);
     return loaded;
 }
 
 void ParamLoadState::WaitLoaded() const
 {
-    QMutexLocker locker(&mutex);
+    QMutexLocker locker(&m_mutex);
     while (!loaded)
-        loadedCondition.wait(&mutex);
+        m_loadedCondition.wait(&m_mutex);
 }
 
 } // namespace tessaran

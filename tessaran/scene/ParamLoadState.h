@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QMutex>
 #include <QWaitCondition>
 
@@ -20,8 +21,8 @@ public:
     void WaitLoaded() const;
 
 private:
-    mutable QMutex mutex;
-    mutable QWaitCondition loadedCondition;
+    mutable QMutex m_mutex;
+    mutable QWaitCondition m_loadedCondition;
     bool loaded = false;
 };
 

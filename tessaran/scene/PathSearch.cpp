@@ -13,70 +13,70 @@ qint64 ArrivalKey(int from, int node)
 
 PathSearch::PathSearch(const QList<ConnectionRecord> &cables, const QList<DeviceRecord> &devices,
                        const PathRequest &pathRequest)
-    : request(pathRequest)
+    : m_request(pathRequest)
 {
     for (const ConnectionRecord &cable : cables) {
         const int a = NodeOf(cable.start_device_id);
         const int b = NodeOf(cable.end_device_id);
-        cablesOf[a].append(b);
+        m_cablesOf[a].append(b);
         if (a != b)
-            cablesOf[b].append(a);
+            m_cablesOf[b].append(a);
     }
     QHash<int, QString> types;
     for (const DeviceRecord &device : devices) {
         NodeOf(device.id);
         types.insert(device.id, device.device_type);
     }
-    for (int id : qAsConst(request.stack))
+    for (int id : qAsConst(m_request.stack))
         NodeOf(id);
-    for (int node = 0; node < ids.size(); ++node)
-        target[node] = types.value(ids.at(node)).contains(request.typeKey);
-    if (request.stack.isEmpty())
+    for (int node = 0; node < m_ids.size(); ++node)
+        m_target[node] = types.value(m_ids.at(node)).contains(m_request.typeKey);
+    if (m_request.stack.isEmpty())
         return;
-    for (int id : qAsConst(request.stack)) {
-        pathNodes.append(nodeOf.value(id));
-        ++onStack[pathNodes.last()];
+    for (int id : qAsConst(m_request.stack)) {
+        m_pathNodes.append(m_nodeOf.value(id));
+        ++m_onStack[m_pathNodes.last()];
     }
-    const int top = pathNodes.last();
-    const int parent = nodeOf.value(request.previous, -1);
-    frames.append({top, Children(top, parent), 0});
-    if (request.mode == PathRequest::FirstArrivals)
-        wantedLeft = CountReachableWanted();
+    const int top = m_pathNodes.last();
+    const int parent = m_nodeOf.value(m_request.previous, -1);
+    m_frames.append({top, Children(top, parent), 0});
+    if (m_request.mode == PathRequest::FirstArrivals)
+        m_wantedLeft = CountReachableWanted();
 }
 
 int PathSearch::NodeOf(int deviceId)
 {
-    const auto found = nodeOf.constFind(deviceId);
-    if (found != nodeOf.constEnd())
+    const auto found = m_nodeOf.constFind(deviceId);
+    if (found != m_nodeOf.constEnd())
         return found.value();
-    const int node = ids.size();
-    nodeOf.insert(deviceId, node);
-    ids.append(deviceId);
-    cablesOf.append(QVector<int>());
-    target.append(false);
-    onStack.append(0);
-    seenStamp.append(0);
+    const int node = m_ids.size();
+    m_nodeOf.insert(deviceId, node);
+    m_ids.append(deviceId);
+    m_cablesOf.append(QVector<int>());
+    m_target.append(false);
+    m_onStack.append(0);
+    m_seenStamp.append(0);
     return node;
 }
 
 bool PathSearch::IsWanted(const PathRequest::Wanted &filter, int from, int node) const
 {
-    return !filter || filter(ids.at(from), ids.at(node));
+    return !filter || filter(m_ids.at(from), m_ids.at(node));
 }
 
 bool PathSearch::Reached(int from, int node) const
 {
-    if (request.arrival == PathRequest::ByCable)
-        return reachedCables.contains(ArrivalKey(from, node));
-    return reachedDevices.contains(node);
+    if (m_request.arrival == PathRequest::ByCable)
+        return m_reachedCables.contains(ArrivalKey(from, node));
+    return m_reachedDevices.contains(node);
 }
 
 void PathSearch::MarkReached(int from, int node)
 {
-    if (request.arrival == PathRequest::ByCable)
-        reachedCables.insert(ArrivalKey(from, node));
+    if (m_request.arrival == PathRequest::ByCable)
+        m_reachedCables.insert(ArrivalKey(from, node));
     else
-        reachedDevices.insert(node);
+        m_reachedDevices.insert(node);
 }
 
 // The devices the search may step onto from `node`: its cables in order, those back to the
@@ -85,15 +85,15 @@ void PathSearch::MarkReached(int from, int node)
 QVector<int> PathSearch::Children(int node, int parent)
 {
     QVector<int> children;
-    ++stamp;
-    for (int other : qAsConst(cablesOf[node])) {
+    ++m_stamp;
+    for (int other : qAsConst(m_cablesOf[node])) {
         if (other == parent)
             continue;
-        if (onStack.at(other) > 0)
+        if (m_onStack.at(other) > 0)
             break;
-        if (seenStamp.at(other) == stamp)
+        if (m_seenStamp.at(other) == m_stamp)
             continue;
-        seenStamp[other] = stamp;
+        m_seenStamp[other] = m_stamp;
         children.append(other);
     }
     return children;
@@ -101,9 +101,9 @@ QVector<int> PathSearch::Children(int node, int parent)
 
 bool PathSearch::Step()
 {
-    if (++steps > StepLimit)
-        limitReached = true;
-    return !limitReached;
+    if (++m_steps > StepLimit)
+        m_limitReached = true;
+    return !m_limitReached;
 }
 
 // Breadth-first from `node` as entered from `from`. Below `node` it neither skips the cable
@@ -112,25 +112,25 @@ bool PathSearch::Step()
 // the search either skips them (the parent) or cuts there.
 bool PathSearch::CanReachWanted(int from, int node, const PathRequest::Wanted &filter, bool fresh)
 {
-    ++stamp;
-    queue.clear();
-    queue.append(node);
-    seenStamp[node] = stamp;
-    for (int head = 0; head < queue.size(); ++head) {
-        const int current = queue.at(head);
+    ++m_stamp;
+    m_queue.clear();
+    m_queue.append(node);
+    m_seenStamp[node] = m_stamp;
+    for (int head = 0; head < m_queue.size(); ++head) {
+        const int current = m_queue.at(head);
         if (!Step())
             return false;
-        for (int other : qAsConst(cablesOf[current])) {
+        for (int other : qAsConst(m_cablesOf[current])) {
             if (current == node ? other == from : other == node)
                 continue;
-            if (onStack.at(other) > 0 || other == current)
+            if (m_onStack.at(other) > 0 || other == current)
                 break;
-            if (target.at(other) && IsWanted(filter, current, other) && !(fresh && Reached(current, other)))
+            if (m_target.at(other) && IsWanted(filter, current, other) && !(fresh && Reached(current, other)))
                 return true;
-            if (seenStamp.at(other) == stamp)
+            if (m_seenStamp.at(other) == m_stamp)
                 continue;
-            seenStamp[other] = stamp;
-            queue.append(other);
+            m_seenStamp[other] = m_stamp;
+            m_queue.append(other);
         }
     }
     return false;
@@ -138,28 +138,28 @@ bool PathSearch::CanReachWanted(int from, int node, const PathRequest::Wanted &f
 
 int PathSearch::CountReachableWanted()
 {
-    const int start = pathNodes.last();
-    const int from = nodeOf.value(request.previous, -1);
+    const int start = m_pathNodes.last();
+    const int from = m_nodeOf.value(m_request.previous, -1);
     QSet<qint64> arrivals;
-    ++stamp;
-    queue.clear();
-    queue.append(start);
-    seenStamp[start] = stamp;
-    for (int head = 0; head < queue.size(); ++head) {
-        const int current = queue.at(head);
+    ++m_stamp;
+    m_queue.clear();
+    m_queue.append(start);
+    m_seenStamp[start] = m_stamp;
+    for (int head = 0; head < m_queue.size(); ++head) {
+        const int current = m_queue.at(head);
         if (!Step())
             return -1;
-        for (int other : qAsConst(cablesOf[current])) {
+        for (int other : qAsConst(m_cablesOf[current])) {
             if (current == start ? other == from : other == start)
                 continue;
-            if ((onStack.at(other) > 0 && other != start) || other == current)
+            if ((m_onStack.at(other) > 0 && other != start) || other == current)
                 break;
-            if (target.at(other) && IsWanted(request.wanted, current, other))
-                arrivals.insert(request.arrival == PathRequest::ByCable ? ArrivalKey(current, other) : other);
-            if (seenStamp.at(other) == stamp)
+            if (m_target.at(other) && IsWanted(m_request.wanted, current, other))
+                arrivals.insert(m_request.arrival == PathRequest::ByCable ? ArrivalKey(current, other) : other);
+            if (m_seenStamp.at(other) == m_stamp)
                 continue;
-            seenStamp[other] = stamp;
-            queue.append(other);
+            m_seenStamp[other] = m_stamp;
+            m_queue.append(other);
         }
     }
     return arrivals.size();
@@ -167,56 +167,56 @@ int PathSearch::CountReachableWanted()
 
 void PathSearch::PushNode(int from, int node)
 {
-    ++onStack[node];
-    pathNodes.append(node);
-    frames.append({node, Children(node, from), 0});
+    ++m_onStack[node];
+    m_pathNodes.append(node);
+    m_frames.append({node, Children(node, from), 0});
 }
 
 void PathSearch::PopNode()
 {
-    --onStack[pathNodes.takeLast()];
+    --m_onStack[m_pathNodes.takeLast()];
 }
 
 QList<int> PathSearch::CurrentPath(int node) const
 {
     QList<int> path;
-    path.reserve(pathNodes.size() + 1);
-    for (int onPath : pathNodes)
-        path.append(ids.at(onPath));
-    path.append(ids.at(node));
+    path.reserve(m_pathNodes.size() + 1);
+    for (int onPath : m_pathNodes)
+        path.append(m_ids.at(onPath));
+    path.append(m_ids.at(node));
     return path;
 }
 
 bool PathSearch::Next(QList<int> &path)
 {
-    const bool firstArrivals = request.mode == PathRequest::FirstArrivals;
-    while (!frames.isEmpty()) {
-        if (limitReached || (firstArrivals && wantedLeft == 0)) {
-            while (!frames.isEmpty()) {
-                frames.removeLast();
+    const bool firstArrivals = m_request.mode == PathRequest::FirstArrivals;
+    while (!m_frames.isEmpty()) {
+        if (m_limitReached || (firstArrivals && m_wantedLeft == 0)) {
+            while (!m_frames.isEmpty()) {
+                m_frames.removeLast();
                 PopNode();
             }
             return false;
         }
-        Frame &frame = frames.last();
+        Frame &frame = m_frames.last();
         if (frame.next >= frame.children.size()) {
-            frames.removeLast();
+            m_frames.removeLast();
             PopNode();
             continue;
         }
         const int from = frame.node;
         const int node = frame.children.at(frame.next++);
         bool found = false;
-        if (target.at(node) && IsWanted(request.wanted, from, node)) {
+        if (m_target.at(node) && IsWanted(m_request.wanted, from, node)) {
             found = !firstArrivals || !Reached(from, node);
             if (found && firstArrivals) {
                 MarkReached(from, node);
-                --wantedLeft;
+                --m_wantedLeft;
             }
         }
         if (found)
             path = CurrentPath(node);
-        if (CanReachWanted(from, node, request.wanted, firstArrivals) && Step())
+        if (CanReachWanted(from, node, m_request.wanted, firstArrivals) && Step())
             PushNode(from, node);
         if (found)
             return true;
@@ -229,17 +229,17 @@ bool PathSearch::Next(QList<int> &path)
 bool PathSearch::LastFrom(int node, int parent, const PathRequest::Wanted &filter, QList<int> &path)
 {
     const QVector<int> children = Children(node, parent);
-    for (int k = children.size() - 1; k >= 0 && !limitReached; --k) {
+    for (int k = children.size() - 1; k >= 0 && !m_limitReached; --k) {
         const int child = children.at(k);
         if (CanReachWanted(node, child, filter, false) && Step()) {
-            ++onStack[child];
-            pathNodes.append(child);
+            ++m_onStack[child];
+            m_pathNodes.append(child);
             const bool found = LastFrom(child, node, filter, path);
             PopNode();
             if (found)
                 return true;
         }
-        if (target.at(child) && IsWanted(filter, node, child)) {
+        if (m_target.at(child) && IsWanted(filter, node, child)) {
             path = CurrentPath(child);
             return true;
         }
@@ -249,27 +249,27 @@ bool PathSearch::LastFrom(int node, int parent, const PathRequest::Wanted &filte
 
 QList<int> PathSearch::LastPath(const PathRequest::Wanted &filter)
 {
-    if (request.stack.isEmpty())
+    if (m_request.stack.isEmpty())
         return {};
-    const QVector<int> savedStack = onStack;
-    const QVector<int> savedPath = pathNodes;
-    onStack.fill(0);
-    pathNodes.clear();
-    for (int id : qAsConst(request.stack)) {
-        pathNodes.append(nodeOf.value(id));
-        ++onStack[pathNodes.last()];
+    const QVector<int> savedStack = m_onStack;
+    const QVector<int> savedPath = m_pathNodes;
+    m_onStack.fill(0);
+    m_pathNodes.clear();
+    for (int id : qAsConst(m_request.stack)) {
+        m_pathNodes.append(m_nodeOf.value(id));
+        ++m_onStack[m_pathNodes.last()];
     }
     QList<int> path;
-    if (!LastFrom(pathNodes.last(), nodeOf.value(request.previous, -1), filter, path) || limitReached)
+    if (!LastFrom(m_pathNodes.last(), m_nodeOf.value(m_request.previous, -1), filter, path) || m_limitReached)
         path.clear();
-    onStack = savedStack;
-    pathNodes = savedPath;
+    m_onStack = savedStack;
+    m_pathNodes = savedPath;
     return path;
 }
 
 bool PathSearch::LimitReached() const
 {
-    return limitReached;
+    return m_limitReached;
 }
 
 } // namespace tessaran

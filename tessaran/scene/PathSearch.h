@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/ConnectionRecord.h"
 #include "tessaran/model/DeviceRecord.h"
 #include "tessaran/scene/PathSource.h"
@@ -26,7 +27,7 @@ public:
     static constexpr qint64 StepLimit = 10000000;
 
     PathSearch(const QList<ConnectionRecord> &cables, const QList<DeviceRecord> &devices,
-               const PathRequest &request);
+               const PathRequest &m_request);
 
     bool Next(QList<int> &path) override;
     QList<int> LastPath(const PathRequest::Wanted &filter) override;
@@ -55,22 +56,22 @@ private:
     QList<int> CurrentPath(int node) const;
     bool LastFrom(int node, int parent, const PathRequest::Wanted &filter, QList<int> &path);
 
-    PathRequest request;
-    QVector<int> ids;
-    QHash<int, int> nodeOf;
-    QVector<QVector<int>> cablesOf;
-    QVector<bool> target;
-    QVector<int> onStack;
-    QVector<int> pathNodes;
-    QVector<Frame> frames;
-    QVector<int> seenStamp;
-    int stamp = 0;
-    QVector<int> queue;
-    QSet<int> reachedDevices;
-    QSet<qint64> reachedCables;
-    int wantedLeft = -1;
-    qint64 steps = 0;
-    bool limitReached = false;
+    PathRequest m_request;
+    QVector<int> m_ids;
+    QHash<int, int> m_nodeOf;
+    QVector<QVector<int>> m_cablesOf;
+    QVector<bool> m_target;
+    QVector<int> m_onStack;
+    QVector<int> m_pathNodes;
+    QVector<Frame> m_frames;
+    QVector<int> m_seenStamp;
+    int m_stamp = 0;
+    QVector<int> m_queue;
+    QSet<int> m_reachedDevices;
+    QSet<qint64> m_reachedCables;
+    int m_wantedLeft = -1;
+    qint64 m_steps = 0;
+    bool m_limitReached = false;
 };
 
 } // namespace tessaran

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/DevicePosition.h"
 
 #include <QList>

@@ -8,7 +8,7 @@ namespace tessaran {
 TransferParamThread::TransferParamThread(int mode, const QString &paramJson, ParamNode *rootNode,
                                          QSharedPointer<ParamLoadState> loadState)
     : QThread(nullptr), paramJson(paramJson), rootNode(rootNode), mode(mode),
-      loadState(std::move(loadState))
+      m_loadState(std::move(loadState))
 {
 }
 
@@ -23,8 +23,8 @@ void TransferParamThread::run()
 {
     if (HasParameters(mode, paramJson) && rootNode)
         ParamJsonTool::GetInstance()->LoadParamJson(paramJson, rootNode);
-    if (loadState)
-        loadState->MarkLoaded();
+    if (m_loadState)
+        m_loadState->MarkLoaded();
 }
 
 } // namespace tessaran

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QSharedPointer>
 #include <QString>
 #include <QThread>
@@ -29,7 +30,7 @@ protected:
     void run() override;
 
 private:
-    QSharedPointer<ParamLoadState> loadState;
+    QSharedPointer<ParamLoadState> m_loadState;
 };
 
 } // namespace tessaran

@@ -32,11 +32,11 @@ ScoreEngine *ScoreEngine::GetInstance()
 
 ScoreEngine::ScoreEngine(QObject *parent)
     : QObject(parent)
-    , categories({QStringLiteral("参数"), QStringLiteral("设备"), QStringLiteral("连线"), QStringLiteral("业务")})
+    , m_categories({QStringLiteral("参数"), QStringLiteral("设备"), QStringLiteral("连线"), QStringLiteral("业务")})
 {
     for (const DeviceTypeEntry &entry : DeviceTypeTable) {
-        if (!typeKeys.contains(entry.typeKey))
-            typeKeys << entry.typeKey;
+        if (!m_typeKeys.contains(entry.typeKey))
+            m_typeKeys << entry.typeKey;
     }
     LoadRules();
     LoadWorkItems();
@@ -59,8 +59,8 @@ QSharedPointer<PortMeta> ScoreEngine::NewPortMeta(const QString &text)
 
 bool ScoreEngine::Init(const QString &refUserId, const UserInfo_t &scoredUser)
 {
-    QMutexLocker locker(&engineLock);
-    const bool sameReference = refLoaded && refUserId == this->refUserId
+    QMutexLocker locker(&m_engineLock);
+    const bool sameReference = m_refLoaded && refUserId == this->refUserId
                                && scoredUser.user_projectid == refProjectId;
     if (sameReference && scoredUser.user_id == user.user_id)
         return true;
@@ -79,12 +79,12 @@ void ScoreEngine::LoadReference(const QString &refUserId, const QString &project
     DataBaseOperation *database = DataBaseOperation::GetInstance();
     database->GetUserDevices(refUserId, projectId, refDevices);
     const QStringList texts = database->GetInstallDevice(refUserId);
-    database->GetUserConnections(refUserId, projectId, refConnections);
+    database->GetUserConnections(refUserId, projectId, m_refConnections);
     this->refUserId = refUserId;
     refProjectId = projectId;
-    refLoaded = true;
+    m_refLoaded = true;
     refEntries = BuildSceneDevices(texts, refDevices);
-    refLinks = BuildLinks(refConnections);
+    refLinks = BuildLinks(m_refConnections);
     FillPlaceholderMatches();
     if (matches.isEmpty()) {
         emit RunInfo(tr("<font color=#ff0000>参考账号%1的工程%2中没有可比对的设备</font>")
@@ -106,14 +106,14 @@ void ScoreEngine::FillPlaceholderMatches()
 
 void ScoreEngine::ReloadInstalled()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     DataBaseOperation *database = DataBaseOperation::GetInstance();
     const QStringList texts = database->GetInstallDevice(user.user_id);
     QList<DeviceRecord> records;
     database->GetUserDevices(user.user_id, user.user_projectid, records);
     installedEntries = BuildSceneDevices(texts, records);
-    database->GetUserConnections(user.user_id, user.user_projectid, installedConnections);
-    installedLinks = BuildLinks(installedConnections);
+    database->GetUserConnections(user.user_id, user.user_projectid, m_installedConnections);
+    installedLinks = BuildLinks(m_installedConnections);
     AttachLinks();
     ReadInfo();
 }
@@ -138,7 +138,7 @@ ScoreEngine::EntryMap ScoreEngine::BuildSceneDevices(const QStringList &metaText
             for (const QJsonValue &value : elements) {
                 const QJsonObject element = value.toObject();
                 const QString type = element.value(QLatin1String("deviceType")).toString();
-                if (type.isEmpty() || !typeKeys.contains(type))
+                if (type.isEmpty() || !m_typeKeys.contains(type))
                     continue;
                 ScoreEntry entry;
                 entry.device = QSharedPointer<DeviceRecord>::create();
@@ -179,14 +179,9 @@ QList<ScoreLink> ScoreEngine::BuildLinks(const QList<ConnectionRecord> &connecti
     links.reserve(connections.size());
     for (const ConnectionRecord &connection : connections) {
         ScoreLink link;
-        link.id = connection.id;
-        link.startDeviceId = connection.start_device_id;
-        link.endDeviceId = connection.end_device_id;
-        link.startPort = connection.start_device_port;
-        link.endPort = connection.end_device_port;
-        link.lineType = connection.line_type;
-        link.startMeta = NewPortMeta(link.startPort);
-        link.endMeta = NewPortMeta(link.endPort);
+        link.connection = connection;
+        link.startMeta = NewPortMeta(connection.start_device_port);
+        link.endMeta = NewPortMeta(connection.end_device_port);
         link.unconnected = false;
         links << link;
     }
@@ -199,7 +194,7 @@ QList<ScoreLink> LinksOf(const QList<ScoreLink> &links, int deviceId)
 {
     QList<ScoreLink> result;
     for (const ScoreLink &link : links) {
-        if (link.startDeviceId == deviceId || link.endDeviceId == deviceId)
+        if (link.connection.start_device_id == deviceId || link.connection.end_device_id == deviceId)
             result << link;
     }
     return result;
@@ -209,7 +204,7 @@ QList<ScoreLink> LinksOf(const QList<ScoreLink> &links, int deviceId)
 
 void ScoreEngine::AttachLinks()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     const ScoreEntry placeholder = ScoreEntry::Placeholder(NotInstalledName);
     matches.clear();
     for (QList<ScoreEntry> &entries : refEntries) {
@@ -229,7 +224,7 @@ void ScoreEngine::AttachLinks()
 
 ScoreEntry ScoreEngine::FindDevice(const QString &idOrSerial) const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     bool isNumber = false;
     const int id = idOrSerial.toInt(&isNumber, 10);
     const int wanted = isNumber ? id : 0;
@@ -246,61 +241,61 @@ ScoreEntry ScoreEngine::FindDevice(const QString &idOrSerial) const
 
 void ScoreEngine::SetScene(GraphicsScene *scene)
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     this->scene = scene;
 }
 
 void ScoreEngine::SetUser(const UserInfo_t &scoredUser)
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     user = scoredUser;
 }
 
 void ScoreEngine::SetLoginUser(const UserInfo_t &loginUser)
 {
-    QMutexLocker locker(&engineLock);
-    this->loginUser = loginUser;
+    QMutexLocker locker(&m_engineLock);
+    m_loginUser = loginUser;
 }
 
 UserInfo_t ScoreEngine::User() const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return user;
 }
 
 QString ScoreEngine::RefUserId() const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return refUserId;
 }
 
 QMap<ScoreEntry, ScoreEntry> ScoreEngine::Matches() const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return matches;
 }
 
 QMap<int, WorkResult> ScoreEngine::WorkResults() const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return workResults;
 }
 
 ScoreEngine::EntryMap ScoreEngine::RefEntries() const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return refEntries;
 }
 
 ScoreEngine::EntryMap ScoreEngine::InstalledEntries() const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return installedEntries;
 }
 
 QRecursiveMutex &ScoreEngine::Lock() const
 {
-    return engineLock;
+    return m_engineLock;
 }
 
 QString ScoreEngine::PlainId(const QString &storedId) const

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/ConnectionRecord.h"
 #include "tessaran/model/DeviceRecord.h"
 #include "tessaran/scene/GraphicsScene.h"
@@ -129,31 +130,31 @@ private:
     QString PlainId(const QString &storedId) const;
 
     UserInfo_t user;
-    UserInfo_t loginUser;
+    UserInfo_t m_loginUser;
     EntryMap refEntries;
     EntryMap installedEntries;
-    QList<ConnectionRecord> refConnections;
-    QList<ConnectionRecord> installedConnections;
+    QList<ConnectionRecord> m_refConnections;
+    QList<ConnectionRecord> m_installedConnections;
     QList<ScoreLink> refLinks;
     QList<ScoreLink> installedLinks;
     QList<DeviceRecord> refDevices;
     QMap<ScoreEntry, ScoreEntry> matches;
-    QStringList typeKeys;
+    QStringList m_typeKeys;
     QMap<QString, RuleGroup> rules;
     // Lookups already answered, by group, "\n" and rule key.
-    mutable QHash<QString, ScoreRuleItem> ruleCache;
+    mutable QHash<QString, ScoreRuleItem> m_ruleCache;
     QString refUserId;
     QString refProjectId;
-    bool refLoaded = false;
-    QStringList categories;
-    QList<float> categoryWeights;
+    bool m_refLoaded = false;
+    QStringList m_categories;
+    QList<float> m_categoryWeights;
     QList<WorkItem> workItems;
     QMap<int, WorkResult> workResults;
     QMap<QString, QString> anchorIds;
     bool saveEnabled = false;
-    QString ruleProblem;
+    QString m_ruleProblem;
     QPointer<GraphicsScene> scene;
-    mutable QRecursiveMutex engineLock;
+    mutable QRecursiveMutex m_engineLock;
 };
 
 } // namespace tessaran

@@ -40,14 +40,15 @@ int Affinity(const ScoreEntry &reference, const ScoreEntry &candidate)
 // True when both links join the same two devices.
 bool SameEnds(const ScoreLink &a, const ScoreLink &b)
 {
-    return a.startDeviceId == b.startDeviceId && a.endDeviceId == b.endDeviceId;
+    return a.connection.start_device_id == b.connection.start_device_id
+        && a.connection.end_device_id == b.connection.end_device_id;
 }
 
 } // namespace
 
 void ScoreEngine::MatchALL()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     qCDebug(lcScore) << "MatchALL: dev" << matches.size();
     ReloadInstalled();
     QList<ScoreEntry> pool;
@@ -119,7 +120,7 @@ int ScoreEngine::CountLinkPartners(const ScoreEntry &reference, const ScoreEntry
         const ScoreLink *partner = nullptr;
         if (installed.IsInstalled()) {
             for (const ScoreLink &candidate : installed.links) {
-                if (candidate.id < 0)
+                if (candidate.connection.id < 0)
                     continue;
                 bool isUsed = false;
                 for (const ScoreLink &done : qAsConst(used))
@@ -237,7 +238,7 @@ QString ScoreEngine::PortMetaKey(const PortMeta *meta)
 
 bool ScoreEngine::LinkMatch(const ScoreLink &reference, const ScoreLink &installed)
 {
-    if (reference.id < 0 || installed.id < 0)
+    if (reference.connection.id < 0 || installed.connection.id < 0)
         return false;
     const QString referenceStart = PortMetaKey(reference.startMeta.data());
     const QString referenceEnd = PortMetaKey(reference.endMeta.data());
@@ -245,7 +246,7 @@ bool ScoreEngine::LinkMatch(const ScoreLink &reference, const ScoreLink &install
     const QString installedEnd = PortMetaKey(installed.endMeta.data());
     const bool straight = referenceStart == installedStart && referenceEnd == installedEnd;
     const bool crossed = referenceStart == installedEnd && referenceEnd == installedStart;
-    return reference.lineType == installed.lineType && (straight || crossed);
+    return reference.connection.line_type == installed.connection.line_type && (straight || crossed);
 }
 
 } // namespace tessaran

@@ -50,18 +50,18 @@ float NumberOrZero(const QJsonObject &object, const QString &name)
 
 void ScoreEngine::LoadRules()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     rules.clear();
-    ruleCache.clear();
-    categoryWeights.clear();
-    ruleProblem.clear();
+    m_ruleCache.clear();
+    m_categoryWeights.clear();
+    m_ruleProblem.clear();
     ScoreShares::Reset();
 
     const QString allPath = RuleDirectory + QStringLiteral("all.json");
     bool parsed = false;
     const QJsonDocument all = ReadJson(allPath, QIODevice::ReadOnly, &parsed);
     if (!parsed) {
-        ruleProblem = allPath;
+        m_ruleProblem = allPath;
         qCWarning(lcScore) << "rule file unreadable:" << allPath;
     }
     const QJsonObject groups = all.object();
@@ -83,12 +83,12 @@ void ScoreEngine::LoadRules()
     // keeps its range.
     const QJsonObject weights =
         ReadJson(RuleDirectory + QStringLiteral("ScoreRule.json"), QIODevice::ReadWrite, &parsed).object();
-    for (const QString &category : qAsConst(categories))
-        categoryWeights << NumberOrZero(weights, category);
-    const float param = categoryWeights.value(0);
-    const float device = categoryWeights.value(1);
-    const float link = categoryWeights.value(2);
-    const float work = categoryWeights.value(3);
+    for (const QString &category : qAsConst(m_categories))
+        m_categoryWeights << NumberOrZero(weights, category);
+    const float param = m_categoryWeights.value(0);
+    const float device = m_categoryWeights.value(1);
+    const float link = m_categoryWeights.value(2);
+    const float work = m_categoryWeights.value(3);
     const float devicePart = param + device + link;
     ScoreShares::paramShare = devicePart != 0.0f ? param / devicePart : 0.0f;
     ScoreShares::deviceShare = devicePart != 0.0f ? device / devicePart : 0.0f;
@@ -104,7 +104,7 @@ void ScoreEngine::LoadRules()
 
 void ScoreEngine::LoadWorkItems()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     workItems.clear();
     bool parsed = false;
     const QJsonDocument document =
@@ -135,11 +135,11 @@ void ScoreEngine::LoadWorkItems()
 ScoreRuleItem ScoreEngine::GetRule(const QString &group, const QString &menuPath,
                                    const QString &paramName) const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     const QString key = menuPath + QLatin1Char('/') + paramName;
     const QString cacheKey = group + QLatin1Char('\n') + key;
-    const auto cached = ruleCache.constFind(cacheKey);
-    if (cached != ruleCache.constEnd())
+    const auto cached = m_ruleCache.constFind(cacheKey);
+    if (cached != m_ruleCache.constEnd())
         return cached.value();
     ScoreRuleItem rule = ScoreRuleItem::Default();
     auto groupIt = rules.constFind(group);
@@ -153,31 +153,31 @@ ScoreRuleItem ScoreEngine::GetRule(const QString &group, const QString &menuPath
         if (ruleIt != items.constEnd())
             rule = ruleIt.value();
     }
-    ruleCache.insert(cacheKey, rule);
+    m_ruleCache.insert(cacheKey, rule);
     return rule;
 }
 
 QString ScoreEngine::RuleFileProblem() const
 {
-    QMutexLocker locker(&engineLock);
-    return ruleProblem;
+    QMutexLocker locker(&m_engineLock);
+    return m_ruleProblem;
 }
 
 QList<WorkItem> ScoreEngine::WorkItems() const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return workItems;
 }
 
 QStringList ScoreEngine::Categories() const
 {
-    return categories;
+    return m_categories;
 }
 
 QList<float> ScoreEngine::CategoryWeights() const
 {
-    QMutexLocker locker(&engineLock);
-    return categoryWeights;
+    QMutexLocker locker(&m_engineLock);
+    return m_categoryWeights;
 }
 
 } // namespace tessaran

@@ -98,7 +98,7 @@ float ScoreEngine::RouteScore(const WorkItem &item, const QList<DeviceRecord> &p
 
 void ScoreEngine::ComparePath(const QList<int> &path, bool firstRun)
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     QList<DeviceRecord> devices;
     qCDebug(lcScore) << "ComparePath" << RouteText(path);
     for (int id : path) {
@@ -172,8 +172,8 @@ void ScoreEngine::ComparePath(const QList<int> &path, bool firstRun)
 void ScoreEngine::StoreResult(const WorkItem &item, const QList<DeviceRecord> &devices)
 {
     // A test belongs to the user of this Tessaran, also while another user's report is open.
-    const bool scoredIsLogin = loginUser.user_id.isEmpty() || loginUser.user_id == user.user_id;
-    const QString owner = scoredIsLogin ? user.user_id : loginUser.user_id;
+    const bool scoredIsLogin = m_loginUser.user_id.isEmpty() || m_loginUser.user_id == user.user_id;
+    const QString owner = scoredIsLogin ? user.user_id : m_loginUser.user_id;
     QMap<int, WorkResult> ownerResults = scoredIsLogin ? workResults : ReadResults(owner);
     const auto stored = ownerResults.constFind(item.id);
     if (stored != ownerResults.constEnd() && stored->item.score > item.score) {
@@ -197,13 +197,13 @@ void ScoreEngine::StoreResult(const WorkItem &item, const QList<DeviceRecord> &d
 
 QString ScoreEngine::WorkDataToJson() const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return QString::fromUtf8(QJsonDocument(ResultsJson(workResults)).toJson(QJsonDocument::Indented));
 }
 
 void ScoreEngine::SaveData()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     if (!saveEnabled) {
         qCDebug(lcScore) << "NotSave ping ";
         return;
@@ -250,7 +250,7 @@ QMap<int, WorkResult> ScoreEngine::ReadResults(const QString &userId) const
 
 void ScoreEngine::ReadInfo()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     workResults = ReadResults(user.user_id);
 }
 
@@ -268,25 +268,25 @@ void ScoreEngine::RebuildResultDevices()
 
 void ScoreEngine::ClearWorkData()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     workResults.clear();
 }
 
 QString ScoreEngine::LookupText(const QString &serial) const
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     return anchorIds.value(serial, QStringLiteral("100001"));
 }
 
 void ScoreEngine::SetAnchor(const QString &serial, const QString &anchor)
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     anchorIds.insert(serial, anchor);
 }
 
 float ScoreEngine::GetTotalScore()
 {
-    QMutexLocker locker(&engineLock);
+    QMutexLocker locker(&m_engineLock);
     if (matches.isEmpty())
         return 0.0f;
     float weightSum = 0.0f;

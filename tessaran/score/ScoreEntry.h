@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/model/DeviceRecord.h"
 #include "tessaran/model/ParamNode.h"
 #include "tessaran/score/DeviceScore.h"

@@ -1,21 +1,18 @@
 #pragma once
+
+#include "tessaran/data/ConnectionRecord.h"
 #include "tessaran/model/PortMeta.h"
 
 #include <QSharedPointer>
-#include <QString>
 
 namespace tessaran {
 
-// One cable of a scored project. A default link is the empty partner of a reference link
-// that found none (ids -1, no end points, unconnected).
+// One cable of a scored project: its connection row and the two parsed end points. A default
+// link is the empty partner of a reference link that found none (ids -1, no end points,
+// unconnected).
 struct ScoreLink
 {
-    int id = -1;
-    int startDeviceId = -1;
-    int endDeviceId = -1;
-    QString startPort;
-    QString endPort;
-    int lineType = 0;
+    ConnectionRecord connection;
     QSharedPointer<PortMeta> startMeta;
     QSharedPointer<PortMeta> endMeta;
     bool unconnected = true;

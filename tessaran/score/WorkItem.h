@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/score/WorkNode.h"
 
 #include <QList>

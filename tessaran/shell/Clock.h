@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QRectF>
 #include <QTime>
 #include <QWidget>

@@ -7,9 +7,9 @@ namespace tessaran {
 
 HelpDialog::HelpDialog(QWidget *parent)
     : QDialog(parent)
-    , ui(std::make_unique<Ui::HelpDialog>())
+    , m_pUi(std::make_unique<Ui::HelpDialog>())
 {
-    ui->setupUi(this);
+    m_pUi->setupUi(this);
 }
 
 HelpDialog::~HelpDialog() = default;
@@ -17,7 +17,7 @@ HelpDialog::~HelpDialog() = default;
 bool HelpDialog::event(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(this);
+        m_pUi->retranslateUi(this);
     return QWidget::event(event);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QDialog>
 
 #include <memory>
@@ -22,7 +23,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::HelpDialog> ui;
+    std::unique_ptr<Ui::HelpDialog> m_pUi;
 };
 
 } // namespace tessaran

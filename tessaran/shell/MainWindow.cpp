@@ -3,9 +3,6 @@
 
 #include "tessaran/archive/DataOperate.h"
 #include "tessaran/archive/MirrorDlg.h"
-#include "common/CUdpSocket.h"
-#include "common/CtrlRecvThread.h"
-#include "common/InstallInfoRecvThread.h"
 #include "common/widgets/MessageBoxSeam.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/scene/GraphicsScene.h"
@@ -15,7 +12,6 @@
 #include "tessaran/shell/IntValueFile.h"
 #include "tessaran/shell/MainWindowShared.h"
 #include "tessaran/shell/ShellLog.h"
-#include "common/UdpPorts.h"
 
 #include <QGraphicsView>
 #include <QHeaderView>
@@ -175,43 +171,19 @@ void MainWindow::InitTheme()
 
 void MainWindow::InitChannels()
 {
-    m_pChatSender = std::make_unique<CUdpSocket>();
-    m_pChatSender->Init(UdpPorts::TessaranChat, UdpPorts::TessaranControl);
-    m_pCtrlSender = std::make_unique<CUdpSocket>();
-    m_pCtrlSender->Init(UdpPorts::HarlowenFrames, UdpPorts::TessaranControl);
-    m_pBrannockSender = std::make_unique<CUdpSocket>();
-    m_pBrannockSender->Init(UdpPorts::Brannock, UdpPorts::TessaranControl);
-
-    auto *chatThread = new InstallInfoRecvThread(UdpPorts::TessaranChat, this);
-    auto *ctrlThread = new CtrlRecvThread(this);
-    ctrlThread->SetPort(UdpPorts::TessaranControl);
-    auto *installThread = new InstallInfoRecvThread(UdpPorts::TessaranInstall, this);
-    // What the window acts on (queries, batches, the batch reset) goes ahead of other texts.
-    installThread->SetUrgentWords({QByteArrayLiteral("connection_type"), QByteArrayLiteral("deviceInfo"),
-                                   QByteArrayLiteral("lineInfo"), QByteArrayLiteral("resetCountId")});
-    connect(chatThread, &InstallInfoRecvThread::SendRecvInfo, this, &MainWindow::OnChatReceiveSignal);
-    connect(ctrlThread, &CtrlRecvThread::SendRecvInfo, this, &MainWindow::OnMainReceiveSignal);
-    connect(installThread, &InstallInfoRecvThread::SendRecvInfo, this, &MainWindow::OnInstallReceiveSignal);
-    bool installListening = false;
-    for (UdpRecvThread *receiver : {static_cast<UdpRecvThread *>(chatThread),
-                                    static_cast<UdpRecvThread *>(ctrlThread),
-                                    static_cast<UdpRecvThread *>(installThread)}) {
-        const QString port = QString::number(receiver->Port());
-        connect(receiver, &UdpRecvThread::DatagramsDropped, this, [this, port](int count) {
-            ShowRunInfo(tr("<font color=#ff0000>端口 %1 收到的数据过多,已丢弃 %2 个数据包</font>")
-                            .arg(port, QString::number(count)));
-        });
-        const bool listening = receiver->Listen();
-        if (!listening)
-            ShowRunInfo(tr("<font color=#ff0000>无法监听 UDP 端口 %1: 另一个本程序的实例或其测试正在占用该端口,"
-                           "此通道在本次运行中不可用</font>")
-                            .arg(port));
-        if (receiver == installThread)
-            installListening = listening;
-    }
-    // Brannock answers "qtOpenCmd" with its batches at once: announce only while port 8791 listens.
-    if (installListening)
-        SendToBrannock(LocalHost, QStringLiteral("qtOpenCmd"));
+    connect(&m_channels, &CommChannels::ChatTextReceived, this, &MainWindow::OnChatReceiveSignal);
+    connect(&m_channels, &CommChannels::ControlFrameReceived, this, &MainWindow::OnMainReceiveSignal);
+    connect(&m_channels, &CommChannels::InstallTextReceived, this, &MainWindow::OnInstallReceiveSignal);
+    connect(&m_channels, &CommChannels::DatagramsDropped, this, [this](int port, int count) {
+        ShowRunInfo(tr("<font color=#ff0000>端口 %1 收到的数据过多,已丢弃 %2 个数据包</font>")
+                        .arg(QString::number(port), QString::number(count)));
+    });
+    connect(&m_channels, &CommChannels::PortUnavailable, this, [this](int port) {
+        ShowRunInfo(tr("<font color=#ff0000>无法监听 UDP 端口 %1: 另一个本程序的实例或其测试正在占用该端口,"
+                       "此通道在本次运行中不可用</font>")
+                        .arg(QString::number(port)));
+    });
+    m_channels.InitChannels();
 }
 
 void MainWindow::InitStatusDock()

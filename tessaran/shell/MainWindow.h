@@ -1,11 +1,11 @@
 #pragma once
+
 #include "tessaran/shell/CheckNet.h"
+#include "tessaran/shell/CommChannels.h"
 #include "tessaran/shell/InstallBatch.h"
 #include "common/widgets/MessageBoxSeam.h"
 #include "tessaran/data/UserInfo.h"
-#include "common/UdpPorts.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
@@ -15,7 +15,6 @@
 
 #include <memory>
 
-class CUdpSocket;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
@@ -75,9 +74,10 @@ public slots:
     void IninAllInfo();
     void MsgboxExitOnTimer(int ms, const QString &title, const QString &text);
 
-    void OnChatReceiveSignal(QByteArray data, int count, QString sender);
-    void OnMainReceiveSignal(QByteArray data, int count);
-    void OnInstallReceiveSignal(QByteArray data, int count, QString sender);
+    // What the channels pass on: a frame from Harlowen, a text from Brannock, a chat text.
+    void OnChatReceiveSignal(const QString &text, const QString &sender);
+    void OnMainReceiveSignal(int frameType);
+    void OnInstallReceiveSignal(const QString &text, int byteCount, const QString &sender);
     void SendUDPInfo(const QString &text);
 
     // Users page: class and user lists, score table, reports (MainWindowScore.cpp)
@@ -198,7 +198,6 @@ private:
                       const QString &countLine);
     void HandleConnectionQuery(const QString &text, const QString &sender);
     void WatchAlarms();
-    int SendToBrannock(const QString &host, const QString &text);
 
     // Looks
     void ChangeTheme(bool atStart);
@@ -223,9 +222,7 @@ private:
     int m_runSeconds = 0;
     QString m_userId;
     UserInfo_t m_userInfo;
-    std::unique_ptr<CUdpSocket> m_pChatSender;
-    std::unique_ptr<CUdpSocket> m_pCtrlSender;
-    std::unique_ptr<CUdpSocket> m_pBrannockSender;
+    CommChannels m_channels;
     GraphicsScene *m_pScene = nullptr;
     QPointer<QSequentialAnimationGroup> m_pRouteAnimation;
     QList<QLabel *> m_routeMarkers;

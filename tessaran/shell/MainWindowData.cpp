@@ -9,7 +9,6 @@
 #include "tessaran/shell/ShellLog.h"
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -53,12 +52,7 @@ void MainWindow::ClearLocal()
         qCDebug(lcShell) << "Clear Fault!!";
         return;
     }
-    {
-        QMutexLocker locker(m_pDataOperate->LocalDataMutex());
-        m_pDataOperate->LocalDevices().clear();
-        m_pDataOperate->LocalConnections().clear();
-        m_pDataOperate->SaveLocalData();
-    }
+    m_pDataOperate->ClearLocalData();
     qCDebug(lcShell) << "Clear Sucessfully";
     m_pDataOperate->NotifyReload();
 }
@@ -69,13 +63,9 @@ void MainWindow::SaveData()
     m_dbAlive = DataBaseOperation::GetInstance()->IsDataBaseAlive();
     if (!m_dbAlive)
         ReconnectDataBase();
-    QList<DeviceRecord> devices;
-    {
-        QMutexLocker locker(m_pDataOperate->LocalDataMutex());
-        devices = m_pDataOperate->LocalDevices();
-    }
+    const QList<DeviceRecord> devices = m_pDataOperate->LocalDevices();
     QStringList failed;
-    for (const DeviceRecord &device : qAsConst(devices)) {
+    for (const DeviceRecord &device : devices) {
         if (!DataBaseOperation::GetInstance()->SaveParamData(device.paramdata, device.device_SNcode))
             failed << device.device_name;
     }

@@ -1,8 +1,6 @@
 #include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "common/CUdpSocket.h"
-#include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
 #include "common/widgets/MessageBoxSeam.h"
 #include "common/PeerText.h"
@@ -15,32 +13,10 @@
 #include "tessaran/shell/ShellLog.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 
 namespace tessaran {
 
 using namespace MainWindowShared;
-
-namespace {
-
-// Text of a datagram: the bytes up to the first zero byte, decoded as UTF-8.
-QByteArray TextBytes(const QByteArray &data, int count)
-{
-    const QByteArray bytes = data.left(qMax(0, count));
-    const int zero = bytes.indexOf('\0');
-    return zero < 0 ? bytes : bytes.left(zero);
-}
-
-// The dotted IPv4 form of a sender address text (also of an IPv4-mapped IPv6 text); empty
-// when it has none.
-QString Ipv4Text(const QString &sender)
-{
-    bool isIPv4 = false;
-    const quint32 address = QHostAddress(sender).toIPv4Address(&isIPv4);
-    return isIPv4 ? QHostAddress(address).toString() : QString();
-}
-
-} // namespace
 
 // Run information and boxes -----------------------------------------------------------
 
@@ -91,52 +67,32 @@ void MainWindow::UpdateWarningMsg()
 
 // Messages from Harlowen and Brannock -------------------------------------------------
 
-void MainWindow::OnMainReceiveSignal(QByteArray data, int count)
+void MainWindow::OnMainReceiveSignal(int frameType)
 {
-    CtrlFrameHeader header;
-    if (!CtrlFrameHeader::ParseFrame(data.left(qMax(0, count)), &header))
+    if (frameType != CTRL_FRAME_QUIT)
         return;
-    if (header.type == CTRL_FRAME_USER) {
-        const QByteArray payload = CtrlFrameHeader::IntPayload(1);
-        m_pCtrlSender->SendFrame(LocalHost, CTRL_FRAME_ACK, 2, 3, payload.constData(), payload.size());
-        return;
-    }
-    if (header.type == CTRL_FRAME_QUIT) {
-        TimedNotice::Show(3000, tr("Quillmarsh-系统调试"), tr("Quillmarsh-调试程序接收指令,即将退出"));
-        QCoreApplication::exit(0);
-    }
+    TimedNotice::Show(3000, tr("Quillmarsh-系统调试"), tr("Quillmarsh-调试程序接收指令,即将退出"));
+    QCoreApplication::exit(0);
 }
 
-void MainWindow::OnInstallReceiveSignal(QByteArray data, int count, QString sender)
+void MainWindow::OnInstallReceiveSignal(const QString &text, int byteCount, const QString &sender)
 {
-    if (count <= 0)
-        return;
-    const QByteArray bytes = TextBytes(data, count);
-    const QString text = QString::fromUtf8(bytes);
     ShowRunInfo(tr("系统接收[%1]信息长度:%2,内容：%3\n")
-                    .arg(Escaped(sender), QString::number(bytes.size()), Escaped(PeerText::Excerpt(text))));
+                    .arg(Escaped(sender), QString::number(byteCount), Escaped(PeerText::Excerpt(text))));
     HandleInstallInfo(text);
     HandleConnectionQuery(text, sender);
 }
 
-void MainWindow::OnChatReceiveSignal(QByteArray data, int count, QString sender)
+void MainWindow::OnChatReceiveSignal(const QString &text, const QString &sender)
 {
-    if (count <= 0)
-        return;
-    const QString text = QString::fromUtf8(TextBytes(data, count));
-    ShowRunInfo(tr("来自：") + Escaped(Ipv4Text(sender)) + QStringLiteral("\n") + Escaped(PeerText::Excerpt(text))
+    ShowRunInfo(tr("来自：") + Escaped(sender) + QStringLiteral("\n") + Escaped(PeerText::Excerpt(text))
                 + QStringLiteral("\n\n"));
 }
 
 void MainWindow::SendUDPInfo(const QString &text)
 {
-    SendToBrannock(LocalHost, text);
+    m_channels.SendToBrannock(text);
     qCDebug(lcShell) << text;
-}
-
-int MainWindow::SendToBrannock(const QString &host, const QString &text)
-{
-    return m_pBrannockSender->SendData(host, text.toUtf8());
 }
 
 void MainWindow::HandleInstallInfo(const QString &text)
@@ -199,14 +155,9 @@ void MainWindow::HandleConnectionQuery(const QString &text, const QString &sende
         m_pathBlinking = true;
     }
     WatchAlarms();
-    if (reply.isNull())
+    if (reply.isNull() || !m_channels.SendReply(sender, reply))
         return;
-    const QString host = Ipv4Text(sender);
-    if (host.isEmpty())
-        return;
-    const QByteArray bytes = reply.toUtf8();
-    m_pBrannockSender->SendData(host, bytes);
-    ShowRunInfo(tr("系统发送信息[长度:%1]: ").arg(bytes.size()) + Escaped(reply) + tr(" 对方IP :")
+    ShowRunInfo(tr("系统发送信息[长度:%1]: ").arg(reply.toUtf8().size()) + Escaped(reply) + tr(" 对方IP :")
                 + Escaped(sender) + QStringLiteral("\n"));
 }
 

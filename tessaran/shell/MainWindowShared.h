@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 namespace tessaran {
@@ -6,7 +7,6 @@ namespace tessaran {
 // Names the main window's source files share.
 namespace MainWindowShared {
 
-inline const QString LocalHost = QStringLiteral("127.0.0.1");
 inline const QString ModConfig = QStringLiteral("InitParam/modConfig.ini");
 inline const QString ThemeDataFile = QStringLiteral("./Resource/themeSave/themeData.txt");
 inline const QString TransparencyFile = QStringLiteral("Resource/transBkCount.dat");

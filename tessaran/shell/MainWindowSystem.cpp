@@ -83,14 +83,14 @@ void MainWindow::SysStart()
     m_pScene->SetStarted(true);
     ui->deviceGroupBox->setStyleSheet(QStringLiteral("QGroupBox{border:4px solid rgb(0,213,0);}"));
     const QString command = QStringLiteral("cmd:start");
-    const int written = SendToBrannock(LocalHost, command);
+    const int written = m_channels.SendToBrannock(command);
     ShowRunInfo(tr("系统已开启！发送命令-") + command + tr(" len:%1").arg(written));
     if (m_pScene->cameraStates.isEmpty()) {
         ShowRunInfo(tr("OK,无摄像头终端自检信息~"));
         return;
     }
     const QString json = QString::fromUtf8(QJsonDocument(m_pScene->cameraStates).toJson(QJsonDocument::Compact));
-    SendToBrannock(LocalHost, json);
+    m_channels.SendToBrannock(json);
     ShowRunInfo(tr("系统发送信息[Length:%1]: ").arg(json.toUtf8().size()) + Escaped(json));
 }
 
@@ -102,7 +102,7 @@ void MainWindow::SysClose()
         "QGroupBox{border:1px solid rgb(255,255,255);border-radius:0px;margin-top:0px;}QGroupBox::title{"
         "position:relative;top:0px;left:0px;}"));
     const QString command = QStringLiteral("cmd:stop");
-    const int written = SendToBrannock(LocalHost, command);
+    const int written = m_channels.SendToBrannock(command);
     ShowRunInfo(tr("系统已停止！发送命令-") + command + tr(" len:%1").arg(written));
 }
 

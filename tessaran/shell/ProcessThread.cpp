@@ -5,38 +5,38 @@
 namespace tessaran {
 
 ProcessThread::ProcessThread(int enable, int mode, const QString &classKey)
-    : enable(enable)
+    : m_enable(enable)
     , mode(mode)
-    , classKey(classKey)
+    , m_classKey(classKey)
 {
 }
 
 QStringList ProcessThread::ClassList() const
 {
-    return classList;
+    return m_classList;
 }
 
 QList<UserInfo_t> ProcessThread::UserList() const
 {
-    return userList;
+    return m_userList;
 }
 
 int ProcessThread::TotalSeconds() const
 {
-    return totalSeconds;
+    return m_totalSeconds;
 }
 
 void ProcessThread::run()
 {
-    if (enable != 1)
+    if (m_enable != 1)
         return;
     DataBaseOperation *database = DataBaseOperation::GetInstance();
-    totalSeconds = database->GetTotalLoginSeconds();
-    database->GetUserClassList(classList);
+    m_totalSeconds = database->GetTotalLoginSeconds();
+    database->GetUserClassList(m_classList);
     if (mode == AllUsers)
-        database->GetAllUsers(userList);
+        database->GetAllUsers(m_userList);
     else if (mode == ClassUsers)
-        database->GetClassUsers(userList, classKey);
+        database->GetClassUsers(m_userList, m_classKey);
 }
 
 } // namespace tessaran

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/UserInfo.h"
 
 #include <QList>
@@ -30,12 +31,12 @@ protected:
     void run() override;
 
 private:
-    int enable = 0;
-    QStringList classList;
-    QList<UserInfo_t> userList;
+    int m_enable = 0;
+    QStringList m_classList;
+    QList<UserInfo_t> m_userList;
     int mode = 0;
-    QString classKey;
-    int totalSeconds = 0;
+    QString m_classKey;
+    int m_totalSeconds = 0;
 };
 
 } // namespace tessaran

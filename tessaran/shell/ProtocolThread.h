@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/shell/ProtocolRow.h"
 
 #include <QList>

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/UserInfo.h"
 
 #include <QList>

@@ -1,5 +1,6 @@
 #include "tessaran/archive/DataOperate.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/LocalCache.h"
+#include "tessaran/data/StringFile.h"
 #include "common/widgets/DialogSeam.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestWorkDir.h"
@@ -107,7 +108,7 @@ void ArchiveExportTest::init()
     QDir(Backups()).removeRecursively();
     QVERIFY(QDir().mkpath(Backups()));
     QDir(m_work->filePath(QStringLiteral("Brannock_Data"))).removeRecursively();
-    QFile::remove(m_data->LocalCacheFilePath());
+    QFile::remove(LocalCache::GetInstance()->LocalCacheFilePath());
 }
 
 void ArchiveExportTest::cleanup()
@@ -250,7 +251,7 @@ void ArchiveExportTest::pdfHoldsTheRowsAndReplacesTheFile()
 
     QVERIFY(ReadAll(target).startsWith("%PDF"));
     const QString text = Poppler(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
-    for (const QString &cell : {"s0", "学生0", "60", "s2", "学生2", "62"})
+    for (const QString &cell : QStringList{"s0", "学生0", "60", "s2", "学生2", "62"})
         QVERIFY2(text.contains(cell), qPrintable(text));
     QVERIFY(Poppler(QStringLiteral("pdfinfo"), {target}).contains(QStringLiteral("(A4)")));
     QCOMPARE(QDir(Backups()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8("成绩.pdf")});

@@ -1,6 +1,6 @@
 #include "tessaran/archive/ArchiveText.h"
 #include "tessaran/archive/DataOperate.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QFileInfo>

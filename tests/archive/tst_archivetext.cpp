@@ -1,5 +1,6 @@
 #include "tessaran/archive/ArchiveText.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/RecordJson.h"
+#include "tessaran/data/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QTextCodec>

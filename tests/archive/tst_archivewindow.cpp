@@ -1,9 +1,10 @@
 #include "tessaran/archive/ArchiveText.h"
 #include "tessaran/archive/DataOperate.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/StringFile.h"
 #include "common/widgets/DialogSeam.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
+#include "tessaran/data/LocalCache.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
@@ -44,6 +45,36 @@ QStringList ProjectRows()
                 .join('|')};
 }
 
+DeviceRecord CachedDevice(const QString &type, const QString &serial)
+{
+    DeviceRecord device;
+    device.id = 0;
+    device.device_type = type;
+    device.device_name = serial;
+    device.device_SNcode = serial;
+    return device;
+}
+
+ConnectionRecord CachedConnection(int id, int start, int end)
+{
+    ConnectionRecord connection;
+    connection.id = id;
+    connection.start_device_id = start;
+    connection.end_device_id = end;
+    return connection;
+}
+
+// The local cache as "id:serial:x:y:param" per device and "id:start-end" per connection.
+QString DescribeCache()
+{
+    QStringList parts;
+    for (const DeviceRecord &d : LocalCache::GetInstance()->LocalDevices())
+        parts << QStringLiteral("%1:%2:%3:%4:%5").arg(d.id).arg(d.device_SNcode).arg(d.pos_x).arg(d.pos_y).arg(d.paramdata);
+    for (const ConnectionRecord &c : LocalCache::GetInstance()->LocalConnections())
+        parts << QStringLiteral("%1:%2-%3").arg(c.id).arg(c.start_device_id).arg(c.end_device_id);
+    return parts.join(QLatin1Char(';'));
+}
+
 } // namespace
 
 // The archive window against a real database file and archive folder: save, load, delete,
@@ -65,6 +96,8 @@ private slots:
     void deleteRemovesTheSelected();
     void exportAndImportWithAChineseName();
     void importStopsAtAnInvalidFile();
+    void cacheOperationsReachTheLocalCache();
+    void notifyReloadClearsSceneThenTellsBrannock();
 
 private:
     QTableWidget *Table() const { return m_data->findChild<QTableWidget *>("m_dataTable"); }
@@ -147,10 +180,14 @@ void ArchiveWindowTest::saveAndLoadRoundTrip()
     QVERIFY(Exec("DELETE FROM SceneDevice"));
     QVERIFY(Exec("DELETE FROM tb_common_device"));
     QVERIFY(Exec("UPDATE HomeMap SET MetaData = 'changed'"));
+    LocalCache::GetInstance()->SetLocalDevices({CachedDevice(QStringLiteral("device_03_hub"), QStringLiteral("S1"))});
     QSignalSpy reload(m_data, &DataOperate::SendUDP);
     QSignalSpy clear(m_data, &DataOperate::ClearCache);
     Click("m_loadBtn");
     QCOMPARE(ProjectRows(), saved);
+    QCOMPARE(DescribeCache(), QString());
+    QCOMPARE(ReadStringFile(LocalCache::GetInstance()->LocalCacheFilePath()),
+             QStringLiteral("{\"check\":\"ee067c2da14aac7e92f9db644892add6\",\"configs\":[],\"connConfigs\":[]}"));
     QCOMPARE(Count("tb_common_device_connection"), 0);
     QCOMPARE(reload.size(), 1);
     QCOMPARE(reload.first().first().toString(), QStringLiteral("reload:reload"));
@@ -296,6 +333,59 @@ void ArchiveWindowTest::importStopsAtAnInvalidFile()
     Click("m_importFileBtn");
     QCOMPARE(QDir(QStringLiteral("ConfigDatas")).entryList({"*.qzt"}), QStringList{"A.qzt"});
     QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("存档[B.qzt]不合法,导入在此停止")});
+}
+
+// The window's cache operations are those of the process-wide local cache.
+void ArchiveWindowTest::cacheOperationsReachTheLocalCache()
+{
+    LocalCache *cache = LocalCache::GetInstance();
+    QCOMPARE(cache->User().user_id, UserId);
+    QCOMPARE(m_data->User().user_id, UserId);
+    m_data->ClearLocalData();
+    m_data->AddOrUpdateLocalDevice(CachedDevice(QStringLiteral("device_03_hub"), QStringLiteral("A")));
+    m_data->AddOrUpdateLocalDevice(CachedDevice(QStringLiteral("terminal_03_pc"), QStringLiteral("B")));
+    m_data->AddOrUpdateLocalDevice(CachedDevice(QStringLiteral("no_such_type"), QStringLiteral("C")));
+    QVERIFY(m_data->IsDeviceIdUsable(1, CachedDevice(QStringLiteral("device_03_hub"), QStringLiteral("A"))));
+    m_data->AssignLocalIds();
+    m_data->UpdateLocalDevicePos(QStringLiteral("A"), 5, 6);
+    m_data->SaveLocalDeviceParam(QStringLiteral("{}"), QStringLiteral("B"));
+    m_data->AddOrUpdateLocalConnection(CachedConnection(7, 3, 2));
+    m_data->AddOrUpdateLocalConnection(CachedConnection(8, 2, 3));
+    m_data->RemoveLocalConnection(7);
+    QCOMPARE(DescribeCache(), QStringLiteral("3:A:5:6:;2:B:0:0:{};8:2-3"));
+    QCOMPARE(m_data->LocalDevices().size(), cache->LocalDevices().size());
+    QCOMPARE(m_data->LocalConnections().size(), cache->LocalConnections().size());
+    const int changes = cache->ChangeCount();
+    m_data->SaveLocalDataThrottled();
+    QCOMPARE(cache->ChangeCount(), changes + 1);
+    m_data->SaveLocalData();
+    QCOMPARE(cache->ChangeCount(), 0);
+    m_data->RemoveLocalDevice(QStringLiteral("B"));
+    QCOMPARE(DescribeCache(), QStringLiteral("3:A:5:6:;8:2-3"));
+    m_data->SetLocalDataValid(false);
+    QVERIFY(!cache->LocalDataValid());
+    cache->SetLocalDevices({});
+    cache->SetLocalConnections({});
+    QVERIFY(m_data->LoadLocalData());
+    QCOMPARE(DescribeCache(), QStringLiteral("3:A:5:6:;2:B:0:0:{};8:2-3"));
+    QVERIFY(cache->LocalDataValid());
+    m_data->ClearLocalData();
+    QCOMPARE(DescribeCache(), QString());
+}
+
+void ArchiveWindowTest::notifyReloadClearsSceneThenTellsBrannock()
+{
+    m_data->show();
+    QStringList events;
+    const QMetaObject::Connection cleared =
+        connect(m_data, &DataOperate::ClearCache, this, [&events] { events << QStringLiteral("clear"); });
+    const QMetaObject::Connection sent = connect(m_data, &DataOperate::SendUDP, this,
+                                                 [&events](const QString &text) { events << text; });
+    m_data->NotifyReload();
+    disconnect(cleared);
+    disconnect(sent);
+    QCOMPARE(events, (QStringList{QStringLiteral("clear"), QStringLiteral("reload:reload")}));
+    QVERIFY(!m_data->isVisible());
 }
 
 QTEST_MAIN(ArchiveWindowTest)

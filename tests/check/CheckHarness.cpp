@@ -4,10 +4,11 @@
 #include "tessaran/check/ParamJudge.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsScene.h"
 #include "tests/check/TestNetwork.h"
+#include "tests/support/RecordBuilders.h"
 #include "tessaran/params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
@@ -25,8 +26,8 @@ CheckHarness::CheckHarness()
     user.user_projectid = QStringLiteral("1");
     user.user_class = QStringLiteral("c1");
     DataBaseOperation::GetInstance()->SetCurrentUser(user);
-    DataOperate::GetInstance()->SetUser(user);
-    DataOperate::GetInstance()->ClearLocalData();
+    LocalCache::GetInstance()->SetUser(user);
+    LocalCache::GetInstance()->ClearLocalData();
     WarningInformationWidget::GetInstance()->ClearWarnings();
     scene = new GraphicsScene(user, QStringLiteral("light"), 0);
     connect(scene, &GraphicsScene::SendStateMessage, this,
@@ -66,12 +67,8 @@ bool CheckHarness::Install(const TestNetwork &network)
 {
     QList<DeviceRecord> devices;
     for (const TestNetwork::Device &device : network.Devices()) {
-        DeviceRecord record;
-        record.device_type = device.type;
-        record.device_name = device.name;
-        record.device_SNcode = device.sn;
-        record.paramdata = network.ParamJson(device.sn);
-        devices.append(record);
+        devices.append(RecordBuilders::Device(device.type, device.name, device.sn, 0, 0,
+                                              network.ParamJson(device.sn)));
     }
     return Install(devices, network.DeviceBatches(), network.LineBatches(), network.Cables().size());
 }
@@ -115,8 +112,8 @@ QString CheckHarness::Query(const QString &type, const QString &startSn, const Q
 int CheckHarness::DeviceId(const QString &sn) const
 {
     for (const GraphicsItemDevice *item : qAsConst(scene->deviceItems)) {
-        if (item->device_SNcode == sn)
-            return item->id;
+        if (item->Record().device_SNcode == sn)
+            return item->Record().id;
     }
     return 0;
 }
@@ -135,7 +132,7 @@ QStringList CheckHarness::AlarmDevices()
         if (id == 0)
             return name.isEmpty() ? QStringLiteral("-") : QStringLiteral("?");
         const GraphicsItemDevice *item = ParamJudge::GetInstance()->FindDevice(id);
-        return item && item->device_name == name ? name : QStringLiteral("?");
+        return item && item->Record().device_name == name ? name : QStringLiteral("?");
     };
     QStringList rows;
     for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {

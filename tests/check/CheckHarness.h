@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tests/support/TestWorkDir.h"
 #include "tessaran/data/UserInfo.h"
 #include "tessaran/model/DeviceRecord.h"

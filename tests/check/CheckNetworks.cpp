@@ -218,17 +218,16 @@ void AddIpNetwork(TestNetwork &net)
     SetAddress(net, QStringLiteral("SN-PC2"), QStringLiteral("硬件配置.网卡0.FE0"), QStringLiteral("192.168.2.10"),
                QStringLiteral("192.168.2.1"));
 
-    auto hubPort = [](int port) { return Port{QStringLiteral("HUB0"), 0, QStringLiteral("FE%1").arg(port), QStringLiteral("FE")}; };
-    const Port nic{QStringLiteral("网卡0"), 0, QStringLiteral("FE0"), QStringLiteral("FE")};
-    net.AddCable(3, QStringLiteral("SN-PAD1"), nic, QStringLiteral("SN-HUB1"), hubPort(1));
-    net.AddCable(3, QStringLiteral("SN-PAD2"), nic, QStringLiteral("SN-HUB1"), hubPort(2));
-    net.AddCable(3, QStringLiteral("SN-PC1"), nic, QStringLiteral("SN-HUB1"), hubPort(3));
-    net.AddCable(3, QStringLiteral("SN-HUB1"), hubPort(4), QStringLiteral("SN-R1"),
+    const Port nic = TestNetwork::NicPort();
+    net.AddCable(3, QStringLiteral("SN-PAD1"), nic, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(1));
+    net.AddCable(3, QStringLiteral("SN-PAD2"), nic, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(2));
+    net.AddCable(3, QStringLiteral("SN-PC1"), nic, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(3));
+    net.AddCable(3, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(4), QStringLiteral("SN-R1"),
                  Port{QStringLiteral("路由器端口"), 0, QStringLiteral("FE0"), QStringLiteral("FE")});
     net.AddCable(3, QStringLiteral("SN-R1"), Port{QStringLiteral("路由器端口"), 0, QStringLiteral("FE1"), QStringLiteral("FE")},
-                 QStringLiteral("SN-HUB2"), hubPort(1));
-    net.AddCable(3, QStringLiteral("SN-HUB2"), hubPort(2), QStringLiteral("SN-V1"), nic);
-    net.AddCable(3, QStringLiteral("SN-HUB2"), hubPort(3), QStringLiteral("SN-PC2"), nic);
+                 QStringLiteral("SN-HUB2"), TestNetwork::HubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB2"), TestNetwork::HubPort(2), QStringLiteral("SN-V1"), nic);
+    net.AddCable(3, QStringLiteral("SN-HUB2"), TestNetwork::HubPort(3), QStringLiteral("SN-PC2"), nic);
 }
 
 void AddEponNetwork(TestNetwork &net)
@@ -250,7 +249,7 @@ void AddEponNetwork(TestNetwork &net)
     net.Set(QStringLiteral("SN-HUB3"), QStringLiteral("硬件配置.HUB0.FE2"), QStringLiteral("接口允许通过VLAN"), QStringLiteral("100"));
     SetVlans(net, QStringLiteral("SN-HUB3"), {QStringLiteral("100")});
 
-    const Port nic{QStringLiteral("网卡0"), 0, QStringLiteral("FE0"), QStringLiteral("FE")};
+    const Port nic = TestNetwork::NicPort();
     for (int i = 1; i <= 2; ++i) {
         const QString camera = QStringLiteral("SN-CAM%1").arg(i);
         const QString onu = QStringLiteral("SN-ONU%1").arg(i);
@@ -273,8 +272,8 @@ void AddEponNetwork(TestNetwork &net)
                      QStringLiteral("SN-EPON1"), Port{QStringLiteral("EPBD"), 1, QStringLiteral("PON%1").arg(i), QStringLiteral("PON")});
     }
     net.AddCable(3, QStringLiteral("SN-EPON1"), Port{QStringLiteral("GEUA"), 2, QStringLiteral("FE1"), QStringLiteral("FE")},
-                 QStringLiteral("SN-HUB3"), Port{QStringLiteral("HUB0"), 0, QStringLiteral("FE1"), QStringLiteral("FE")});
-    net.AddCable(3, QStringLiteral("SN-HUB3"), Port{QStringLiteral("HUB0"), 0, QStringLiteral("FE2"), QStringLiteral("FE")},
+                 QStringLiteral("SN-HUB3"), TestNetwork::HubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB3"), TestNetwork::HubPort(2),
                  QStringLiteral("SN-NET1"), nic);
 }
 
@@ -309,7 +308,7 @@ void AddSdhRing(TestNetwork &net)
     SetService(net, QStringLiteral("SN-OSN3"), QStringLiteral("SL1/2/1"), QStringLiteral("SL1/2/2"), QString(),
                QStringLiteral("中间站"));
 
-    const Port nic{QStringLiteral("网卡0"), 0, QStringLiteral("FE0"), QStringLiteral("FE")};
+    const Port nic = TestNetwork::NicPort();
     const Port tributary{QStringLiteral("EFS"), 1, QStringLiteral("FE1"), QStringLiteral("FE")};
     auto line = [](int port) { return Port{QStringLiteral("SL1"), 2, QStringLiteral("PORT%1").arg(port), QStringLiteral("PORT")}; };
     net.AddCable(3, QStringLiteral("SN-CAM3"), nic, QStringLiteral("SN-OSN1"), tributary);

@@ -5,6 +5,7 @@
 #include "tessaran/model/ParamJsonTool.h"
 #include "tessaran/check/ParamJudge.h"
 #include "tessaran/model/ParamNode.h"
+#include "tests/support/RecordBuilders.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +27,16 @@ TestNetwork::~TestNetwork()
 {
     for (const Device &device : qAsConst(devices))
         delete device.root;
+}
+
+TestNetwork::Port TestNetwork::NicPort(int number)
+{
+    return Port{QStringLiteral("网卡0"), 0, QStringLiteral("FE%1").arg(number), QStringLiteral("FE")};
+}
+
+TestNetwork::Port TestNetwork::HubPort(int number)
+{
+    return Port{QStringLiteral("HUB0"), 0, QStringLiteral("FE%1").arg(number), QStringLiteral("FE")};
 }
 
 void TestNetwork::AddDevice(const QString &type, const QString &name, const QString &sn)
@@ -154,25 +165,18 @@ DetachedNetwork::DetachedNetwork(const TestNetwork &network)
 {
     int id = 0;
     for (const TestNetwork::Device &device : network.Devices()) {
-        DeviceRecord record;
+        DeviceRecord record = RecordBuilders::Device(device.type, device.name, device.sn, 0, 0,
+                                                     network.ParamJson(device.sn));
         record.id = ++id;
-        record.device_type = device.type;
-        record.device_name = device.name;
-        record.device_SNcode = device.sn;
-        record.paramdata = network.ParamJson(device.sn);
         record.paramRoot = new ParamNode;
         record.paramRoot->name = device.name;
         ParamJsonTool::GetInstance()->LoadParamJson(record.paramdata, record.paramRoot);
         items.append(new GraphicsItemDevice(0, 0, record, QPixmap(), 0));
     }
     for (const TestNetwork::Cable &cable : network.Cables()) {
-        ConnectionRecord connection;
-        connection.start_device_id = Id(cable.snA);
-        connection.end_device_id = Id(cable.snB);
-        connection.start_device_port = network.PortText(cable.snA, cable.a);
-        connection.end_device_port = network.PortText(cable.snB, cable.b);
-        connection.line_type = cable.lanType;
-        connections.append(connection);
+        connections.append(RecordBuilders::Connection(Id(cable.snA), Id(cable.snB), cable.lanType,
+                                                      network.PortText(cable.snA, cable.a),
+                                                      network.PortText(cable.snB, cable.b)));
     }
     ParamJudge::GetInstance()->SetDevices(items);
     DataBaseOperation::GetInstance()->SetSyncLists({}, connections);
@@ -183,7 +187,7 @@ DetachedNetwork::~DetachedNetwork()
     ParamJudge::GetInstance()->SetDevices({});
     DataBaseOperation::GetInstance()->SetSyncLists({}, {});
     for (GraphicsItemDevice *item : qAsConst(items)) {
-        delete item->paramRoot;
+        delete item->Record().paramRoot;
         delete item;
     }
 }
@@ -191,8 +195,8 @@ DetachedNetwork::~DetachedNetwork()
 int DetachedNetwork::Id(const QString &sn) const
 {
     for (const GraphicsItemDevice *item : items) {
-        if (item->device_SNcode == sn)
-            return item->id;
+        if (item->Record().device_SNcode == sn)
+            return item->Record().id;
     }
     return 0;
 }
@@ -200,7 +204,7 @@ int DetachedNetwork::Id(const QString &sn) const
 GraphicsItemDevice *DetachedNetwork::Item(const QString &sn) const
 {
     for (GraphicsItemDevice *item : items) {
-        if (item->device_SNcode == sn)
+        if (item->Record().device_SNcode == sn)
             return item;
     }
     return nullptr;

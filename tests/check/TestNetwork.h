@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tessaran/data/ConnectionRecord.h"
 #include "tessaran/model/DeviceRecord.h"
 
@@ -39,6 +40,11 @@ public:
         QString snB;
         Port b;
     };
+
+    // Port FE<number> of the network card "网卡0" of a terminal or server.
+    static Port NicPort(int number = 0);
+    // Port FE<number> of board "HUB0" of a switch.
+    static Port HubPort(int number);
 
     TestNetwork() = default;
     TestNetwork(const TestNetwork &) = delete;

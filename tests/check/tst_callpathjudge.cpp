@@ -212,7 +212,7 @@ void tst_CallPathJudge::cabRadioRefusedByTheLastCoreNetwork()
     const AlarmRecord &last = alarms.last();
     QCOMPARE(last.text, QStringLiteral("设备未注册到核心网"));
     QCOMPARE(last.level, 10001);
-    QCOMPARE(last.deviceAId, radio->id);
+    QCOMPARE(last.deviceAId, radio->Record().id);
     QCOMPARE(last.deviceAName, QStringLiteral("CIR1"));
     QCOMPARE(last.deviceBId, 0);
 }
@@ -232,12 +232,12 @@ void tst_CallPathJudge::cabRadioCallWithoutStationThirdOnThePath()
     const ParamJudge::ItemLists mains{{detached.Item(QStringLiteral("SN-MDS1"))}};
     const ParamJudge::ItemLists subs{{detached.Item(QStringLiteral("SN-MDSSUB1"))}};
     QVERIFY(!judge->CheckCirToDdRegistration(0, radio, detached.Item(QStringLiteral("SN-DD2")), cores, mains, subs));
-    const QString radioId = QString::number(radio->id);
+    const QString radioId = QString::number(radio->Record().id);
     QCOMPARE(CheckHarness::AlarmTexts(), (QStringList{QStringLiteral("未发现与设备 %1: CIR1 连接的基站").arg(radioId),
                                         QStringLiteral("设备 %1: CIR1 连接LTE失败或注册到EPC失败").arg(radioId)}));
     for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
         QCOMPARE(alarm.level, 10003);
-        QCOMPARE(alarm.deviceAId, radio->id);
+        QCOMPARE(alarm.deviceAId, radio->Record().id);
     }
 }
 
@@ -256,12 +256,12 @@ void tst_CallPathJudge::cabRadiosWithoutGsmOnThePath()
     QCOMPARE(CheckHarness::AlarmTexts(),
              (QStringList{QStringLiteral("未发现与基站 %1:LTE1连接的GSM-R").arg(station),
                           QStringLiteral("设备 %1: CIR1 和 %2：CIR2注册到EPC等网络设备失败或链路不存在相关设备-5")
-                              .arg(QString::number(caller->id), QString::number(callee->id))}));
+                              .arg(QString::number(caller->Record().id), QString::number(callee->Record().id))}));
     const QList<AlarmRecord> alarms = WarningInformationWidget::GetInstance()->Warnings();
     QCOMPARE(alarms.at(0).level, 10003);
     QCOMPARE(alarms.at(0).deviceAId, station);
     QCOMPARE(alarms.at(1).level, 10002);
-    QCOMPARE(alarms.at(1).deviceAId, callee->id);
+    QCOMPARE(alarms.at(1).deviceAId, callee->Record().id);
     QCOMPARE(alarms.at(1).deviceBId, 0);
 }
 

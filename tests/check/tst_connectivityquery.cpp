@@ -5,6 +5,7 @@
 #include "tessaran/scene/GraphicsScene.h"
 #include "tessaran/model/ParamNode.h"
 #include "tests/check/TestNetwork.h"
+#include "tests/support/RecordBuilders.h"
 #include "tessaran/params/WarningInformationWidget.h"
 
 #include <QJsonDocument>
@@ -47,10 +48,10 @@ private slots:
     void findPathsKeepsListedPaths();
     void searchStopsAtTheStepLimit();
 
-    void callToConsoleReply();
+    void callReplies_data();
+    void callReplies();
     void successfulQueries_data();
     void successfulQueries();
-    void callToUnknownNumberFails();
     void callFailsOnUnregisteredConsole();
     void topologyModeCallKeepsCurrentPath();
     void pingAcrossTheRouter();
@@ -94,12 +95,8 @@ void tst_ConnectivityQuery::findPathsFollowsTheCables()
         record.device_type = QStringLiteral("t%1").arg(types.at(i));
         scene.deviceRecords.append(record);
     }
-    for (const auto &cable : cables) {
-        ConnectionRecord record;
-        record.start_device_id = cable.first;
-        record.end_device_id = cable.second;
-        scene.connectionRecords.append(record);
-    }
+    for (const auto &cable : cables)
+        scene.connectionRecords.append(RecordBuilders::Connection(cable.first, cable.second, 0));
     QVERIFY(scene.SearchPath(1, QStringLiteral("t1")) == !paths.isEmpty());
     QCOMPARE(scene.foundPaths, paths);
     QVERIFY(scene.pathStack.isEmpty());
@@ -114,12 +111,8 @@ void tst_ConnectivityQuery::findPathsKeepsListedPaths()
         record.device_type = i == 3 ? QStringLiteral("kind_target") : QStringLiteral("kind_other");
         scene.deviceRecords.append(record);
     }
-    for (const auto &cable : QList<QPair<int, int>>{{1, 2}, {2, 3}}) {
-        ConnectionRecord record;
-        record.start_device_id = cable.first;
-        record.end_device_id = cable.second;
-        scene.connectionRecords.append(record);
-    }
+    for (const auto &cable : Cables{{1, 2}, {2, 3}})
+        scene.connectionRecords.append(RecordBuilders::Connection(cable.first, cable.second, 0));
     QVERIFY(scene.SearchPath(1, QStringLiteral("target")));
     scene.BeginPathSearch(1);
     scene.FindPaths(1, QStringLiteral("target"));
@@ -139,12 +132,7 @@ void tst_ConnectivityQuery::searchStopsAtTheStepLimit()
         record.device_type = QStringLiteral("device_03_hub");
         scene.deviceRecords.append(record);
     }
-    auto cable = [&](int a, int b) {
-        ConnectionRecord record;
-        record.start_device_id = a;
-        record.end_device_id = b;
-        scene.connectionRecords.append(record);
-    };
+    auto cable = [&](int a, int b) { scene.connectionRecords.append(RecordBuilders::Connection(a, b, 0)); };
     for (int i = 0; i < rungs; ++i) {
         cable(2 * i + 1, 2 * i + 2);
         if (i + 1 < rungs) {
@@ -163,27 +151,51 @@ void tst_ConnectivityQuery::searchStopsAtTheStepLimit()
     }
 }
 
-void tst_ConnectivityQuery::callToConsoleReply()
+// A call from a cab radio to a number: the whole reply, the alarms and the path shown.
+void tst_ConnectivityQuery::callReplies_data()
 {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("endSn");
+    QTest::addColumn<QString>("startParam");
+    QTest::addColumn<QStringList>("alarms");
+
+    QTest::newRow("console number") << "2001" << "SN-DD1" << "13900000001" << QStringList();
+    QTest::newRow("unknown number")
+        << "7777" << QString() << QString()
+        << QStringList{QStringLiteral("终端设备间链路工作参数不匹配"),
+                       QStringLiteral("该设备所拨打的电话号码可能不存在或不正确以及链路不合理等"),
+                       QStringLiteral("不存在与该设备连通的电话或手机")};
+}
+
+void tst_ConnectivityQuery::callReplies()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, endSn);
+    QFETCH(QString, startParam);
+    QFETCH(QStringList, alarms);
+    const bool connected = !endSn.isEmpty();
     CheckHarness harness;
     QVERIFY(harness.Install(BuildDispatch));
-    const QString reply = harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), QStringLiteral("2001"));
-    QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"\",\"connection_type\":\"call:tel\",\"end_SN\":\"SN-DD1\","
-                                   "\"is_connect\":true,\"start_SN\":\"SN-CIR1\",\"start_param\":\"13900000001\","
-                                   "\"time\":\"2024-05-06 07:08:09\"}"));
-    QCOMPARE(harness.AlarmTexts(), QStringList());
+    const QString reply = harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), number);
+    QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"\",\"connection_type\":\"call:tel\",\"end_SN\":\"%1\","
+                                   "\"is_connect\":%2,\"start_SN\":\"SN-CIR1\",\"start_param\":\"%3\","
+                                   "\"time\":\"2024-05-06 07:08:09\"}")
+                        .arg(endSn, connected ? QStringLiteral("true") : QStringLiteral("false"), startParam));
+    QCOMPARE(harness.AlarmTexts(), alarms);
     GraphicsScene *scene = harness.Scene();
+    QCOMPARE(bool(scene->pathShown), connected);
+    QCOMPARE(bool(scene->lastQuery.result), connected);
+    QCOMPARE(scene->lastQuery.kind, 1);
+    if (!connected)
+        return;
+    QCOMPARE(scene->lastQuery.firstText, number);
     QCOMPARE(scene->currentPath.size(), 7);
     QCOMPARE(scene->currentPath.first(), harness.DeviceId(QStringLiteral("SN-CIR1")));
-    QCOMPARE(scene->currentPath.last(), harness.DeviceId(QStringLiteral("SN-DD1")));
-    QVERIFY(scene->pathShown);
+    QCOMPARE(scene->currentPath.last(), harness.DeviceId(endSn));
     QCOMPARE(scene->pathLines.size(), 6);
     QCOMPARE(scene->pathPoints.size(), 24);
     QVERIFY(scene->blinkTimer->isActive());
-    QCOMPARE(scene->lastQuery.kind, 1);
-    QVERIFY(scene->lastQuery.result);
-    QCOMPARE(scene->lastQuery.firstText, QStringLiteral("2001"));
-    QCOMPARE(scene->lastQuery.secondText, QStringLiteral("2001"));
+    QCOMPARE(scene->lastQuery.secondText, number);
     QVERIFY(harness.StatusLines().contains(QStringLiteral(" 设备 SN-CIR1 与 SN-DD1 连接且参数匹配！")));
 }
 
@@ -259,21 +271,6 @@ void tst_ConnectivityQuery::successfulQueries()
     }
 }
 
-void tst_ConnectivityQuery::callToUnknownNumberFails()
-{
-    CheckHarness harness;
-    QVERIFY(harness.Install(BuildDispatch));
-    const QString reply = harness.Query(QStringLiteral("call:tel"), QStringLiteral("SN-CIR1"), QStringLiteral("7777"));
-    QCOMPARE(reply, QStringLiteral("{\"bak_up\":\"\",\"connection_type\":\"call:tel\",\"end_SN\":\"\","
-                                   "\"is_connect\":false,\"start_SN\":\"SN-CIR1\",\"start_param\":\"\","
-                                   "\"time\":\"2024-05-06 07:08:09\"}"));
-    QCOMPARE(harness.AlarmTexts(), (QStringList{QStringLiteral("终端设备间链路工作参数不匹配"),
-                                                QStringLiteral("该设备所拨打的电话号码可能不存在或不正确以及链路不合理等"),
-                                                QStringLiteral("不存在与该设备连通的电话或手机")}));
-    QVERIFY(!harness.Scene()->pathShown);
-    QVERIFY(!harness.Scene()->lastQuery.result);
-}
-
 void tst_ConnectivityQuery::callFailsOnUnregisteredConsole()
 {
     CheckHarness harness;
@@ -339,10 +336,7 @@ void tst_ConnectivityQuery::pingTargetKindsSearchAfresh()
     CheckHarness harness;
     QVERIFY(harness.IsReady());
     TestNetwork net;
-    const TestNetwork::Port nic{QStringLiteral("网卡0"), 0, QStringLiteral("FE0"), QStringLiteral("FE")};
-    auto hubPort = [](int n) {
-        return TestNetwork::Port{QStringLiteral("HUB0"), 0, QStringLiteral("FE%1").arg(n), QStringLiteral("FE")};
-    };
+    const TestNetwork::Port nic = TestNetwork::NicPort();
     auto address = [&net](const QString &sn, const QString &ip) {
         net.Set(sn, QStringLiteral("硬件配置.网卡0.FE0"), QStringLiteral("IP地址"), ip);
     };
@@ -351,14 +345,14 @@ void tst_ConnectivityQuery::pingTargetKindsSearchAfresh()
     net.AddDevice(QStringLiteral("server_02_net"), QStringLiteral("NET1"), QStringLiteral("SN-NET1"));
     address(QStringLiteral("SN-PC1"), QStringLiteral("10.0.0.1"));
     address(QStringLiteral("SN-NET1"), QStringLiteral("10.0.0.2"));
-    net.AddCable(3, QStringLiteral("SN-PC1"), nic, QStringLiteral("SN-HUB1"), hubPort(1));
-    net.AddCable(3, QStringLiteral("SN-HUB1"), hubPort(2), QStringLiteral("SN-NET1"), nic);
+    net.AddCable(3, QStringLiteral("SN-PC1"), nic, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(2), QStringLiteral("SN-NET1"), nic);
     if (secondSwitch) {
         net.AddDevice(QStringLiteral("device_03_hub"), QStringLiteral("HUB2"), QStringLiteral("SN-HUB2"));
         net.AddDevice(QStringLiteral("server_02_net"), QStringLiteral("NET2"), QStringLiteral("SN-NET2"));
         address(QStringLiteral("SN-NET2"), QStringLiteral("10.0.0.3"));
-        net.AddCable(3, QStringLiteral("SN-HUB1"), hubPort(3), QStringLiteral("SN-HUB2"), hubPort(1));
-        net.AddCable(3, QStringLiteral("SN-HUB2"), hubPort(2), QStringLiteral("SN-NET2"), nic);
+        net.AddCable(3, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(3), QStringLiteral("SN-HUB2"), TestNetwork::HubPort(1));
+        net.AddCable(3, QStringLiteral("SN-HUB2"), TestNetwork::HubPort(2), QStringLiteral("SN-NET2"), nic);
     }
     QVERIFY(harness.Install(net));
     harness.Scene()->SetCheckMode(false);

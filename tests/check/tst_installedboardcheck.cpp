@@ -100,13 +100,13 @@ void tst_InstalledBoardCheck::endPoint()
     DetachedNetwork detached(net);
     const GraphicsItemDevice *item = detached.Item(Sn);
     DevicePortList record;
-    record.deviceId = item->id;
-    record.deviceType = item->device_type;
-    record.deviceName = item->device_name;
+    record.deviceId = item->Record().id;
+    record.deviceType = item->Record().device_type;
+    record.deviceName = item->Record().device_name;
     record.endPoints = QStringList(endPoint);
-    record.deviceRecord.id = item->id;
-    record.deviceRecord.device_type = item->device_type;
-    record.deviceRecord.paramRoot = item->paramRoot;
+    record.deviceRecord.id = item->Record().id;
+    record.deviceRecord.device_type = item->Record().device_type;
+    record.deviceRecord.paramRoot = item->Record().paramRoot;
 
     bool ok = true;
     BoardCheckReset();
@@ -116,7 +116,7 @@ void tst_InstalledBoardCheck::endPoint()
     for (const AlarmRecord &alarm : WarningInformationWidget::GetInstance()->Warnings()) {
         texts.append(alarm.text);
         QCOMPARE(alarm.level, 10003);
-        QCOMPARE(alarm.deviceAId, item->id);
+        QCOMPARE(alarm.deviceAId, item->Record().id);
         QCOMPARE(alarm.deviceBId, 0);
         QCOMPARE(alarm.deviceAName, QStringLiteral("MDS9"));
     }
@@ -131,7 +131,7 @@ void tst_InstalledBoardCheck::okIsNeverSet()
     DevicePortList record;
     record.deviceType = QStringLiteral("device_05_mds");
     record.deviceName = QStringLiteral("MDS9");
-    record.deviceRecord.paramRoot = detached.Item(Sn)->paramRoot;
+    record.deviceRecord.paramRoot = detached.Item(Sn)->Record().paramRoot;
     bool ok = false;
     CheckInstalledBoard(EndPoint(QStringLiteral("SCU"), 3, QStringLiteral("FE1")), ok, record);
     QVERIFY(!ok);

@@ -248,7 +248,7 @@ void tst_NetworkPathJudge::checkPath_data()
         << Network(CheckNetworks::AddIpNetwork,
                    [](TestNetwork &net) {
                        net.AddDevice("terminal_02_dd", "DD9", "SN-DD9");
-                       net.AddCable(3, "SN-HUB2", TestNetwork::Port{"HUB0", 0, "FE4", "FE"}, "SN-DD9",
+                       net.AddCable(3, "SN-HUB2", TestNetwork::HubPort(4), "SN-DD9",
                                     TestNetwork::Port{"0", 0, "FE0", "FE"});
                    })
         << QStringList{"SN-PC1", "SN-HUB1", "SN-R1", "SN-HUB2", "SN-DD9"} << false

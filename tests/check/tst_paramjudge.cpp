@@ -435,7 +435,7 @@ void tst_ParamJudge::authNamesKeepOneEntryPerPad()
     QCOMPARE(judge->AuthNames().size(), 2);
     QCOMPARE(CheckHarness::AlarmTexts(), QStringList());
 
-    detached.Item(QStringLiteral("SN-PAD2"))->paramRoot->SetParamByPath(
+    detached.Item(QStringLiteral("SN-PAD2"))->Record().paramRoot->SetParamByPath(
         QStringLiteral("terminal_05_pad.GK参数设置"), QStringLiteral("认证用户名"), QStringLiteral("8001"));
     QVERIFY(!judge->Judge(detached.Id(QStringLiteral("SN-PAD2")), detached.Id(QStringLiteral("SN-V1"))));
     QVERIFY(CheckHarness::AlarmTexts().contains(QStringLiteral("设备:PAD2认证用户名重复")));

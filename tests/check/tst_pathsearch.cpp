@@ -169,7 +169,7 @@ void tst_PathSearch::consumersMatchTheReference()
         QList<ConnectionRecord> &cables = scene->connectionRecords;
         if (random.bounded(4) == 0) {
             ConnectionRecord loop;
-            loop.start_device_id = loop.end_device_id = scene->deviceItems.at(random.bounded(scene->deviceItems.size()))->id;
+            loop.start_device_id = loop.end_device_id = scene->deviceItems.at(random.bounded(scene->deviceItems.size()))->Record().id;
             cables.insert(random.bounded(cables.size() + 1), loop);
         }
         if (random.bounded(4) == 0)

@@ -74,9 +74,8 @@ private slots:
     void boardFailureSkipsTerminalChecks();
     void checkModeDecidesCableValidity_data();
     void checkModeDecidesCableValidity();
-    void cameraStatesOfAPassingRun();
-    void refusedCameraIsReportedOnceAsNotRegistered();
-    void cameraWithoutServerPathIsNotRegistered();
+    void cameraStates_data();
+    void cameraStates();
     void cameraPathFailureLeavesCameraStatesEmpty();
     void consoleRefusedByCabledSubServer();
     void refusalOnManyPathsIsOneStatusLine();
@@ -259,52 +258,53 @@ void tst_SelfCheck::checkModeDecidesCableValidity()
     const int epc = harness.DeviceId(QStringLiteral("SN-EPC1"));
     int refusedCables = 0;
     for (GraphicsItemLine *line : harness.Scene()->lineItems) {
-        const bool refused = line->endA->id == lte && line->endB->id == epc;
+        const bool refused = line->endA->Record().id == lte && line->endB->Record().id == epc;
         refusedCables += refused ? 1 : 0;
         QCOMPARE(bool(line->valid), !refused || refusedCableValid);
     }
     QCOMPARE(refusedCables, 1);
 }
 
-void tst_SelfCheck::cameraStatesOfAPassingRun()
+// The camera states a self-check leaves for Brannock: "SN,1;" for a registered camera, "SN,0;"
+// for one refused by its server or without a path to one.
+void tst_SelfCheck::cameraStates_data()
 {
-    CheckHarness harness;
-    QVERIFY(harness.Install(CheckNetworks::AddEponNetwork));
-    QVERIFY(harness.RunSelfCheck());
-    const QJsonObject states = harness.Scene()->cameraStates;
-    QCOMPARE(states.value(QStringLiteral("connection_type")).toString(), QStringLiteral("camera"));
-    QCOMPARE(states.value(QStringLiteral("cameraState")).toString(), QStringLiteral("SN-CAM1,1;SN-CAM2,1;"));
-    QCOMPARE(QJsonDocument(states).toJson(QJsonDocument::Compact),
-             QByteArray("{\"cameraState\":\"SN-CAM1,1;SN-CAM2,1;\",\"connection_type\":\"camera\"}"));
+    QTest::addColumn<Build>("build");
+    QTest::addColumn<bool>("networkMode");
+    QTest::addColumn<QString>("states");
+    // An alarm of the run; no alarm at all when empty.
+    QTest::addColumn<QString>("alarm");
+
+    QTest::newRow("passing run") << Epon() << true << "SN-CAM1,1;SN-CAM2,1;" << QString();
+    QTest::newRow("camera refused by its server")
+        << With(Epon(), [](TestNetwork &net) {
+               net.Set(QStringLiteral("SN-NET1"), QStringLiteral("添加监控.0"), QStringLiteral("监控SN码"),
+                       QStringLiteral("SN-X"));
+           })
+        << true << "SN-CAM1,0;SN-CAM2,1;" << "设备CAM1与NET1注册参数不匹配!";
+    QTest::newRow("camera without a path to a server")
+        << With(Epon(), [](TestNetwork &net) {
+               net.AddDevice(QStringLiteral("terminal_07_camweb"), QStringLiteral("CAM9"), QStringLiteral("SN-CAM9"));
+           })
+        << false << "SN-CAM1,1;SN-CAM2,1;SN-CAM9,0;" << QString();
 }
 
-void tst_SelfCheck::refusedCameraIsReportedOnceAsNotRegistered()
+void tst_SelfCheck::cameraStates()
 {
+    QFETCH(Build, build);
+    QFETCH(bool, networkMode);
+    QFETCH(QString, states);
+    QFETCH(QString, alarm);
     CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddEponNetwork(net);
-    net.Set(QStringLiteral("SN-NET1"), QStringLiteral("添加监控.0"), QStringLiteral("监控SN码"), QStringLiteral("SN-X"));
-    QVERIFY(harness.Install(net));
+    QVERIFY(harness.Install(build));
+    harness.Scene()->SetCheckMode(networkMode);
     QVERIFY(harness.RunSelfCheck());
-    QCOMPARE(harness.Scene()->cameraStates.value(QStringLiteral("cameraState")).toString(),
-             QStringLiteral("SN-CAM1,0;SN-CAM2,1;"));
-    QVERIFY(harness.AlarmTexts().contains(QStringLiteral("设备CAM1与NET1注册参数不匹配!")));
-}
-
-void tst_SelfCheck::cameraWithoutServerPathIsNotRegistered()
-{
-    CheckHarness harness;
-    QVERIFY(harness.IsReady());
-    TestNetwork net;
-    CheckNetworks::AddEponNetwork(net);
-    net.AddDevice(QStringLiteral("terminal_07_camweb"), QStringLiteral("CAM9"), QStringLiteral("SN-CAM9"));
-    QVERIFY(harness.Install(net));
-    harness.Scene()->SetCheckMode(false);
-    QVERIFY(harness.RunSelfCheck());
-    QCOMPARE(harness.Scene()->cameraStates.value(QStringLiteral("cameraState")).toString(),
-             QStringLiteral("SN-CAM1,1;SN-CAM2,1;SN-CAM9,0;"));
-    QCOMPARE(harness.AlarmTexts(), QStringList());
+    QCOMPARE(QJsonDocument(harness.Scene()->cameraStates).toJson(QJsonDocument::Compact),
+             QStringLiteral("{\"cameraState\":\"%1\",\"connection_type\":\"camera\"}").arg(states).toUtf8());
+    if (alarm.isEmpty())
+        QCOMPARE(harness.AlarmTexts(), QStringList());
+    else
+        QVERIFY(harness.AlarmTexts().contains(alarm));
 }
 
 void tst_SelfCheck::cameraPathFailureLeavesCameraStatesEmpty()
@@ -315,7 +315,7 @@ void tst_SelfCheck::cameraPathFailureLeavesCameraStatesEmpty()
     QVERIFY(!harness.Scene()->cameraStates.isEmpty());
 
     harness.Scene()->SetCheckMode(true);
-    ParamNode *root = harness.Scene()->FindItemById(harness.DeviceId(QStringLiteral("SN-ONU1")))->paramRoot;
+    ParamNode *root = harness.Scene()->FindItemById(harness.DeviceId(QStringLiteral("SN-ONU1")))->Record().paramRoot;
     root->SetParamByPath(QStringLiteral("terminal_04_onu.设备信息"), QStringLiteral("MAC号"), QStringLiteral("ff"));
     QVERIFY(harness.RunSelfCheck());
     QVERIFY(harness.Scene()->cameraStates.isEmpty());
@@ -347,19 +347,16 @@ void tst_SelfCheck::refusalOnManyPathsIsOneStatusLine()
     CheckHarness harness;
     QVERIFY(harness.IsReady());
     TestNetwork net;
-    const TestNetwork::Port nic{QStringLiteral("网卡0"), 0, QStringLiteral("FE0"), QStringLiteral("FE")};
-    auto hubPort = [](int n) {
-        return TestNetwork::Port{QStringLiteral("HUB0"), 0, QStringLiteral("FE%1").arg(n), QStringLiteral("FE")};
-    };
+    const TestNetwork::Port nic = TestNetwork::NicPort();
     net.AddDevice(QStringLiteral("terminal_05_pad"), QStringLiteral("PAD1"), QStringLiteral("SN-PAD1"));
     for (int i = 1; i <= 3; ++i)
         net.AddDevice(QStringLiteral("device_03_hub"), QStringLiteral("HUB%1").arg(i), QStringLiteral("SN-HUB%1").arg(i));
     net.AddDevice(QStringLiteral("server_03_video"), QStringLiteral("V1"), QStringLiteral("SN-V1"));
-    net.AddCable(3, QStringLiteral("SN-PAD1"), nic, QStringLiteral("SN-HUB1"), hubPort(1));
-    net.AddCable(3, QStringLiteral("SN-HUB3"), hubPort(3), QStringLiteral("SN-V1"), nic);
-    net.AddCable(3, QStringLiteral("SN-HUB1"), hubPort(2), QStringLiteral("SN-HUB2"), hubPort(1));
-    net.AddCable(3, QStringLiteral("SN-HUB2"), hubPort(2), QStringLiteral("SN-HUB3"), hubPort(1));
-    net.AddCable(3, QStringLiteral("SN-HUB3"), hubPort(2), QStringLiteral("SN-HUB1"), hubPort(3));
+    net.AddCable(3, QStringLiteral("SN-PAD1"), nic, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB3"), TestNetwork::HubPort(3), QStringLiteral("SN-V1"), nic);
+    net.AddCable(3, QStringLiteral("SN-HUB1"), TestNetwork::HubPort(2), QStringLiteral("SN-HUB2"), TestNetwork::HubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB2"), TestNetwork::HubPort(2), QStringLiteral("SN-HUB3"), TestNetwork::HubPort(1));
+    net.AddCable(3, QStringLiteral("SN-HUB3"), TestNetwork::HubPort(2), QStringLiteral("SN-HUB1"), TestNetwork::HubPort(3));
     QVERIFY(harness.Install(net));
     GraphicsScene *scene = harness.Scene();
     const int pad = harness.DeviceId(QStringLiteral("SN-PAD1"));
@@ -385,7 +382,7 @@ void tst_SelfCheck::serialNumberIsRefreshedInTheTrees()
     QVERIFY(harness.RunSelfCheck());
     auto sn = [&](const QString &serial) {
         const GraphicsItemDevice *item = harness.Scene()->FindItemById(harness.DeviceId(serial));
-        return item->paramRoot->GetParam(item->device_type + QStringLiteral(".设备信息"), QStringLiteral("SN码"));
+        return item->Record().paramRoot->GetParam(item->Record().device_type + QStringLiteral(".设备信息"), QStringLiteral("SN码"));
     };
     QCOMPARE(sn(QStringLiteral("SN-CAM1")), QStringLiteral("SN-CAM1"));
     QCOMPARE(sn(QStringLiteral("SN-CAM2")), QStringLiteral("12345678901234567890"));
@@ -397,16 +394,15 @@ void tst_SelfCheck::renamedPadIsNoDuplicateInTheNextRun()
     QVERIFY(harness.IsReady());
     TestNetwork net;
     CheckNetworks::AddIpNetwork(net);
-    net.AddCable(3, QStringLiteral("SN-PAD2"),
-                 TestNetwork::Port{QStringLiteral("网卡0"), 0, QStringLiteral("FE1"), QStringLiteral("FE")},
-                 QStringLiteral("SN-V1"), TestNetwork::Port{QStringLiteral("网卡0"), 0, QStringLiteral("FE1"), QStringLiteral("FE")});
+    net.AddCable(3, QStringLiteral("SN-PAD2"), TestNetwork::NicPort(1), QStringLiteral("SN-V1"),
+                 TestNetwork::NicPort(1));
     QVERIFY(harness.Install(net));
     QVERIFY(harness.RunSelfCheck());
     QCOMPARE(harness.AlarmTexts(), QStringList());
 
     auto set = [&](const QString &sn, const QString &node, const QString &param, const QString &value) {
         const GraphicsItemDevice *item = harness.Scene()->FindItemById(harness.DeviceId(sn));
-        item->paramRoot->SetParamByPath(item->device_type + QLatin1Char('.') + node, param, value);
+        item->Record().paramRoot->SetParamByPath(item->Record().device_type + QLatin1Char('.') + node, param, value);
     };
     set(QStringLiteral("SN-PAD1"), QStringLiteral("GK参数设置"), QStringLiteral("认证用户名"), QStringLiteral("8002"));
     set(QStringLiteral("SN-V1"), QStringLiteral("添加会场.0"), QStringLiteral("呼叫地址"), QStringLiteral("8002"));

@@ -3,6 +3,7 @@
 #include "tests/check/CheckHarness.h"
 #include "tessaran/model/ParamMenuModel.h"
 #include "tools/brannock-sim/ScenarioProject.h"
+#include "tests/support/RecordBuilders.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QDir>
@@ -122,12 +123,7 @@ void tst_ShippedScenarios::selfCheckAndQueries()
     const ScenarioProject project(scenario);
     QList<DeviceRecord> devices;
     for (const ScenarioProject::Device &device : project.Devices()) {
-        DeviceRecord record;
-        record.device_type = device.type;
-        record.device_name = device.name;
-        record.device_SNcode = device.sn;
-        record.paramdata = device.paramJson;
-        devices.append(record);
+        devices.append(RecordBuilders::Device(device.type, device.name, device.sn, 0, 0, device.paramJson));
     }
     QVERIFY(harness.Install(devices, BatchMetaData(scenario.DeviceMessages()), BatchMetaData(scenario.LineMessages()),
                             project.Cables().size()));

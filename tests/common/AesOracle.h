@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QByteArray>
 
 // OpenSSL's AES-128-ECB without padding, the independent reference for the cipher tests.

@@ -1,4 +1,5 @@
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/RecordBuilders.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tests/data/DataTestSupport.h"
@@ -14,40 +15,12 @@
 using namespace tessaran;
 
 using namespace DataTestSupport;
+using namespace RecordBuilders;
 using namespace TestDatabase;
 
 namespace {
 
 const QString kKeyText = QStringLiteral("Kq7ZtP2mW9xL4vB8nR3sD6fH1jG5cY0aQe2Ti7Uo9Pl3Kw5Xz");
-
-int LastId()
-{
-    const QStringList ids = Column(QStringLiteral("SELECT last_insert_rowid()"));
-    return ids.isEmpty() ? -1 : ids.first().toInt();
-}
-
-int AddDevice(const QString &userId, const QString &projectId, const QString &type,
-              const QString &sn, const QString &name, int x = 0, int y = 0,
-              const QString &param = QString())
-{
-    if (!Exec(QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, "
-                             "pos_x, pos_y, paramdata, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {type, name, sn, x, y, param, userId, projectId}))
-        return -1;
-    return LastId();
-}
-
-int AddConnection(const QString &userId, const QString &projectId, int start, int end,
-                  int lineType = 1, const QString &startPort = QString(),
-                  const QString &endPort = QString())
-{
-    if (!Exec(QStringLiteral("INSERT INTO tb_common_device_connection (start_device_id, end_device_id, "
-                             "line_type, start_device_port, end_device_port, user_id, project_id) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {start, end, lineType, startPort, endPort, userId, projectId}))
-        return -1;
-    return LastId();
-}
 
 bool AddMeta(const QString &table, const QString &userId, const QString &projectId,
              const QString &text)
@@ -77,29 +50,6 @@ QStringList ConnectionRows(const QString &userId, const QString &projectId)
                                  "IFNULL(start_device_port, '') || '|' || IFNULL(end_device_port, '') FROM tb_common_device_connection "
                                  "WHERE user_id = ? AND project_id = ? ORDER BY id"),
                   {userId, projectId});
-}
-
-DeviceRecord Device(const QString &type, const QString &sn, const QString &name, int x = 0, int y = 0)
-{
-    DeviceRecord device;
-    device.device_type = type;
-    device.device_SNcode = sn;
-    device.device_name = name;
-    device.pos_x = x;
-    device.pos_y = y;
-    return device;
-}
-
-ConnectionRecord Connection(int start, int end, int lineType, const QString &startPort,
-                            const QString &endPort)
-{
-    ConnectionRecord connection;
-    connection.start_device_id = start;
-    connection.end_device_id = end;
-    connection.line_type = lineType;
-    connection.start_device_port = startPort;
-    connection.end_device_port = endPort;
-    return connection;
 }
 
 QString IdsText(const QList<int> &ids)
@@ -227,11 +177,11 @@ void DataBaseOperationTest::saveDevice()
     QFETCH(int, allRows);
     for (const QString &row : stored) {
         const QStringList f = row.split(QLatin1Char('|'));
-        QVERIFY(AddDevice(f[0], f[1], f[2], f[3], f[4], f[5].toInt(), f[6].toInt(), f[7]) > 0);
+        QVERIFY(InsertDeviceRow(Device(f[2], f[4], f[3], f[5].toInt(), f[6].toInt(), f[7]), f[0], f[1]) > 0);
     }
     const QStringList othersBefore = DeviceRows(QStringLiteral("u2"), QStringLiteral("p1"))
                                      + DeviceRows(QStringLiteral("u1"), QStringLiteral("p2"));
-    QVERIFY(m_op->SaveDevice(Device(type, sn, name, 10, 20)));
+    QVERIFY(m_op->SaveDevice(Device(type, name, sn, 10, 20)));
     QCOMPARE(DeviceRows(QStringLiteral("u1"), QStringLiteral("p1")), rowsAfter);
     QCOMPARE(Count(QStringLiteral("tb_common_device")), allRows);
     QCOMPARE(DeviceRows(QStringLiteral("u2"), QStringLiteral("p1"))
@@ -275,7 +225,7 @@ void DataBaseOperationTest::noInsertAfterFailedLookup()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("statement failed"));
     bool saved = true;
     if (table == QLatin1String("tb_common_device"))
-        saved = m_op->SaveDevice(Device(QStringLiteral("device_01_lte"), QStringLiteral("SN"), QStringLiteral("n")));
+        saved = m_op->SaveDevice(Device(QStringLiteral("device_01_lte"), QStringLiteral("n"), QStringLiteral("SN")));
     else if (table == QLatin1String("MapConnection"))
         saved = m_op->SaveWorkData(QStringLiteral("[]"), QStringLiteral("u1"), QStringLiteral("work_config"));
     else
@@ -304,9 +254,11 @@ void DataBaseOperationTest::scopeIsolation()
     for (const QString &user : users) {
         for (const QString &project : projects) {
             const QString scope = user + project;
-            const int a = AddDevice(user, project, QStringLiteral("device_01_lte"), QStringLiteral("SN1"), scope);
-            const int b = AddDevice(user, project, QStringLiteral("device_02_epc"), QStringLiteral("SN2"), scope);
-            QVERIFY(AddConnection(user, project, a, b) > 0);
+            const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), scope, QStringLiteral("SN1")),
+                                          user, project);
+            const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), scope, QStringLiteral("SN2")),
+                                          user, project);
+            QVERIFY(InsertConnectionRow(Connection(a, b, 1), user, project) > 0);
             QVERIFY(AddMeta(QStringLiteral("SceneDevice"), user, project, scope));
             QVERIFY(AddMeta(QStringLiteral("HomeMap"), user, project, scope));
             devicesOf.insert(scope, qMakePair(a, b));
@@ -359,8 +311,9 @@ void DataBaseOperationTest::unknownDeviceLookups()
     QCOMPARE(m_op->GetConnectionById(4711).id, -1);
     QCOMPARE(m_op->GetConnectionId(1, 2), -1);
     QVERIFY(m_op->SaveParamData(QStringLiteral("{}"), QStringLiteral("nope")));
-    const int id = AddDevice(QStringLiteral("u1"), QStringLiteral("p1"), QStringLiteral("device_01_lte"),
-                             QStringLiteral("SN"), QStringLiteral("n"), 0, 0, QStringLiteral("{\"a\":1}"));
+    const int id = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("n"), QStringLiteral("SN"), 0, 0,
+                                          QStringLiteral("{\"a\":1}")),
+                                   QStringLiteral("u1"), QStringLiteral("p1"));
     QCOMPARE(m_op->GetDeviceWithParam(id).paramdata, QStringLiteral("{\"a\":1}"));
     QVERIFY(m_op->GetDeviceWithParam(id).paramRoot == nullptr);
     QVERIFY(m_op->GetDeviceById(id).paramdata.isEmpty());
@@ -370,13 +323,16 @@ void DataBaseOperationTest::deleteDeviceRemovesItsConnectionsInScope()
 {
     const QString u1 = QStringLiteral("u1");
     const QString p1 = QStringLiteral("p1");
-    const int a = AddDevice(u1, p1, QStringLiteral("device_01_lte"), QStringLiteral("A"), QStringLiteral("a"));
-    const int b = AddDevice(u1, p1, QStringLiteral("device_02_epc"), QStringLiteral("B"), QStringLiteral("b"));
-    const int c = AddDevice(u1, p1, QStringLiteral("device_03_hub"), QStringLiteral("C"), QStringLiteral("c"));
-    QVERIFY(AddConnection(u1, p1, a, b) > 0);
-    QVERIFY(AddConnection(u1, p1, c, a) > 0);
-    QVERIFY(AddConnection(u1, p1, b, c) > 0);
-    QVERIFY(AddConnection(QStringLiteral("u2"), p1, a, b) > 0);
+    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A")),
+                                  u1, p1);
+    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")),
+                                  u1, p1);
+    const int c = InsertDeviceRow(Device(QStringLiteral("device_03_hub"), QStringLiteral("c"), QStringLiteral("C")),
+                                  u1, p1);
+    QVERIFY(InsertConnectionRow(Connection(a, b, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(c, a, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(b, c, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(a, b, 1), QStringLiteral("u2"), p1) > 0);
     m_op->DeleteDevice(a);
     QCOMPARE(DeviceRows(u1, p1).size(), 2);
     QCOMPARE(ConnectionRows(u1, p1), QStringList{QStringLiteral("%1>%2|1||").arg(b).arg(c)});
@@ -387,7 +343,7 @@ void DataBaseOperationTest::saveConnectionOfReversedPairUpdates()
 {
     const QString u1 = QStringLiteral("u1");
     const QString p1 = QStringLiteral("p1");
-    QVERIFY(AddConnection(u1, p1, 7, 5, 2, QStringLiteral("s7"), QStringLiteral("e5")) > 0);
+    QVERIFY(InsertConnectionRow(Connection(7, 5, 2, QStringLiteral("s7"), QStringLiteral("e5")), u1, p1) > 0);
     QVERIFY(m_op->SaveConnection(Connection(5, 7, 3, QStringLiteral("s5"), QStringLiteral("e7"))));
     QCOMPARE(ConnectionRows(u1, p1), QStringList{QStringLiteral("5>7|3|s5|e7")});
     QVERIFY(m_op->SaveConnection(Connection(5, 8, 1, QStringLiteral("x"), QStringLiteral("y"))));
@@ -401,11 +357,11 @@ void DataBaseOperationTest::neighbourIdsKeepDuplicates()
 {
     const QString u1 = QStringLiteral("u1");
     const QString p1 = QStringLiteral("p1");
-    QVERIFY(AddConnection(u1, p1, 1, 2) > 0);
-    QVERIFY(AddConnection(u1, p1, 1, 2) > 0);
-    QVERIFY(AddConnection(u1, p1, 3, 1) > 0);
-    QVERIFY(AddConnection(u1, p1, 1, 1) > 0);
-    QVERIFY(AddConnection(QStringLiteral("u2"), p1, 1, 9) > 0);
+    QVERIFY(InsertConnectionRow(Connection(1, 2, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(1, 2, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(3, 1, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(1, 1, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(1, 9, 1), QStringLiteral("u2"), p1) > 0);
     QList<int> ids = m_op->GetNeighbourIds(1);
     std::sort(ids.begin(), ids.end());
     QCOMPARE(IdsText(ids), QStringLiteral("1,1,2,2,3"));
@@ -538,8 +494,8 @@ void DataBaseOperationTest::userReads()
 
 void DataBaseOperationTest::unknownUserEmptiesScope()
 {
-    QVERIFY(AddDevice(QStringLiteral("u1"), QStringLiteral("p1"), QStringLiteral("device_01_lte"),
-                      QStringLiteral("SN"), QStringLiteral("n")) > 0);
+    QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("n"), QStringLiteral("SN")),
+                            QStringLiteral("u1"), QStringLiteral("p1")) > 0);
     const UserInfo_t none = m_op->GetUserInfo(QStringLiteral("nobody"));
     QVERIFY(none.user_id.isEmpty());
     QCOMPARE(none.user_type, 0);
@@ -621,10 +577,13 @@ void DataBaseOperationTest::copyProjectDevices()
     const QString src = QStringLiteral("src");
     const QString dst = QStringLiteral("dst");
     const QString p1 = QStringLiteral("p1");
-    const int a = AddDevice(src, p1, QStringLiteral("device_01_lte"), QStringLiteral("A"), QStringLiteral("a"), 3, 4,
-                            QStringLiteral("{\"k\":\"v\"}"));
-    const int b = AddDevice(src, p1, QStringLiteral("device_02_epc"), QStringLiteral("B"), QStringLiteral("b"));
-    QVERIFY(AddDevice(dst, p1, QStringLiteral("device_03_hub"), QStringLiteral("old"), QStringLiteral("old")) > 0);
+    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A"), 3, 4,
+                                         QStringLiteral("{\"k\":\"v\"}")),
+                                  src, p1);
+    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")),
+                                  src, p1);
+    QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_03_hub"), QStringLiteral("old"), QStringLiteral("old")),
+                            dst, p1) > 0);
     const QStringList sourceRows = DeviceRows(src, p1);
     QVERIFY(m_op->CopyProjectDevices(src, p1, dst));
     QCOMPARE(DeviceRows(dst, p1), sourceRows);
@@ -641,10 +600,12 @@ void DataBaseOperationTest::copyProjectConnectionsJoinsCopiedDevices()
     const QString src = QStringLiteral("src");
     const QString dst = QStringLiteral("dst");
     const QString p1 = QStringLiteral("p1");
-    const int a = AddDevice(src, p1, QStringLiteral("device_01_lte"), QStringLiteral("A"), QStringLiteral("a"));
-    const int b = AddDevice(src, p1, QStringLiteral("device_02_epc"), QStringLiteral("B"), QStringLiteral("b"));
-    QVERIFY(AddConnection(src, p1, a, b, 4, QStringLiteral("pa"), QStringLiteral("pb")) > 0);
-    QVERIFY(AddConnection(dst, p1, 90, 91) > 0);
+    const int a = InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("a"), QStringLiteral("A")),
+                                  src, p1);
+    const int b = InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("b"), QStringLiteral("B")),
+                                  src, p1);
+    QVERIFY(InsertConnectionRow(Connection(a, b, 4, QStringLiteral("pa"), QStringLiteral("pb")), src, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(90, 91, 1), dst, p1) > 0);
     QVERIFY(m_op->CopyProjectDevices(src, p1, dst));
     QVERIFY(m_op->CopyProjectConnections(src, p1, dst));
     const int copyA = Column(QStringLiteral("SELECT id FROM tb_common_device WHERE user_id = 'dst' AND device_SNcode = 'A'")).value(0).toInt();
@@ -680,13 +641,18 @@ void DataBaseOperationTest::copyFailingHalfWayLeavesDestination()
         const QStringList sns = {"A", "poison", "C"};
         QList<int> ids;
         for (const QString &sn : sns)
-            ids << AddDevice(src, p1, QStringLiteral("device_01_lte"), sn, sn);
+            ids << InsertDeviceRow(Device(QStringLiteral("device_01_lte"), sn, sn), src, p1);
         for (const QString &sn : sns)
-            QVERIFY(AddDevice(dst, p1, QStringLiteral("device_01_lte"), sn, QStringLiteral("old ") + sn) > 0);
-        QVERIFY(AddConnection(src, p1, ids[0], ids[2], 1, QStringLiteral("x"), QStringLiteral("y")) > 0);
-        QVERIFY(AddConnection(src, p1, ids[0], ids[1], 1, QStringLiteral("poison"), QStringLiteral("y")) > 0);
-        QVERIFY(AddConnection(dst, p1, 100, 101, 1, QStringLiteral("old"), QStringLiteral("old")) > 0);
-        QVERIFY(AddConnection(dst, p1, 102, 103, 1, QStringLiteral("old"), QStringLiteral("old")) > 0);
+            QVERIFY(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("old ") + sn, sn),
+                                    dst, p1) > 0);
+        QVERIFY(InsertConnectionRow(Connection(ids[0], ids[2], 1, QStringLiteral("x"), QStringLiteral("y")),
+                                    src, p1) > 0);
+        QVERIFY(InsertConnectionRow(Connection(ids[0], ids[1], 1, QStringLiteral("poison"), QStringLiteral("y")),
+                                    src, p1) > 0);
+        QVERIFY(InsertConnectionRow(Connection(100, 101, 1, QStringLiteral("old"), QStringLiteral("old")),
+                                    dst, p1) > 0);
+        QVERIFY(InsertConnectionRow(Connection(102, 103, 1, QStringLiteral("old"), QStringLiteral("old")),
+                                    dst, p1) > 0);
         QVERIFY(Exec(QStringLiteral("CREATE TRIGGER refuse_device BEFORE INSERT ON tb_common_device "
                                     "WHEN NEW.user_id = 'dst' AND NEW.device_SNcode = 'poison' "
                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
@@ -700,7 +666,7 @@ void DataBaseOperationTest::copyFailingHalfWayLeavesDestination()
         QCOMPARE(DeviceRows(dst, p1), devicesBefore);
         QCOMPARE(ConnectionRows(dst, p1), connectionsBefore);
     } else {
-        for (const QString &text : {"s1", "poison", "s3"})
+        for (const QString &text : QStringList{"s1", "poison", "s3"})
             QVERIFY(AddMeta(what, src, p1, text));
         const QStringList destination = {"d1", "d2", "d3", "d4", "d5"};
         for (const QString &text : destination)
@@ -737,7 +703,7 @@ void DataBaseOperationTest::statementRunners()
     QFETCH(QString, statement);
     QFETCH(QString, table);
     QFETCH(QString, ownerColumns);
-    for (const QString &owner : {"u1|p1", "u1|p2", "u2|p1"}) {
+    for (const QString &owner : QStringList{"u1|p1", "u1|p2", "u2|p1"}) {
         const QStringList f = owner.split(QLatin1Char('|'));
         QVERIFY(Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?)").arg(table, ownerColumns), {f[0], f[1]}));
     }
@@ -795,14 +761,17 @@ void DataBaseOperationTest::otherOperations()
     QFETCH(QString, expected);
     const QString u1 = QStringLiteral("u1");
     const QString p1 = QStringLiteral("p1");
-    QCOMPARE(AddDevice(u1, p1, QStringLiteral("device_01_lte"), QStringLiteral("SN1"), QStringLiteral("one"), 0, 0, QStringLiteral("{}")), 1);
-    QCOMPARE(AddDevice(u1, p1, QStringLiteral("device_02_epc"), QStringLiteral("SN2"), QStringLiteral("two")), 2);
+    QCOMPARE(InsertDeviceRow(Device(QStringLiteral("device_01_lte"), QStringLiteral("one"), QStringLiteral("SN1"), 0, 0,
+                                    QStringLiteral("{}")),
+                             u1, p1), 1);
+    QCOMPARE(InsertDeviceRow(Device(QStringLiteral("device_02_epc"), QStringLiteral("two"), QStringLiteral("SN2")),
+                             u1, p1), 2);
     QVERIFY(Exec(QStringLiteral("INSERT INTO tb_common_device (id, device_type, user_id, project_id) VALUES (9, 'device_03_hub', 'u2', 'p1')")));
-    QVERIFY(AddConnection(u1, p1, 1, 2, 1, QStringLiteral("a1"), QStringLiteral("a2")) > 0);
-    QVERIFY(AddConnection(u1, p1, 3, 1) > 0);
-    QVERIFY(AddConnection(u1, p1, 1, 4) > 0);
-    QVERIFY(AddConnection(u1, QStringLiteral("p2"), 1, 6) > 0);
-    QCOMPARE(AddConnection(QStringLiteral("u2"), p1, 1, 5), 5);
+    QVERIFY(InsertConnectionRow(Connection(1, 2, 1, QStringLiteral("a1"), QStringLiteral("a2")), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(3, 1, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(1, 4, 1), u1, p1) > 0);
+    QVERIFY(InsertConnectionRow(Connection(1, 6, 1), u1, QStringLiteral("p2")) > 0);
+    QCOMPARE(InsertConnectionRow(Connection(1, 5, 1), QStringLiteral("u2"), p1), 5);
     QVERIFY(AddMeta(QStringLiteral("MapConnection"), QStringLiteral("u2"), p1, QStringLiteral("u2p1")));
     QVERIFY(AddMeta(QStringLiteral("MapConnection"), QStringLiteral("u2"), QStringLiteral("p2"), QStringLiteral("u2p2")));
 

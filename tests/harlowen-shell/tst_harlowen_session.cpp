@@ -87,6 +87,9 @@ void TestHarlowenSession::initTestCase()
     QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
     QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenSession")));
+    // Harlowen's English texts where "./make.sh run" puts them.
+    QVERIFY(QFile::copy(QStringLiteral(BREVIK_TRANSLATION_DIR "/harlowen_EN_US.qm"),
+                        m_dir.filePath(QStringLiteral("Resource/harlowen_EN_US.qm"))));
     m_localMac = LocalMacAddress();
     m_brannock = std::make_unique<UdpCatcher>(UdpPorts::Brannock);
     m_tessaran = std::make_unique<UdpCatcher>(UdpPorts::TessaranControl);
@@ -382,6 +385,8 @@ void TestHarlowenSession::looks()
     AddUser(QStringLiteral("t-look"), 1);
     std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-look"));
     QVERIFY(window);
+    QCOMPARE(QCoreApplication::translate("harlowen::MainWindow", "显示主界面") == QLatin1String("Show main window"),
+             english);
     QVERIFY(window->styleSheet().endsWith(QStringLiteral("/ResBrevikPlus/%1);}").arg(background)));
     auto *config = window->findChild<QPushButton *>("configBtn");
     QCOMPARE(config->styleSheet().contains(QLatin1String("ResBrevikPlus/english/config.png")), english);

@@ -67,7 +67,7 @@ void DbProcessThreadTest::init()
     m_teacher = User(QStringLiteral("t1"), QStringLiteral("pw"), UserTypeTeacher, QStringLiteral("C1"));
     m_admin = User(QStringLiteral("a1"), QStringLiteral("pw"), UserTypeAdministrator, QStringLiteral("C1"));
     QVERIFY(InsertRow(m_teacher) && InsertRow(m_admin));
-    for (const QString &id : {"s1", "s2", "s3"}) {
+    for (const QString &id : QStringList{"s1", "s2", "s3"}) {
         UserInfo_t student = User(id, QStringLiteral("pw"), UserTypeStudent, QStringLiteral("C1"));
         student.user_online = true;
         student.bak_1 = QStringLiteral("mac");

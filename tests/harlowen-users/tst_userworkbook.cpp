@@ -201,7 +201,7 @@ void UserWorkbookTest::import()
     QCOMPARE(trimmed.user_password, Stored(QStringLiteral("pw9")));
     QCOMPARE(StoredRow(QStringLiteral("q1")).user_name, QStringLiteral("x'); DROP TABLE tb_common_user; /*"));
     QCOMPARE(StoredRow(QStringLiteral("s1")).user_name, QStringLiteral("Old"));
-    for (const QString &refused : {"s7", "s8", "b1"})
+    for (const QString &refused : QStringList{"s7", "s8", "b1"})
         QVERIFY2(StoredRow(refused).user_id.isEmpty(), qPrintable(refused));
     QCOMPARE(Count(QStringLiteral("tb_common_user")), 5);
 

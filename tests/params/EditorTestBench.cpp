@@ -2,9 +2,10 @@
 
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/params/FirstPage.h"
 #include "tessaran/params/TreeView.h"
+#include "tests/support/RecordBuilders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,13 +76,9 @@ bool EditorTestBench::OpenDatabase()
 {
     if (!DataBaseManager::Connect())
         return false;
-    UserInfo_t user;
-    user.user_id = TestUserId;
-    user.user_name = QStringLiteral("student");
-    user.user_projectid = TestProjectId;
-    user.user_type = 2;
+    const UserInfo_t user = RecordBuilders::User(TestUserId, TestProjectId);
     DataBaseOperation::GetInstance()->SetCurrentUser(user);
-    DataOperate::GetInstance()->SetUser(user);
+    LocalCache::GetInstance()->SetUser(user);
     return true;
 }
 
@@ -93,12 +90,8 @@ QString EditorTestBench::UserId()
 bool EditorTestBench::InsertDevice(const QString &type, const QString &name, const QString &sn,
                                    const QString &paramData)
 {
-    DeviceRecord device;
-    device.device_type = type;
-    device.device_name = name;
-    device.device_SNcode = sn;
-    device.paramdata = paramData;
-    return DataBaseOperation::GetInstance()->InsertUserDevice(device, TestUserId, TestProjectId);
+    return DataBaseOperation::GetInstance()->InsertUserDevice(
+        RecordBuilders::Device(type, name, sn, 0, 0, paramData), TestUserId, TestProjectId);
 }
 
 QString EditorTestBench::StoredParamData(const QString &sn)

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>

@@ -2,14 +2,14 @@
 // board types and their dependents, adding and deleting children, the alarm page, the
 // saves and their order, the local cache, the older-table fill and bad input.
 
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tests/params/EditorTestBench.h"
 #include "tessaran/params/FirstPage.h"
 #include "tessaran/model/ParamJsonTool.h"
 #include "tessaran/model/ParamNode.h"
 #include "tessaran/params/SecondPage.h"
 #include "tessaran/params/ShowParamDialog.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 #include "tessaran/params/TreeView.h"
 #include "tessaran/model/ZoDeviceRecord.h"
@@ -535,8 +535,8 @@ void ParamDialogTest::closeWritesTheCacheAfterTheSave()
     cached.device_type = Type;
     cached.device_name = Name;
     cached.device_SNcode = Sn;
-    DataOperate::GetInstance()->AddOrUpdateLocalDevice(cached);
-    const QString cacheFile = DataOperate::GetInstance()->LocalCacheFilePath();
+    LocalCache::GetInstance()->AddOrUpdateLocalDevice(cached);
+    const QString cacheFile = LocalCache::GetInstance()->LocalCacheFilePath();
     QVERIFY(!cacheFile.isEmpty());
     QVERIFY(Open());
     QVERIFY(EditorTestBench::WaitForSaves(Page()));
@@ -667,7 +667,7 @@ void ParamDialogTest::closingWithUnreadableJsonStillWritesTheCache()
     cached.device_type = Type;
     cached.device_name = Name;
     cached.device_SNcode = Sn;
-    DataOperate *cache = DataOperate::GetInstance();
+    LocalCache *cache = LocalCache::GetInstance();
     cache->AddOrUpdateLocalDevice(cached);
     cache->SaveLocalDeviceParam(UnreadableJson, Sn);
     const QString cacheFile = cache->LocalCacheFilePath();
@@ -682,12 +682,9 @@ void ParamDialogTest::closingWithUnreadableJsonStillWritesTheCache()
     QVERIFY(QFile::exists(cacheFile));
     QVERIFY(ReadStringFile(cacheFile).contains(Sn));
     QString cachedText;
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        for (const DeviceRecord &device : qAsConst(cache->LocalDevices())) {
-            if (device.device_SNcode == Sn)
-                cachedText = device.paramdata;
-        }
+    for (const DeviceRecord &device : cache->LocalDevices()) {
+        if (device.device_SNcode == Sn)
+            cachedText = device.paramdata;
     }
     QCOMPARE(cachedText, UnreadableJson);
     QCOMPARE(EditorTestBench::StoredParamData(Sn), UnreadableJson);

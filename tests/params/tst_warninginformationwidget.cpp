@@ -2,7 +2,7 @@
 
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/model/DeviceRecord.h"
+#include "tests/support/RecordBuilders.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QCoreApplication>
@@ -223,10 +223,8 @@ void TestWarningInformationWidget::detailTextShowsStoredSerialNumber()
     user.user_id = QStringLiteral("a1b2");
     user.user_projectid = QStringLiteral("1");
     database->SetCurrentUser(user);
-    DeviceRecord device;
-    device.device_type = QStringLiteral("device_01_lte");
-    device.device_name = QStringLiteral("基站1");
-    device.device_SNcode = QStringLiteral("SN-0042");
+    const DeviceRecord device = RecordBuilders::Device(QStringLiteral("device_01_lte"), QStringLiteral("基站1"),
+                                                       QStringLiteral("SN-0042"));
     QVERIFY(database->InsertUserDevice(device, user.user_id, user.user_projectid));
     const int id = database->GetDeviceIdBySN(device.device_SNcode);
     QVERIFY(id > 0);

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "pondrel/QuestionRecord.h"
 
 #include <QByteArray>

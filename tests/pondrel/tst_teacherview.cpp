@@ -84,7 +84,8 @@ void TestTeacherView::init()
 void TestTeacherView::WriteClassKey(const QString &key) const
 {
     QDir().mkpath(QStringLiteral("ResultRecord"));
-    DatabaseOperation::GetInstance()->ScrambledLineFile(QStringLiteral("./ResultRecord/SecretKeyDate.dat"), false, key);
+    QString scrambled = key;
+    DatabaseOperation::GetInstance()->ScrambledLineFile(QStringLiteral("./ResultRecord/SecretKeyDate.dat"), 0, scrambled);
 }
 
 QStringList TestTeacherView::StoredIds() const

@@ -1,12 +1,11 @@
 #include "tests/scene/SceneTestSupport.h"
 
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutexLocker>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -16,90 +15,41 @@ namespace SceneTestSupport {
 
 UserInfo_t TestUser()
 {
-    UserInfo_t user;
-    user.user_id = QStringLiteral("0a1b2c");
-    user.user_name = QStringLiteral("student");
-    user.user_projectid = QStringLiteral("p1");
-    user.user_type = 2;
-    return user;
+    return RecordBuilders::User(QStringLiteral("0a1b2c"), QStringLiteral("p1"));
 }
 
 void ResetUserData()
 {
     const UserInfo_t user = TestUser();
     DataBaseOperation::GetInstance()->SetCurrentUser(user);
-    DataOperate *cache = DataOperate::GetInstance();
+    LocalCache *cache = LocalCache::GetInstance();
     cache->SetUser(user);
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices().clear();
-        cache->LocalConnections().clear();
-    }
+    cache->SetLocalDevices({});
+    cache->SetLocalConnections({});
     QDir(QStringLiteral("./ConfigDatas")).removeRecursively();
     QSqlQuery query;
     query.exec(QStringLiteral("DELETE FROM tb_common_device"));
     query.exec(QStringLiteral("DELETE FROM tb_common_device_connection"));
 }
 
-DeviceRecord Device(const QString &type, const QString &name, const QString &serial, int x, int y,
-                    const QString &param)
-{
-    DeviceRecord device;
-    device.device_type = type;
-    device.device_name = name;
-    device.device_SNcode = serial;
-    device.pos_x = x;
-    device.pos_y = y;
-    device.paramdata = param;
-    return device;
-}
-
 int StoreDevice(const DeviceRecord &device)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, pos_y, "
-        "paramdata, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     const UserInfo_t user = TestUser();
-    for (const QVariant &value :
-         {QVariant(device.device_type), QVariant(device.device_name),
-          QVariant(device.device_SNcode), QVariant(device.pos_x), QVariant(device.pos_y),
-          QVariant(device.paramdata), QVariant(user.user_id), QVariant(user.user_projectid)})
-        query.addBindValue(value);
-    if (!query.exec())
-        return -1;
-    return query.lastInsertId().toInt();
+    return RecordBuilders::InsertDeviceRow(device, user.user_id, user.user_projectid);
 }
 
-int StoreConnection(int start, int end, int lineType, const QString &startPort,
-                    const QString &endPort)
+int StoreConnection(const ConnectionRecord &connection)
 {
-    QSqlQuery query;
-    query.prepare(QStringLiteral(
-        "INSERT INTO tb_common_device_connection (start_device_id, end_device_id, line_type, "
-        "start_device_port, end_device_port, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     const UserInfo_t user = TestUser();
-    for (const QVariant &value : {QVariant(start), QVariant(end), QVariant(lineType),
-                                  QVariant(startPort), QVariant(endPort), QVariant(user.user_id),
-                                  QVariant(user.user_projectid)})
-        query.addBindValue(value);
-    if (!query.exec())
-        return -1;
-    return query.lastInsertId().toInt();
+    return RecordBuilders::InsertConnectionRow(connection, user.user_id, user.user_projectid);
 }
 
 bool CacheDevices(const QList<DeviceRecord> &devices)
 {
-    DataOperate *cache = DataOperate::GetInstance();
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices() = devices;
-    }
+    LocalCache *cache = LocalCache::GetInstance();
+    cache->SetLocalDevices(devices);
     cache->SaveLocalData();
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices().clear();
-    }
+    cache->SetLocalDevices({});
     return cache->LoadLocalData() && cache->LocalDevices().size() == devices.size();
 }
 
@@ -162,7 +112,7 @@ QStringList StoredDevices()
     query.addBindValue(TestUser().user_projectid);
     query.exec();
     while (query.next()) {
-        DeviceRecord device = Device(query.value(0).toString(), query.value(1).toString(),
+        DeviceRecord device = RecordBuilders::Device(query.value(0).toString(), query.value(1).toString(),
                                      query.value(2).toString(), query.value(3).toInt(),
                                      query.value(4).toInt(), query.value(5).toString());
         rows.append(Describe(device));
@@ -192,10 +142,8 @@ QStringList StoredConnections()
 
 QStringList CachedDevices()
 {
-    DataOperate *cache = DataOperate::GetInstance();
-    QMutexLocker locker(cache->LocalDataMutex());
     QStringList rows;
-    for (const DeviceRecord &device : cache->LocalDevices())
+    for (const DeviceRecord &device : LocalCache::GetInstance()->LocalDevices())
         rows.append(Describe(device));
     return rows;
 }

@@ -1,7 +1,6 @@
 #pragma once
-#include "tessaran/data/ConnectionRecord.h"
-#include "tessaran/model/DeviceRecord.h"
-#include "tessaran/data/UserInfo.h"
+
+#include "tests/support/RecordBuilders.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -18,12 +17,9 @@ UserInfo_t TestUser();
 // Makes the test user current for the database and the local cache and empties both.
 void ResetUserData();
 
-DeviceRecord Device(const QString &type, const QString &name, const QString &serial, int x = 0,
-                    int y = 0, const QString &param = QString());
 // Inserts a row of the test user's project; returns its id.
 int StoreDevice(const DeviceRecord &device);
-int StoreConnection(int start, int end, int lineType, const QString &startPort = QString(),
-                    const QString &endPort = QString());
+int StoreConnection(const ConnectionRecord &connection);
 // Puts the devices into the local cache, writes its file and reads it back.
 bool CacheDevices(const QList<DeviceRecord> &devices);
 

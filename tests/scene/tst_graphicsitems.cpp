@@ -2,6 +2,7 @@
 #include "tessaran/data/DeviceTypeTable.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
+#include "tests/support/RecordBuilders.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QGraphicsScene>
@@ -26,11 +27,8 @@ namespace {
 
 DeviceRecord Record(int id, const QString &name, const QString &type = "device_01_lte")
 {
-    DeviceRecord record;
+    DeviceRecord record = RecordBuilders::Device(type, name, "SN" + QString::number(id));
     record.id = id;
-    record.device_name = name;
-    record.device_type = type;
-    record.device_SNcode = "SN" + QString::number(id);
     return record;
 }
 
@@ -468,12 +466,7 @@ void GraphicsItemTest::cableLabel()
     QFETCH(QString, endPort);
     QFETCH(int, lineType);
     QFETCH(QString, label);
-    ConnectionRecord record;
-    record.start_device_id = 5;
-    record.end_device_id = 9;
-    record.line_type = lineType;
-    record.start_device_port = startPort;
-    record.end_device_port = endPort;
+    ConnectionRecord record = RecordBuilders::Connection(5, 9, lineType, startPort, endPort);
     GraphicsItemLine cable(nullptr, nullptr, &record);
     QCOMPARE(cable.LabelText(), label);
 }

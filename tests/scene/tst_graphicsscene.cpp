@@ -1,13 +1,14 @@
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/scene/ConnectionAndParamJudgeThread.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
 #include "tessaran/scene/GraphicsScene.h"
 #include "tessaran/check/ParamJudge.h"
 #include "tessaran/model/ParamNode.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/RecordBuilders.h"
 #include "tessaran/params/ShowParamDialog.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -16,7 +17,6 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsView>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -26,6 +26,7 @@
 
 using namespace tessaran;
 
+using namespace RecordBuilders;
 using namespace SceneTestSupport;
 
 namespace {
@@ -240,11 +241,7 @@ void GraphicsSceneTest::placement()
         record.id = StoreDevice(record);
         records.append(record);
     }
-    {
-        DataOperate *cache = DataOperate::GetInstance();
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices() = records;
-    }
+    LocalCache::GetInstance()->SetLocalDevices(records);
     BuildFrom(records);
 
     QStringList shown;
@@ -268,7 +265,7 @@ void GraphicsSceneTest::placement()
         QCOMPARE(m_scene->deviceRecords.at(i).pos_x, devices[i].x);
         QCOMPARE(m_scene->itemRecords.at(i).id, records[i].id);
         QCOMPARE(m_scene->itemRecords.at(i).paramRoot, nullptr);
-        QVERIFY(m_scene->deviceItems.at(i)->paramRoot != nullptr);
+        QVERIFY(m_scene->deviceItems.at(i)->Record().paramRoot != nullptr);
     }
 }
 
@@ -290,7 +287,7 @@ void GraphicsSceneTest::autoLayoutPlacesByRow()
 {
     NewScene();
     QList<DeviceRecord> records;
-    for (const QString &type : {"device_01_lte", "terminal_03_pc", "device_02_epc"}) {
+    for (const QString &type : QStringList{"device_01_lte", "terminal_03_pc", "device_02_epc"}) {
         DeviceRecord record = Device(type, type, "S" + type, 777, 777);
         record.id = StoreDevice(record);
         records << record;
@@ -325,7 +322,7 @@ void GraphicsSceneTest::viewsShowAllThatIsDrawn()
         QStringList names;
         for (const GraphicsItemDevice *item : qAsConst(m_scene->deviceItems)) {
             if (!view.sceneRect().contains(item->mapRectToScene(item->DrawnRect())))
-                names << item->device_name;
+                names << item->Record().device_name;
         }
         return names;
     };
@@ -386,18 +383,18 @@ void GraphicsSceneTest::centerMasterBuildsItems()
     QVERIFY(messages.value(1).startsWith(QString::fromUtf8("完成集中网管!同步设备数: 3，连接: 2,耗时:")));
 
     for (GraphicsItemDevice *item : m_scene->deviceItems)
-        QCOMPARE(ParamJudge::GetInstance()->FindDevice(item->id), item);
+        QCOMPARE(ParamJudge::GetInstance()->FindDevice(item->Record().id), item);
 
     m_scene->WaitParamTreesLoaded();
     GraphicsItemDevice *bts = m_scene->deviceItems.at(0);
     QVERIFY(bts->IsParamLoaded());
-    QCOMPARE(bts->paramRoot->name, QStringLiteral("BTS-1"));
-    QVERIFY(bts->paramRoot->children.contains(QString::fromUtf8("设备信息")));
-    QCOMPARE(bts->paramRoot->params.value(QString::fromUtf8("SN码")), QStringLiteral("S1"));
+    QCOMPARE(bts->Record().paramRoot->name, QStringLiteral("BTS-1"));
+    QVERIFY(bts->Record().paramRoot->children.contains(QString::fromUtf8("设备信息")));
+    QCOMPARE(bts->Record().paramRoot->params.value(QString::fromUtf8("SN码")), QStringLiteral("S1"));
 
     QCOMPARE(m_scene->portRecords.size(), 2);
-    QCOMPARE(m_scene->portRecords.at(0).deviceRecord.paramRoot, bts->paramRoot);
-    QCOMPARE(m_scene->portRecords.at(1).deviceRecord.id, m_scene->deviceItems.at(1)->id);
+    QCOMPARE(m_scene->portRecords.at(0).deviceRecord.paramRoot, bts->Record().paramRoot);
+    QCOMPARE(m_scene->portRecords.at(1).deviceRecord.id, m_scene->deviceItems.at(1)->Record().id);
     QCOMPARE(m_scene->portRecords.at(1).endPoints.size(), 2);
 }
 
@@ -420,7 +417,7 @@ void GraphicsSceneTest::clearAllDevice()
     QVERIFY(Synchronise({DeviceBatch({DeviceElement("device_01_lte", "BTS-1", "S1"),
                                       DeviceElement("device_02_epc", "EPC", "S2")})},
                         {LineBatch({Lan(3, EndPoint("S1", "FE0"), EndPoint("S2", "FE1"))})}));
-    const int id = m_scene->deviceItems.at(0)->id;
+    const int id = m_scene->deviceItems.at(0)->Record().id;
     QVERIFY(ParamJudge::GetInstance()->FindDevice(id));
     m_scene->ClearAllDevice();
     QVERIFY(m_scene->items().isEmpty());
@@ -505,9 +502,9 @@ void GraphicsSceneTest::showPathAndBlink()
                                       DeviceElement("terminal_03_pc", "C", "S3")})},
                         {LineBatch({Lan(3, EndPoint("S1", "FE0"), EndPoint("S2", "FE1")),
                                     Lan(3, EndPoint("S3", "FE0"), EndPoint("S2", "FE2"))})}));
-    const int a = m_scene->deviceItems.at(0)->id;
-    const int b = m_scene->deviceItems.at(1)->id;
-    const int c = m_scene->deviceItems.at(2)->id;
+    const int a = m_scene->deviceItems.at(0)->Record().id;
+    const int b = m_scene->deviceItems.at(1)->Record().id;
+    const int c = m_scene->deviceItems.at(2)->Record().id;
     m_scene->currentPath = {a, b, c};
     m_scene->ShowPath(true);
     QVERIFY(m_scene->blinkTimer->isActive());
@@ -670,11 +667,11 @@ void GraphicsSceneTest::openDialogSavedBeforeResync()
     QVERIFY(Synchronise(batch, {}));
     GraphicsItemDevice *item = m_scene->deviceItems.at(0);
     item->ShowParamDlg(true, QStringLiteral("light"));
-    item->paramRoot->params.insert(QStringLiteral("edited"), QStringLiteral("yes"));
+    item->Record().paramRoot->params.insert(QStringLiteral("edited"), QStringLiteral("yes"));
 
     QVERIFY(Synchronise(batch, {}));
     m_scene->WaitParamTreesLoaded();
-    QCOMPARE(m_scene->deviceItems.at(0)->paramRoot->params.value(QStringLiteral("edited")),
+    QCOMPARE(m_scene->deviceItems.at(0)->Record().paramRoot->params.value(QStringLiteral("edited")),
              QStringLiteral("yes"));
     QVERIFY(StoredDevices().at(0).contains("edited"));
 }

@@ -1,20 +1,21 @@
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/InitDeviceThread.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/RecordBuilders.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutexLocker>
 #include <QtTest>
 
 #include <memory>
 
 using namespace tessaran;
 
+using namespace RecordBuilders;
 using namespace SceneTestSupport;
 
 Q_DECLARE_METATYPE(DeviceRecord)
@@ -204,9 +205,9 @@ void InitDeviceThreadTest::vanishedDeviceDeletedWithItsCables()
     const int kept = StoreDevice(Device(Hub, "hub", "S5"));
     const int gone = StoreDevice(Device(Lte, "gone", "S9"));
     const int other = StoreDevice(Device(Pc, "pc", "S7"));
-    StoreConnection(kept, gone, 3);
-    StoreConnection(gone, other, 3);
-    StoreConnection(other, kept, 3);
+    StoreConnection(Connection(kept, gone, 3));
+    StoreConnection(Connection(gone, other, 3));
+    StoreConnection(Connection(other, kept, 3));
 
     const auto thread = RunSync({DeviceBatch({DeviceElement(Hub, "hub", "S5"),
                                               DeviceElement(Pc, "pc", "S7")})},
@@ -242,7 +243,7 @@ void InitDeviceThreadTest::refusedBatchesChangeNothing()
     QFETCH(QStringList, lines);
     const int a = StoreDevice(Device(Hub, "hub", "S5", 30, 40));
     const int b = StoreDevice(Device(Lte, "bts", "S1", 50, 60));
-    StoreConnection(a, b, 0);
+    StoreConnection(Connection(a, b, 0));
     QVERIFY(CacheDevices({Device(Hub, "hub", "S5", 70, 80)}));
     const QStringList rowsBefore = StoredDevices();
 
@@ -259,7 +260,7 @@ void InitDeviceThreadTest::emptyDeviceListRemovesProject()
 {
     const int a = StoreDevice(Device(Hub, "hub", "S5", 30, 40));
     const int b = StoreDevice(Device(Lte, "bts", "S1", 50, 60));
-    StoreConnection(a, b, 0);
+    StoreConnection(Connection(a, b, 0));
     QVERIFY(CacheDevices({Device(Hub, "hub", "S5", 70, 80)}));
 
     const auto thread = RunSync({DeviceBatch({})}, {});
@@ -317,8 +318,8 @@ void InitDeviceThreadTest::storedCablesUpdatedOrDeleted()
     const int a = StoreDevice(Device(Hub, "A", "SA"));
     const int b = StoreDevice(Device(Lte, "B", "SB"));
     const int c = StoreDevice(Device(Pc, "C", "SC"));
-    StoreConnection(b, a, 0, "old-b", "old-a");
-    StoreConnection(a, c, 3, "x", "y");
+    StoreConnection(Connection(b, a, 0, "old-b", "old-a"));
+    StoreConnection(Connection(a, c, 3, "x", "y"));
 
     const auto thread = RunSync({DeviceBatch({DeviceElement(Hub, "A", "SA"),
                                               DeviceElement(Lte, "B", "SB"),
@@ -341,8 +342,8 @@ void InitDeviceThreadTest::storedCableDirectionFollowsBrannock()
     const QString portA = InitDeviceThread::PortMetaText(EndPoint("SA", "FE0"));
     const QString portB = InitDeviceThread::PortMetaText(EndPoint("SB", "FE1"));
     const QString portC = InitDeviceThread::PortMetaText(EndPoint("SC", "FE2"));
-    const int same = StoreConnection(a, b, 3, portA, portB);
-    const int reversed = StoreConnection(c, b, 3, portC, portB);
+    const int same = StoreConnection(Connection(a, b, 3, portA, portB));
+    const int reversed = StoreConnection(Connection(c, b, 3, portC, portB));
 
     const auto thread = RunSync({DeviceBatch({DeviceElement(Hub, "A", "SA"),
                                               DeviceElement(Lte, "B", "SB"),
@@ -442,18 +443,15 @@ void InitDeviceThreadTest::cacheFileWritten()
                                               DeviceElement(Lte, "B", "SB")})},
                                 {LineBatch({Lan(3, EndPoint("SA", "FE0"), EndPoint("SB", "FE1"))})});
     QVERIFY(thread->Succeeded());
-    DataOperate *cache = DataOperate::GetInstance();
+    LocalCache *cache = LocalCache::GetInstance();
     QVERIFY(QFileInfo(cache->LocalCacheFilePath()).isFile());
-    {
-        QMutexLocker locker(cache->LocalDataMutex());
-        cache->LocalDevices().clear();
-        cache->LocalConnections().clear();
-    }
+    cache->SetLocalDevices({});
+    cache->SetLocalConnections({});
     QVERIFY(cache->LoadLocalData());
     QCOMPARE(CachedDevices(), Described(thread->syncedDevices));
-    QMutexLocker locker(cache->LocalDataMutex());
-    QCOMPARE(cache->LocalConnections().size(), 1);
-    QCOMPARE(cache->LocalConnections().at(0).start_device_id, thread->syncedDevices.at(0).id);
+    const QList<ConnectionRecord> connections = cache->LocalConnections();
+    QCOMPARE(connections.size(), 1);
+    QCOMPARE(connections.at(0).start_device_id, thread->syncedDevices.at(0).id);
 }
 
 void InitDeviceThreadTest::handOverFeedsConnectionPorts()

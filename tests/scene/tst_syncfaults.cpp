@@ -1,4 +1,4 @@
-#include "tessaran/archive/DataOperate.h"
+#include "tessaran/data/LocalCache.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
 #include "tessaran/data/DataBaseManager.h"
@@ -8,7 +8,6 @@
 #include "tests/support/TestWorkDir.h"
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -47,7 +46,7 @@ struct Snapshot
         snapshot.devices = StoredDevices();
         snapshot.connections = StoredConnections();
         snapshot.cached = CachedDevices();
-        QFile file(DataOperate::GetInstance()->LocalCacheFilePath());
+        QFile file(LocalCache::GetInstance()->LocalCacheFilePath());
         if (file.open(QIODevice::ReadOnly))
             snapshot.cacheFile = file.readAll();
         return snapshot;
@@ -186,7 +185,7 @@ void TestSyncFaults::failedWriteChangesNothing()
 
 void TestSyncFaults::successMarksLocalDataValid()
 {
-    DataOperate *cache = DataOperate::GetInstance();
+    LocalCache *cache = LocalCache::GetInstance();
     cache->SetLocalDataValid(false);
     const auto thread = RunSync({DeviceBatch({DeviceElement(Hub, "hub", "H0")})}, {});
     QVERIFY(thread->Succeeded());

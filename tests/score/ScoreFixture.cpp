@@ -3,6 +3,7 @@
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/model/ParamJsonTool.h"
 #include "tessaran/model/ParamNode.h"
+#include "tests/support/RecordBuilders.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -16,12 +17,6 @@ namespace tessaran {
 namespace ScoreFixture {
 
 namespace {
-
-int LastId()
-{
-    const QStringList ids = TestDatabase::Column(QStringLiteral("SELECT last_insert_rowid()"));
-    return ids.isEmpty() ? -1 : ids.first().toInt();
-}
 
 QJsonArray SceneArray(const QList<SceneItem> &items)
 {
@@ -91,13 +86,9 @@ QString ParamJson(const QString &type, const QList<Param> &params)
 int AddDevice(const QString &userId, const QString &projectId, const QString &type, const QString &sn,
               const QString &name, const QList<Param> &params)
 {
-    if (!TestDatabase::Exec(QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, "
-                                           "pos_x, pos_y, paramdata, user_id, project_id) "
-                                           "VALUES (?, ?, ?, 0, 0, ?, ?, ?)"),
-                            {type, name, sn, params.isEmpty() ? QString() : ParamJson(type, params), userId,
-                             projectId}))
-        return -1;
-    return LastId();
+    const QString paramData = params.isEmpty() ? QString() : ParamJson(type, params);
+    return RecordBuilders::InsertDeviceRow(RecordBuilders::Device(type, name, sn, 0, 0, paramData), userId,
+                                           projectId);
 }
 
 QString PortText(const QString &type, const QString &deviceName, const QString &board, int slot,
@@ -116,12 +107,8 @@ QString PortText(const QString &type, const QString &deviceName, const QString &
 int AddConnection(const QString &userId, const QString &projectId, int startId, int endId, int lineType,
                   const QString &startPort, const QString &endPort)
 {
-    if (!TestDatabase::Exec(QStringLiteral("INSERT INTO tb_common_device_connection (start_device_id, end_device_id, "
-                                           "line_type, start_device_port, end_device_port, user_id, project_id) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {startId, endId, lineType, startPort, endPort, userId, projectId}))
-        return -1;
-    return LastId();
+    return RecordBuilders::InsertConnectionRow(
+        RecordBuilders::Connection(startId, endId, lineType, startPort, endPort), userId, projectId);
 }
 
 bool AddScene(const QString &userId, const QString &projectId, const QString &building, const QString &room,

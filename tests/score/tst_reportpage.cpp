@@ -255,7 +255,7 @@ void ReportPageTest::appendixRowsAndDegrees()
 void ReportPageTest::linkDescriptionDropsAnEmptyBoard()
 {
     ScoreLink link;
-    link.id = 1;
+    link.connection.id = 1;
     link.unconnected = false;
     link.startMeta = ScoreEngine::NewPortMeta(PortText(QStringLiteral("device_04_osn"), QStringLiteral("OSN-1"), QString(), 0,
                                                        QStringLiteral("FE"), QStringLiteral("FE1")));

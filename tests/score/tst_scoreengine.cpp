@@ -196,7 +196,7 @@ void ScoreEngineTest::matchesByLocationTypeAndParameters()
     QCOMPARE(hub.score->paramRatio, 1.0f);
     QCOMPARE(hub.score->linkRatio, 0.5f);
     QCOMPARE(hub.links.size(), 2);
-    QCOMPARE(hub.links.at(0).endDeviceId, s2);
+    QCOMPARE(hub.links.at(0).connection.end_device_id, s2);
     QVERIFY(hub.links.at(1).unconnected);
 
     QVERIFY(!MatchOf(matches, QStringLiteral("PAD1")).IsInstalled());

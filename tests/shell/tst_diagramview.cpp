@@ -134,7 +134,7 @@ QStringList TestDiagramView::DevicesOutOfView() const
     const QRect viewport = View()->viewport()->rect();
     for (const GraphicsItemDevice *item : qAsConst(Scene()->deviceItems)) {
         if (!viewport.contains(View()->mapFromScene(item->sceneBoundingRect().center())))
-            outside.append(item->device_SNcode);
+            outside.append(item->Record().device_SNcode);
     }
     return outside;
 }
@@ -208,7 +208,7 @@ void TestDiagramView::edgesOfTheViewShowWholeDevices()
             const bool whole = first ? drawn.left() >= viewport.left() && drawn.top() >= viewport.top()
                                      : drawn.right() <= viewport.right() && drawn.bottom() <= viewport.bottom();
             if (!whole)
-                cut.append(item->device_SNcode);
+                cut.append(item->Record().device_SNcode);
         }
         QCOMPARE(cut, QStringList());
     }

@@ -1,7 +1,8 @@
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
-#include "tessaran/archive/DataOperate.h"
+#include "common/UdpPorts.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
 #include "tessaran/scene/GraphicsScene.h"
@@ -120,7 +121,7 @@ void TestEndToEnd::scenario()
 
     // One Tessaran process serves one user: the rows share the process's local cache, so the
     // previous row's devices (same serial numbers) are dropped first.
-    DataOperate::GetInstance()->ClearLocalData();
+    LocalCache::GetInstance()->ClearLocalData();
     m_window = new MainWindow(storedId);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -146,7 +147,7 @@ void TestEndToEnd::scenario()
     QCOMPARE(scene->lineItems.size(), cables);
     QStringList drawn;
     for (GraphicsItemDevice *item : scene->deviceItems) {
-        drawn.append(item->device_SNcode);
+        drawn.append(item->Record().device_SNcode);
         QVERIFY(item->scene() == scene);
     }
     drawn.sort();
@@ -200,4 +201,3 @@ void TestEndToEnd::scenario()
 
 QTEST_MAIN(TestEndToEnd)
 #include "tst_endtoend.moc"
-#include "common/UdpPorts.h"

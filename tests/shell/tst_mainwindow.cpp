@@ -3,6 +3,7 @@
 #include "tests/support/BoxRecorder.h"
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
+#include "common/UdpPorts.h"
 #include "tessaran/scene/GraphicsScene.h"
 #include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -866,4 +867,3 @@ void TestMainWindow::dockToggle()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
-#include "common/UdpPorts.h"

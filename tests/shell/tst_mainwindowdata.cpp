@@ -1,5 +1,6 @@
 #include "tessaran/archive/DataOperate.h"
 #include "common/widgets/DialogSeam.h"
+#include "tessaran/data/LocalCache.h"
 #include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
@@ -126,8 +127,7 @@ void TestMainWindowData::cleanup()
     DialogSeam::SetHandler({});
     m_boxes.reset();
     TestDatabase::Exec("DROP TRIGGER IF EXISTS refuse_params");
-    QMutexLocker locker(DataOperate::GetInstance()->LocalDataMutex());
-    DataOperate::GetInstance()->LocalDevices().clear();
+    LocalCache::GetInstance()->SetLocalDevices({});
 }
 
 void TestMainWindowData::uploadCommitsAndOffersTheBackup()
@@ -145,7 +145,7 @@ void TestMainWindowData::uploadCommitsAndOffersTheBackup()
     QCOMPARE(m_boxes->Texts(),
              (QStringList{QString::fromUtf8("提交完成，请继续进行备份..."), QString::fromUtf8("取消备份")}));
     QCOMPARE(m_dialogs, QStringList{QString::fromUtf8("备份路径")});
-    QVERIFY(QFile::exists(DataOperate::GetInstance()->LocalCacheFilePath()));
+    QVERIFY(QFile::exists(LocalCache::GetInstance()->LocalCacheFilePath()));
     QVERIFY(!upload->isEnabled());
     QVERIFY(QMetaObject::invokeMethod(m_window, "LockSave"));
     QVERIFY(upload->isEnabled());

@@ -1,7 +1,7 @@
 #include "common/CtrlFrameHeader.h"
 #include "common/CtrlFrameType.h"
 #include "common/LocalMacAddress.h"
-#include "tessaran/shell/MainWindow.h"
+#include "common/UdpPorts.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ProgramEnvironment.h"
@@ -228,4 +228,3 @@ void TestProcesses::standInSessionFollowsHarlowen()
 
 QTEST_GUILESS_MAIN(TestProcesses)
 #include "tst_processes.moc"
-#include "common/UdpPorts.h"

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QStringList>
 
 // The compact "metaData" texts of Brannock's batch messages, as Tessaran's receiver hands them

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "common/widgets/MessageBoxSeam.h"
 
 #include <QList>

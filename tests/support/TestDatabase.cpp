@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
+#include "common/platform/BoundQuery.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QSqlDatabase>
@@ -9,19 +10,6 @@
 #include <QtDebug>
 
 namespace TestDatabase {
-
-namespace {
-
-bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values)
-{
-    if (!query.prepare(statement))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
-} // namespace
 
 bool WriteSqliteConfig(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
 {
@@ -34,7 +22,7 @@ bool WriteSqliteConfig(const TestWorkDir &dir, const QString &databaseName, cons
 bool Exec(const QString &statement, const QVariantList &values)
 {
     QSqlQuery query(QSqlDatabase::database());
-    if (Run(query, statement, values))
+    if (ExecBound(query, statement, values))
         return true;
     qWarning() << "test statement failed:" << statement << query.lastError().text();
     return false;
@@ -44,7 +32,7 @@ QStringList Column(const QString &statement, const QVariantList &values)
 {
     QStringList texts;
     QSqlQuery query(QSqlDatabase::database());
-    if (!Run(query, statement, values))
+    if (!ExecBound(query, statement, values))
         qWarning() << "test select failed:" << statement << query.lastError().text();
     while (query.next())
         texts << query.value(0).toString();

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QLockFile>
 
 // The fixed UDP ports are the machine's: tests of several build trees running at the same

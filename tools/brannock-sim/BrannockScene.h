@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>

@@ -1,4 +1,5 @@
 #pragma once
+
 #include "tools/brannock-sim/BrannockScenario.h"
 #include "tools/brannock-sim/BrannockScene.h"
 

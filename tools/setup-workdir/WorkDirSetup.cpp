@@ -7,6 +7,7 @@
 #include "common/CRijndael.h"
 #include "common/CipherKeyText.h"
 #include "common/CipherText.h"
+#include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
 
@@ -186,15 +187,13 @@ bool WorkDirSetup::InsertAccounts(QSqlDatabase &db, const QString &keyText,
             errorText = tr("Cannot encrypt the demo accounts");
             return false;
         }
-        query.prepare(QStringLiteral(
+        const QString statement = QStringLiteral(
             "INSERT INTO tb_common_user (user_id, user_name, user_password, user_projectid, "
             "user_class, user_type, user_online, reserve1, reserve4) VALUES "
-            "(?, ?, ?, ?, ?, ?, 0, 0, ?)"));
-        for (const QVariant &value : QVariantList{storedId, account.name, storedPassword,
-                                                  DemoProject(), DemoClass(), account.userType,
-                                                  created})
-            query.addBindValue(value);
-        if (!query.exec()) {
+            "(?, ?, ?, ?, ?, ?, 0, 0, ?)");
+        if (!ExecBound(query, statement,
+                       {storedId, account.name, storedPassword, DemoProject(), DemoClass(), account.userType,
+                        created})) {
             errorText = tr("Cannot create the demo accounts: %1").arg(SqlError(query.lastError()));
             return false;
         }

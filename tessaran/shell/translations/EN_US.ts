@@ -56,18 +56,6 @@
 <context>
     <name>tessaran::DataOperate</name>
     <message>
-        <source>用户标识无效,本地缓存不可用</source>
-        <translation>Invalid user id, the local cache is not available</translation>
-    </message>
-    <message>
-        <source>本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成</source>
-        <translation>The local cache file [%1] is damaged; it was set aside as [%2] and the local cache will be rebuilt</translation>
-    </message>
-    <message>
-        <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
-        <translation>The local cache file [%1] is damaged and cannot be set aside; this run will not overwrite it</translation>
-    </message>
-    <message>
         <source>Form</source>
         <translation>Archives</translation>
     </message>
@@ -487,6 +475,21 @@
     <message>
         <source>Quillmarsh </source>
         <translation>Quillmarsh </translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::LocalCache</name>
+    <message>
+        <source>用户标识无效,本地缓存不可用</source>
+        <translation>Invalid user id, the local cache is not available</translation>
+    </message>
+    <message>
+        <source>本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成</source>
+        <translation>The local cache file [%1] is damaged; it was set aside as [%2] and the local cache will be rebuilt</translation>
+    </message>
+    <message>
+        <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
+        <translation>The local cache file [%1] is damaged and cannot be set aside; this run will not overwrite it</translation>
     </message>
 </context>
 <context>

@@ -56,18 +56,6 @@
 <context>
     <name>tessaran::DataOperate</name>
     <message>
-        <source>用户标识无效,本地缓存不可用</source>
-        <translation>用户标识无效,本地缓存不可用</translation>
-    </message>
-    <message>
-        <source>本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成</source>
-        <translation>本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成</translation>
-    </message>
-    <message>
-        <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
-        <translation>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</translation>
-    </message>
-    <message>
         <source>Form</source>
         <translation>存档管理</translation>
     </message>
@@ -487,6 +475,21 @@
     <message>
         <source>Quillmarsh </source>
         <translation>Quillmarsh </translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::LocalCache</name>
+    <message>
+        <source>用户标识无效,本地缓存不可用</source>
+        <translation>用户标识无效,本地缓存不可用</translation>
+    </message>
+    <message>
+        <source>本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成</source>
+        <translation>本地缓存文件[%1]已损坏,已另存为[%2],本地缓存将重新生成</translation>
+    </message>
+    <message>
+        <source>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</source>
+        <translation>本地缓存文件[%1]已损坏且无法另存,本次运行不会覆盖该文件</translation>
     </message>
 </context>
 <context>

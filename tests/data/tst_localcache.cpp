@@ -1,6 +1,6 @@
 #include "tessaran/data/DataBaseManager.h"
-#include "tessaran/archive/DataOperate.h"
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/LocalCache.h"
+#include "tessaran/data/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QDir>
@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextCodec>
@@ -70,10 +69,8 @@ ConnectionRecord Connection(int id, int start, int end, int lineType, const QStr
 // Devices as "id:serial:name:x:y:param" joined by ";".
 QString DescribeDevices()
 {
-    DataOperate *data = DataOperate::GetInstance();
-    QMutexLocker locker(data->LocalDataMutex());
     QStringList parts;
-    for (const DeviceRecord &d : data->LocalDevices())
+    for (const DeviceRecord &d : LocalCache::GetInstance()->LocalDevices())
         parts << QStringLiteral("%1:%2:%3:%4:%5:%6")
                      .arg(d.id)
                      .arg(d.device_SNcode, d.device_name)
@@ -85,10 +82,8 @@ QString DescribeDevices()
 
 QString DescribeConnections()
 {
-    DataOperate *data = DataOperate::GetInstance();
-    QMutexLocker locker(data->LocalDataMutex());
     QStringList parts;
-    for (const ConnectionRecord &c : data->LocalConnections())
+    for (const ConnectionRecord &c : LocalCache::GetInstance()->LocalConnections())
         parts << QStringLiteral("%1:%2-%3:%4:%5%6")
                      .arg(c.id)
                      .arg(c.start_device_id)
@@ -100,9 +95,7 @@ QString DescribeConnections()
 
 void SetDevices(const QList<DeviceRecord> &devices)
 {
-    DataOperate *data = DataOperate::GetInstance();
-    QMutexLocker locker(data->LocalDataMutex());
-    data->LocalDevices() = devices;
+    LocalCache::GetInstance()->SetLocalDevices(devices);
 }
 
 QByteArray FileBytes(const QString &path)
@@ -149,6 +142,8 @@ private slots:
     void isConnectionIdUsable_data();
     void isConnectionIdUsable();
     void findDeviceBySN();
+    void applySyncedListsKeepsCachedPositionsAndParameters();
+    void setDevicePositionsCountsNothing();
     void addOrUpdateLocalConnection();
     void removeLocalConnection();
     void thirtyFirstPositionChangeWrites();
@@ -166,8 +161,8 @@ private slots:
     void cacheFileNameOnlyFromStoredIds_data();
     void cacheFileNameOnlyFromStoredIds();
     void clearLocalDataWritesEmptyCache();
-    void notifyReloadClearsSceneThenTellsBrannock();
     void concurrentUse();
+    void concurrentSyncLosesNoChange();
 
 private:
     std::unique_ptr<TestWorkDir> m_work;
@@ -182,17 +177,14 @@ void LocalCacheTest::initTestCase()
 
 void LocalCacheTest::init()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     UserInfo_t user;
     user.user_id = UserId;
     user.user_name = QStringLiteral("student");
     user.user_projectid = QStringLiteral("p1");
     data->SetUser(user);
-    {
-        QMutexLocker locker(data->LocalDataMutex());
-        data->LocalDevices().clear();
-        data->LocalConnections().clear();
-    }
+    data->SetLocalDevices({});
+    data->SetLocalConnections({});
     data->SaveLocalData();
     QDir(QStringLiteral("./ConfigDatas")).removeRecursively();
     QSqlQuery(QStringLiteral("DELETE FROM tb_common_device"));
@@ -239,14 +231,14 @@ void LocalCacheTest::addOrUpdateLocalDevice()
     record.pos_x = 5;
     record.pos_y = 6;
     record.paramdata = QStringLiteral("{}");
-    DataOperate::GetInstance()->AddOrUpdateLocalDevice(record);
+    LocalCache::GetInstance()->AddOrUpdateLocalDevice(record);
     QCOMPARE(DescribeDevices(), after);
-    QCOMPARE(DataOperate::GetInstance()->ChangeCount(), counted);
+    QCOMPARE(LocalCache::GetInstance()->ChangeCount(), counted);
 }
 
 void LocalCacheTest::removeLocalDeviceRemovesEveryMatch()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B")),
                 Device(3, QStringLiteral("A"))});
     data->RemoveLocalDevice(QStringLiteral("A"));
@@ -315,16 +307,12 @@ void LocalCacheTest::assignLocalIds()
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
     }
     SetDevices(before);
-    DataOperate::GetInstance()->AssignLocalIds();
+    LocalCache::GetInstance()->AssignLocalIds();
     QStringList parts;
-    {
-        DataOperate *data = DataOperate::GetInstance();
-        QMutexLocker locker(data->LocalDataMutex());
-        for (const DeviceRecord &d : data->LocalDevices())
-            parts << QStringLiteral("%1:%2").arg(d.id).arg(d.device_name);
-    }
+    for (const DeviceRecord &d : LocalCache::GetInstance()->LocalDevices())
+        parts << QStringLiteral("%1:%2").arg(d.id).arg(d.device_name);
     QCOMPARE(parts.join(QLatin1Char(';')), after);
-    QCOMPARE(DataOperate::GetInstance()->ChangeCount(), 1);
+    QCOMPARE(LocalCache::GetInstance()->ChangeCount(), 1);
 }
 
 void LocalCacheTest::assignLocalIdsOnWorkerThread()
@@ -335,7 +323,7 @@ void LocalCacheTest::assignLocalIdsOnWorkerThread()
         "paramdata, user_id, project_id) VALUES (3, 'device_03_hub', 'stored', 'other', 0, 0, '', "
         "'ffff', 'other')")));
     SetDevices({Device(2, QStringLiteral("A")), Device(0, QStringLiteral("B"))});
-    WorkThread sync([] { DataOperate::GetInstance()->AssignLocalIds(); });
+    WorkThread sync([] { LocalCache::GetInstance()->AssignLocalIds(); });
     sync.start();
     QVERIFY(sync.wait());
     QCOMPARE(DescribeDevices(), QStringLiteral("2:A:A:0:0:;4:B:B:0:0:"));
@@ -367,7 +355,7 @@ void LocalCacheTest::isConnectionIdUsable()
         "INSERT INTO tb_common_device_connection (id, start_device_id, end_device_id, line_type, "
         "start_device_port, end_device_port, user_id, project_id) "
         "VALUES (7, 1, 2, 3, '', '', 'ffff', 'other')")));
-    QCOMPARE(DataOperate::GetInstance()->IsConnectionIdUsable(
+    QCOMPARE(LocalCache::GetInstance()->IsConnectionIdUsable(
                  id, Connection(-1, start, end, lineType, QString())),
              usable);
 }
@@ -377,16 +365,62 @@ void LocalCacheTest::findDeviceBySN()
     const QList<DeviceRecord> devices{Device(1, QStringLiteral("A"), QStringLiteral("first")),
                                       Device(2, QStringLiteral("B")),
                                       Device(3, QStringLiteral("A"), QStringLiteral("second"))};
-    QCOMPARE(DataOperate::FindDeviceBySN(devices, QStringLiteral("A")).device_name,
+    QCOMPARE(LocalCache::FindDeviceBySN(devices, QStringLiteral("A")).device_name,
              QStringLiteral("first"));
-    const DeviceRecord none = DataOperate::FindDeviceBySN(devices, QStringLiteral("a"));
+    const DeviceRecord none = LocalCache::FindDeviceBySN(devices, QStringLiteral("a"));
     QCOMPARE(none.id, -1);
     QVERIFY(none.device_SNcode.isEmpty());
 }
 
+void LocalCacheTest::applySyncedListsKeepsCachedPositionsAndParameters()
+{
+    LocalCache *data = LocalCache::GetInstance();
+    DeviceRecord cached = Device(4, QStringLiteral("A"), QStringLiteral("old"));
+    cached.pos_x = 7;
+    cached.pos_y = 8;
+    cached.paramdata = QStringLiteral("{\"cached\":1}");
+    SetDevices({cached, Device(5, QStringLiteral("gone"))});
+    data->SetLocalConnections({Connection(1, 4, 5, 0, QStringLiteral("old"))});
+    data->SetLocalDataValid(false);
+    DeviceRecord received = Device(-1, QStringLiteral("A"), QStringLiteral("new"));
+    received.pos_x = 1;
+    received.paramdata = QStringLiteral("{\"stored\":1}");
+    DeviceRecord fresh = Device(-1, QStringLiteral("B"));
+    fresh.pos_y = 3;
+    fresh.paramdata = QStringLiteral("{\"stored\":2}");
+    const QList<DeviceRecord> kept =
+        data->ApplySyncedLists({received, fresh}, {Connection(9, 3, 2, 1, QStringLiteral("n"))});
+    const QString expected = QStringLiteral("3:A:new:7:8:{\"cached\":1};2:B:B:0:3:{\"stored\":2}");
+    QCOMPARE(DescribeDevices(), expected);
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.at(0).id, 3);
+    QCOMPARE(kept.at(1).pos_y, 3);
+    QCOMPARE(DescribeConnections(), QStringLiteral("9:3-2:1:n<n>"));
+    QVERIFY(data->LocalDataValid());
+    QVERIFY(!QFileInfo::exists(CachePath));
+}
+
+void LocalCacheTest::setDevicePositionsCountsNothing()
+{
+    LocalCache *data = LocalCache::GetInstance();
+    SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B")),
+                Device(3, QStringLiteral("A"))});
+    DevicePosition a;
+    a.serialNumber = QStringLiteral("A");
+    a.x = 10;
+    a.y = -20;
+    DevicePosition unknown;
+    unknown.serialNumber = QStringLiteral("Z");
+    unknown.x = 1;
+    data->SetDevicePositions({a, unknown});
+    QCOMPARE(DescribeDevices(), QStringLiteral("1:A:A:10:-20:;2:B:B:0:0:;3:A:A:10:-20:"));
+    QCOMPARE(data->ChangeCount(), 0);
+    QVERIFY(!QFileInfo::exists(CachePath));
+}
+
 void LocalCacheTest::addOrUpdateLocalConnection()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     data->AddOrUpdateLocalConnection(Connection(11, 1, 2, 3, QStringLiteral("a")));
     data->AddOrUpdateLocalConnection(Connection(12, 1, 2, 4, QStringLiteral("b")));
     data->AddOrUpdateLocalConnection(Connection(13, 2, 1, 3, QStringLiteral("c")));
@@ -397,13 +431,10 @@ void LocalCacheTest::addOrUpdateLocalConnection()
 
 void LocalCacheTest::removeLocalConnection()
 {
-    DataOperate *data = DataOperate::GetInstance();
-    {
-        QMutexLocker locker(data->LocalDataMutex());
-        data->LocalConnections() = {Connection(5, 1, 2, 0, QStringLiteral("a")),
-                                    Connection(-1, 2, 3, 0, QStringLiteral("b")),
-                                    Connection(5, 3, 4, 0, QStringLiteral("c"))};
-    }
+    LocalCache *data = LocalCache::GetInstance();
+    data->SetLocalConnections({Connection(5, 1, 2, 0, QStringLiteral("a")),
+                               Connection(-1, 2, 3, 0, QStringLiteral("b")),
+                               Connection(5, 3, 4, 0, QStringLiteral("c"))});
     data->RemoveLocalConnection(5);
     QCOMPARE(DescribeConnections(), QStringLiteral("-1:2-3:0:b<b>"));
     data->RemoveLocalConnection(-1);
@@ -413,7 +444,7 @@ void LocalCacheTest::removeLocalConnection()
 
 void LocalCacheTest::thirtyFirstPositionChangeWrites()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A"))});
     data->SaveLocalData();
     QVERIFY(QFile::remove(CachePath));
@@ -429,7 +460,7 @@ void LocalCacheTest::thirtyFirstPositionChangeWrites()
 
 void LocalCacheTest::thirtyFirstParameterChangeWrites()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B")),
                 Device(3, QStringLiteral("A"))});
     data->SaveLocalData();
@@ -447,7 +478,7 @@ void LocalCacheTest::thirtyFirstParameterChangeWrites()
 
 void LocalCacheTest::unknownSerialNumberCountsNothing()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A"))});
     for (int i = 0; i < 40; ++i) {
         data->UpdateLocalDevicePos(QStringLiteral("a"), 1, 1);
@@ -460,7 +491,7 @@ void LocalCacheTest::unknownSerialNumberCountsNothing()
 
 void LocalCacheTest::saveLocalDataWritesCacheBytes()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     DeviceRecord device = Device(4, QStringLiteral("SN-1"), QString::fromUtf8("交换机1"));
     device.pos_x = 100;
     device.pos_y = -7;
@@ -482,7 +513,7 @@ void LocalCacheTest::saveLocalDataWritesCacheBytes()
 void LocalCacheTest::saveCreatesMissingFolders()
 {
     QVERIFY(!QFileInfo::exists(QStringLiteral("./ConfigDatas")));
-    DataOperate::GetInstance()->SaveLocalData();
+    LocalCache::GetInstance()->SaveLocalData();
     QCOMPARE(ReadStringFile(CachePath),
              QStringLiteral("{\"check\":\"ee067c2da14aac7e92f9db644892add6\",\"configs\":[],"
                             "\"connConfigs\":[]}"));
@@ -490,7 +521,7 @@ void LocalCacheTest::saveCreatesMissingFolders()
 
 void LocalCacheTest::loadMissingFile()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     data->SetLocalDataValid(true);
     QString message = QStringLiteral("untouched");
     QVERIFY(data->LoadLocalData(&message));
@@ -502,18 +533,15 @@ void LocalCacheTest::loadMissingFile()
 
 void LocalCacheTest::loadRoundTrip()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     DeviceRecord a = Device(0, QStringLiteral("A"), QString::fromUtf8("设备A"));
     a.pos_x = 12;
     a.paramdata = QStringLiteral("{\"x\":[1,2]}");
     SetDevices({Device(7, QStringLiteral("B")), a});
     data->AddOrUpdateLocalConnection(Connection(3, 7, 8, 2, QStringLiteral("q")));
     data->SaveLocalData();
-    {
-        QMutexLocker locker(data->LocalDataMutex());
-        data->LocalDevices().clear();
-        data->LocalConnections().clear();
-    }
+    data->SetLocalDevices({});
+    data->SetLocalConnections({});
     QVERIFY(data->LoadLocalData());
     QCOMPARE(DescribeDevices(),
              QString::fromUtf8("7:B:B:0:0:;8:A:设备A:12:0:{\"x\":[1,2]}"));
@@ -530,7 +558,7 @@ void LocalCacheTest::loadHandWrittenGbkCache()
         "\"connConfigs\":[{\"id\":1,\"startId\":2,\"endId\":2,\"lineType\":\"x\"}]}\r\n");
     QVERIFY(m_work->writeFile(QStringLiteral("ConfigDatas/Temp/0a1b2c.qzt"),
                               QTextCodec::codecForName("GBK")->fromUnicode(text)));
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     QVERIFY(data->LoadLocalData());
     QCOMPARE(DescribeDevices(), QString::fromUtf8("2:R1:路由器:0:3:"));
     QCOMPARE(DescribeConnections(), QStringLiteral("1:2-2:0:"));
@@ -562,7 +590,7 @@ void LocalCacheTest::loadDamagedFile()
     QFETCH(QString, devices);
     QFETCH(QString, connections);
     QVERIFY(m_work->writeFile(QStringLiteral("ConfigDatas/Temp/0a1b2c.qzt"), content));
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     data->SetLocalDataValid(true);
     QString message;
     QVERIFY(!data->LoadLocalData(&message));
@@ -588,7 +616,7 @@ void LocalCacheTest::damagedFileThatCannotBeSetAsideIsNeverOverwritten()
     const QByteArray content("broken");
     QVERIFY(m_work->writeFile(QStringLiteral("ConfigDatas/Temp/0a1b2c.qzt"), content));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     QString message;
     const bool loaded = data->LoadLocalData(&message);
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -605,7 +633,7 @@ void LocalCacheTest::damagedFileThatCannotBeSetAsideIsNeverOverwritten()
 
 void LocalCacheTest::invalidUserIdUsesNoFile()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     UserInfo_t user;
     user.user_id = QStringLiteral("../0a1b2c");
     data->SetUser(user);
@@ -640,13 +668,13 @@ void LocalCacheTest::cacheFileNameOnlyFromStoredIds()
     QFETCH(QString, path);
     UserInfo_t user;
     user.user_id = userId;
-    DataOperate::GetInstance()->SetUser(user);
-    QCOMPARE(DataOperate::GetInstance()->LocalCacheFilePath(), path);
+    LocalCache::GetInstance()->SetUser(user);
+    QCOMPARE(LocalCache::GetInstance()->LocalCacheFilePath(), path);
 }
 
 void LocalCacheTest::clearLocalDataWritesEmptyCache()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A"))});
     data->AddOrUpdateLocalConnection(Connection(1, 1, 1, 0, QStringLiteral("x")));
     data->UpdateLocalDevicePos(QStringLiteral("A"), 3, 4);
@@ -659,25 +687,9 @@ void LocalCacheTest::clearLocalDataWritesEmptyCache()
                             "\"connConfigs\":[]}"));
 }
 
-void LocalCacheTest::notifyReloadClearsSceneThenTellsBrannock()
-{
-    DataOperate *data = DataOperate::GetInstance();
-    data->show();
-    QStringList events;
-    const QMetaObject::Connection cleared =
-        connect(data, &DataOperate::ClearCache, this, [&events] { events << QStringLiteral("clear"); });
-    const QMetaObject::Connection sent = connect(data, &DataOperate::SendUDP, this,
-                                                 [&events](const QString &text) { events << text; });
-    data->NotifyReload();
-    disconnect(cleared);
-    disconnect(sent);
-    QCOMPARE(events, (QStringList{QStringLiteral("clear"), QStringLiteral("reload:reload")}));
-    QVERIFY(!data->isVisible());
-}
-
 void LocalCacheTest::concurrentUse()
 {
-    DataOperate *data = DataOperate::GetInstance();
+    LocalCache *data = LocalCache::GetInstance();
     SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B"))});
     data->SaveLocalData();
     const int rounds = 1000;
@@ -701,7 +713,6 @@ void LocalCacheTest::concurrentUse()
     cabler.start();
     bool consistent = true;
     while (mover.isRunning() || saver.isRunning() || cabler.isRunning()) {
-        QMutexLocker locker(data->LocalDataMutex());
         consistent = consistent && data->LocalDevices().size() == 2
             && data->LocalConnections().size() <= 1;
     }
@@ -715,6 +726,56 @@ void LocalCacheTest::concurrentUse()
     const QJsonDocument written = QJsonDocument::fromJson(ReadStringFile(CachePath).toUtf8(), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(written.object().value(QStringLiteral("configs")).toArray().size(), 2);
+}
+
+// A synchronisation thread replaces the lists again and again while other threads move a
+// device and save another's parameters: every copy read meanwhile is a whole list, and the
+// last position and parameters survive every replacement.
+void LocalCacheTest::concurrentSyncLosesNoChange()
+{
+    LocalCache *data = LocalCache::GetInstance();
+    SetDevices({Device(1, QStringLiteral("A")), Device(2, QStringLiteral("B"))});
+    const int rounds = 300;
+    const QtMessageHandler previous = qInstallMessageHandler(DropDebugMessages);
+    WorkThread syncer([data] {
+        for (int i = 0; i < rounds; ++i) {
+            data->ApplySyncedLists({Device(-1, QStringLiteral("A")), Device(-1, QStringLiteral("B"))},
+                                   {Connection(i, 1, 2, 0, QStringLiteral("c"))});
+        }
+    });
+    WorkThread mover([data] {
+        for (int i = 0; i < rounds; ++i)
+            data->UpdateLocalDevicePos(QStringLiteral("A"), i, -i);
+    });
+    WorkThread saver([data] {
+        for (int i = 0; i < rounds; ++i)
+            data->SaveLocalDeviceParam(QStringLiteral("{\"n\":%1}").arg(i), QStringLiteral("B"));
+    });
+    syncer.start();
+    mover.start();
+    saver.start();
+    QStringList broken;
+    while (syncer.isRunning() || mover.isRunning() || saver.isRunning()) {
+        const QList<DeviceRecord> devices = data->LocalDevices();
+        const bool whole = devices.size() == 2 && devices.at(0).device_SNcode == QLatin1String("A")
+            && devices.at(1).device_SNcode == QLatin1String("B")
+            && devices.at(0).id != devices.at(1).id;
+        if (!whole && broken.size() < 5)
+            broken << QString::number(devices.size());
+        if (data->LocalConnections().size() > 1 && broken.size() < 5)
+            broken << QStringLiteral("connections");
+    }
+    QVERIFY(syncer.wait() && mover.wait() && saver.wait());
+    qInstallMessageHandler(previous);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char(','))));
+    const QList<DeviceRecord> devices = data->LocalDevices();
+    QCOMPARE(devices.size(), 2);
+    QCOMPARE(devices.at(0).pos_x, rounds - 1);
+    QCOMPARE(devices.at(0).pos_y, 1 - rounds);
+    QCOMPARE(devices.at(1).paramdata, QStringLiteral("{\"n\":%1}").arg(rounds - 1));
+    QVERIFY(devices.at(0).id > 0 && devices.at(1).id > 0);
+    QCOMPARE(data->LocalConnections().size(), 1);
+    QCOMPARE(data->LocalConnections().at(0).id, rounds - 1);
 }
 
 QTEST_MAIN(LocalCacheTest)

@@ -1,4 +1,5 @@
 #pragma once
+
 #include <QString>
 
 // A string file holds one text as a Qt data stream writes it: a big-endian 32-bit byte

@@ -1,4 +1,4 @@
-#include "tessaran/archive/StringFile.h"
+#include "tessaran/data/StringFile.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QFile>
