@@ -1,6 +1,7 @@
 #include "tessaran/archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
+#include "common/platform/DbConnector.h"
 #include "tessaran/archive/ArchiveLog.h"
 #include "tessaran/archive/ArchiveText.h"
 #include "tessaran/data/StringFile.h"
@@ -254,8 +255,7 @@ bool DataOperate::ReplaceProjectRows(QString *errorText)
     const QString user = current.user_id;
     const QString project = current.user_projectid;
     QSqlDatabase db = DataBaseManager::ThreadConnection();
-    if (!db.transaction()) {
-        *errorText = db.lastError().text();
+    if (!DbConnector::BeginWrite(db, errorText)) {
         return false;
     }
     QSqlQuery query(db);

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace harlowen;
@@ -61,6 +62,7 @@ private slots:
     void macCheck_data();
     void macCheck();
     void networkCheckReconnects();
+    void reconnectNeverCreatesDatabase();
     void handOffNames_data();
     void handOffNames();
     void looks_data();
@@ -312,6 +314,25 @@ void TestHarlowenSession::networkCheckReconnects()
     window->CheckNet();
     QCOMPARE(boxes.Boxes().size(), 1);
     window->ExitProcess();
+}
+
+// The database file is gone: the network check's reconnection says so and creates nothing.
+void TestHarlowenSession::reconnectNeverCreatesDatabase()
+{
+    AddUser(QStringLiteral("t-gone"), 1);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-gone"));
+    QVERIFY(window);
+    const QString file = QStringLiteral("HarlowenSession.db");
+    QSqlDatabase::database().close();
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(m_dir.filePath(file + suffix));
+    BoxRecorder boxes;
+    window->CheckNet();
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(file)));
+    QVERIFY2(boxes.Texts().join(QLatin1Char('\n')).contains(QString::fromUtf8("数据库文件 %1 不存在").arg(file)),
+             qPrintable(boxes.Texts().join(QLatin1Char('|'))));
+    window->ExitProcess();
+    QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenSession")));
 }
 
 void TestHarlowenSession::handOffNames_data()

@@ -1518,4 +1518,19 @@
         <translation>无法保存工作簿 %1</translation>
     </message>
 </context>
+<context>
+    <name>OwnerOnlyFiles</name>
+    <message>
+        <source>%1 可被其他用户访问,且不属于当前用户,无法收紧其权限;请由其所有者执行 chmod go-rwx %1</source>
+        <translation>%1 可被其他用户访问,且不属于当前用户,无法收紧其权限;请由其所有者执行 chmod go-rwx %1</translation>
+    </message>
+    <message>
+        <source>%1 可被其他用户访问,无法收紧其权限</source>
+        <translation>%1 可被其他用户访问,无法收紧其权限</translation>
+    </message>
+    <message>
+        <source>无法创建文件 %1</source>
+        <translation>无法创建文件 %1</translation>
+    </message>
+</context>
 </TS>
