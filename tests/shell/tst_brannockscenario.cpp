@@ -95,7 +95,7 @@ void TestBrannockScenario::shippedScenarios()
     const QJsonObject query = Object(queryTexts.first());
     QCOMPARE(query.value("connection_type").toString(), queryType);
     QCOMPARE(query.value("time").toString(), QString("2024-01-02 03:04:05"));
-    for (const QString &table : BrannockScenario::SceneTables())
+    for (const QString &table : BrannockScene::Tables())
         QVERIFY(!scenario.SceneRows().value(table).isEmpty());
 }
 
