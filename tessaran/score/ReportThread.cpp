@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QUrl>
 
 namespace tessaran {
@@ -64,12 +63,10 @@ void ReportThread::run()
         return;
     QMutexLocker engineLocker(&engine->Lock());
     user = engine->User();
-    DataBaseOperation *database = DataBaseOperation::GetInstance();
-    // The data access works in the scored user's scope for the run, and only for the run.
-    const UserInfo_t previous = database->CurrentUser();
-    const auto restoreUser = qScopeGuard([database, previous] { database->SetCurrentUser(previous); });
+    // The data access keeps the logged-in user's scope: a batch synchronised meanwhile
+    // belongs to that user's project, whoever is scored.
     const QString scoredId = user.user_id;
-    user = database->GetUserInfo(scoredId);
+    user = DataBaseOperation::GetInstance()->ReadUserInfo(scoredId);
     if (user.user_id.isEmpty())
         user.user_id = scoredId;
     engine->MatchALL();
@@ -199,9 +196,8 @@ QString ReportThread::BuildSection(const QString &sectionTitle, const QString &d
 
 QString ReportThread::BuildInstallSection() const
 {
-    const UserInfo_t scope = DataBaseOperation::GetInstance()->CurrentUser();
     return BuildSection(titles.value(4), titles.value(0), installedDevices, titles.value(1), installedLinks,
-                        scope.user_id, scope.user_projectid);
+                        user.user_id, user.user_projectid);
 }
 
 QString ReportThread::BuildStandardSection() const
