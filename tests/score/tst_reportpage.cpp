@@ -68,6 +68,7 @@ private slots:
     void pageMatchesTheGoldenFile();
     void pageLoadsInTheWebView();
     void runRestoresTheCurrentUser();
+    void runKeepsTheDataScopeMeanwhile();
     void runWithoutResourceFolderStillFinishes();
     void emptyProjectsGiveACompletePage();
     void appendixRowsAndDegrees();
@@ -193,6 +194,21 @@ void ReportPageTest::pageLoadsInTheWebView()
     QVERIFY(!document.findFirst(QStringLiteral("div[id='100002']")).isNull());
     QCOMPARE(document.findFirst(QStringLiteral("td[id='1']")).toPlainText(), QStringLiteral("0"));
     QVERIFY(document.findFirst(QStringLiteral("b")).isNull());
+}
+
+void ReportPageTest::runKeepsTheDataScopeMeanwhile()
+{
+    // The student has nothing installed: the run says so from the report thread, in the
+    // middle of the matching, where the scope is read.
+    QStringList scopes;
+    QThread *gui = QThread::currentThread();
+    connect(engine, &ScoreEngine::RunInfo, this, [&scopes, gui](const QString &) {
+        if (QThread::currentThread() != gui)
+            scopes << DataBaseOperation::GetInstance()->CurrentUser().user_id;
+    }, Qt::DirectConnection);
+    std::unique_ptr<ReportThread> thread(RunReport(false));
+    QCOMPARE(scopes, QStringList{teacher});
+    QCOMPARE(thread->ScoredUserId(), student);
 }
 
 void ReportPageTest::runRestoresTheCurrentUser()
