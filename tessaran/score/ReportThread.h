@@ -48,6 +48,8 @@ public:
     QString BuildScoreSection();
     QString GenerateLinkDetail() const;
     QString BuildDeviceAppendix();
+    // Per template of the test part: its chain, weight and whether a stored test passed it.
+    QString BuildTestAppendix() const;
     QString BuildDeviceDetail(const QString &row, const ScoreEntry &reference, const ScoreEntry &installed);
     QString BuildParamTree(const ParamNode *node, const ScoreEntry &reference, const ScoreEntry &installed);
     QString BuildLinkTable(const ScoreEntry &reference, const ScoreEntry &installed) const;
