@@ -70,6 +70,8 @@ Figures Measure(int size)
     UserInfo_t scored;
     scored.user_id = student;
     scored.user_projectid = Project;
+    // The logged-in user of the same project: the scene rows are read in its project.
+    DataBaseOperation::GetInstance()->SetCurrentUser(scored);
     engine.Init(reference, scored);
 
     Figures figures;

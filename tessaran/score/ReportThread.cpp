@@ -158,8 +158,7 @@ QString ReportThread::DisplayType(const QString &deviceType)
 
 QString ReportThread::BuildSection(const QString &sectionTitle, const QString &deviceTitle,
                                    const QList<DeviceRecord> &devices, const QString &linkTitle,
-                                   const QList<ConnectionRecord> &links, const QString &userId,
-                                   const QString &projectId) const
+                                   const QList<ConnectionRecord> &links) const
 {
     const QString subTitle = QStringLiteral("<h4 align='left'><font size='4'>&emsp;&emsp;%1;</font></h4>");
     QString section = QStringLiteral("<h3 align='left'>%1：</h3>").arg(HtmlText(sectionTitle));
@@ -175,11 +174,14 @@ QString ReportThread::BuildSection(const QString &sectionTitle, const QString &d
     section += subTitle.arg(HtmlText(linkTitle));
     section += TableStart
                + QStringLiteral("<thead><tr><th>序号</th><th>设备信息(A)</th><th>设备信息(B)</th></tr></thead>");
-    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    // The section's devices are the rows of its user and project: the cables' ends by id.
+    QHash<int, DeviceRecord> byId;
+    for (const DeviceRecord &device : devices)
+        byId.insert(device.id, device);
     for (int i = 0; i < links.size(); ++i) {
         const ConnectionRecord &link = links.at(i);
-        const DeviceRecord a = database->GetUserDevice(link.start_device_id, userId, projectId);
-        const DeviceRecord b = database->GetUserDevice(link.end_device_id, userId, projectId);
+        const DeviceRecord a = byId.value(link.start_device_id);
+        const DeviceRecord b = byId.value(link.end_device_id);
         // A device row that is not found shows the id the cable names.
         const int idA = a.device_SNcode.isEmpty() && a.device_type.isEmpty() ? link.start_device_id : a.id;
         const int idB = b.device_SNcode.isEmpty() && b.device_type.isEmpty() ? link.end_device_id : b.id;
@@ -196,15 +198,13 @@ QString ReportThread::BuildSection(const QString &sectionTitle, const QString &d
 
 QString ReportThread::BuildInstallSection() const
 {
-    return BuildSection(titles.value(4), titles.value(0), installedDevices, titles.value(1), installedLinks,
-                        user.user_id, user.user_projectid);
+    return BuildSection(titles.value(4), titles.value(0), installedDevices, titles.value(1), installedLinks);
 }
 
 QString ReportThread::BuildStandardSection() const
 {
     qCDebug(lcScore) << " standLine" << refLinks.size();
-    return BuildSection(titles.value(5), titles.value(2), refDevices, titles.value(3), refLinks, refUserId,
-                        refProjectId);
+    return BuildSection(titles.value(5), titles.value(2), refDevices, titles.value(3), refLinks);
 }
 
 QString ReportThread::BuildScoreSection()

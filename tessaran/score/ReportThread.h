@@ -63,8 +63,7 @@ protected:
 
 private:
     QString BuildSection(const QString &sectionTitle, const QString &deviceTitle, const QList<DeviceRecord> &devices,
-                         const QString &linkTitle, const QList<ConnectionRecord> &links, const QString &userId,
-                         const QString &projectId) const;
+                         const QString &linkTitle, const QList<ConnectionRecord> &links) const;
     QString ScoreText();
     bool WritePage() const;
 
