@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Build helper: "./make.sh run" builds and starts the system, "./make.sh test" builds and runs the tests.
+# BREVIK_BUILD_DIR names the build folder (default "build"); BREVIK_CMAKE_ARGS adds arguments to
+# cmake's configure step, e.g. BREVIK_CMAKE_ARGS="-DBREVIK_SANITIZE=ON -DBREVIK_WERROR=ON".
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ROOT=$(pwd)
-BUILD="$ROOT/build"
+BUILD="$ROOT/${BREVIK_BUILD_DIR:-build}"
 
 PACKAGES="cmake g++ pkg-config qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5sql5-sqlite \
-libqt5sql5-odbc libqt5svg5-dev libqt5webkit5-dev unixodbc-dev tdsodbc libfreexl-dev libquazip5-dev \
+libqt5sql5-odbc libqt5webkit5-dev unixodbc-dev tdsodbc libfreexl-dev libquazip5-dev \
 libxlsxwriter-dev iputils-ping fonts-wqy-microhei"
 TEST_PACKAGES="libssl-dev python3-xlwt python3-openpyxl poppler-utils"
 
@@ -34,7 +36,8 @@ register_odbc_driver() {
 }
 
 build() {
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+    # shellcheck disable=SC2086 # the arguments are words
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${BREVIK_CMAKE_ARGS:-} >/dev/null
     cmake --build "$BUILD" -j"$(nproc)"
 }
 

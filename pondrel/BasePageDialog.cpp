@@ -42,6 +42,7 @@ BasePageDialog::BasePageDialog(int pageIndex, const QuestionRecord &record, QWid
         box->setStyleSheet(QStringLiteral("background:transparent;"));
         connect(box, &QCheckBox::clicked, this, &BasePageDialog::GetAnswer);
         group->addButton(box, slot + 1);
+        box->setChecked(m_chosen == QChar('A' + slot));
         m_pOptions[slot] = box;
         auto *row = new QHBoxLayout;
         row->addSpacing(50);
@@ -89,6 +90,7 @@ void BasePageDialog::GetAnswer()
         if (m_pOptions[slot] && m_pOptions[slot]->isChecked())
             m_chosen = letters.at(slot);
     }
+    emit AnswerChanged();
 }
 
 } // namespace pondrel

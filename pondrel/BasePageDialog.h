@@ -25,6 +25,10 @@ public:
     // The box of option slot 0 to 3, or null where the question has no such option.
     QCheckBox *OptionBox(int slot) const;
 
+signals:
+    // The student chose an option.
+    void AnswerChanged();
+
 public slots:
     // Takes the letter of the checked box as the chosen answer.
     void GetAnswer();

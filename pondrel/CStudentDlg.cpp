@@ -4,10 +4,12 @@
 #include "pondrel/BasePageDialog.h"
 #include "pondrel/DatabaseOperation.h"
 #include "pondrel/PendingPaper.h"
+#include "pondrel/PondrelLog.h"
 #include "pondrel/QuestionStore.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -56,16 +58,22 @@ void CStudentDlg::InitUi()
     m_pStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pPageLabel = new QLabel(QStringLiteral("-第1题-"), this);
 
-    const QuestionStore *store = QuestionStore::GetInstance();
-    m_questionCount = qMin(m_questionCount, store->Size());
-    QuestionStore::PickRandomQuestions(store->Size(), m_questionCount, m_picks);
-    for (int i = 0; i < m_picks.size(); ++i) {
-        m_pPages[i] = new BasePageDialog(i, store->At(m_picks.at(i)));
+    QList<QuestionRecord> questions;
+    if (!ResumeKeptPaper(questions))
+        questions = DrawQuestions();
+    m_questionCount = questions.size();
+    for (int i = 0; i < questions.size(); ++i) {
+        m_pPages[i] = new BasePageDialog(i, questions.at(i));
         m_pStack->addWidget(m_pPages[i]);
+        connect(m_pPages[i], &BasePageDialog::AnswerChanged, this, &CStudentDlg::KeepPaper);
     }
 
     m_pClockLabel = new QLabel(ClockText(), this);
-    m_pRemainLabel = new QLabel(QStringLiteral("剩余时间：%1分 00秒").arg(m_remainingSeconds / 60), this);
+    m_pRemainLabel = new QLabel(QStringLiteral("剩余时间：%1分 %2秒")
+                                    .arg(m_remainingSeconds / 60)
+                                    .arg(m_remainingSeconds % 60, 2, 10, QLatin1Char('0')),
+                                this);
+    m_pRemainLabel->setObjectName(QStringLiteral("remainLabel"));
     for (QLabel *label : {m_pClockLabel, m_pRemainLabel, m_pPageLabel}) {
         label->setFont(ViewFont(11));
         label->setStyleSheet(QStringLiteral("background:transparent;"));
@@ -110,6 +118,52 @@ void CStudentDlg::InitUi()
     column->addLayout(bottom);
     for (QLayout *layout : {static_cast<QLayout *>(top), static_cast<QLayout *>(bottom), static_cast<QLayout *>(column)})
         layout->setSizeConstraint(QLayout::SetMaximumSize);
+    KeepPaper();
+}
+
+bool CStudentDlg::ResumeKeptPaper(QList<QuestionRecord> &questions)
+{
+    PaperInProgress kept;
+    if (!PendingPaper::ReadInProgress(DatabaseOperation::GetInstance()->CurrentUserId(), kept)
+        || kept.idAndChosen.size() > MaxPages)
+        return false;
+    QHash<QString, QuestionRecord> bank;
+    for (const QuestionRecord &record : QuestionStore::GetInstance()->Records())
+        bank.insert(record.id, record);
+    for (const auto &page : qAsConst(kept.idAndChosen)) {
+        if (!bank.contains(page.first)) {
+            qCWarning(lcPondrel) << "kept paper names a question the bank no longer has; a new paper is drawn";
+            questions.clear();
+            return false;
+        }
+        QuestionRecord record = bank.value(page.first);
+        record.result = page.second;
+        questions.append(record);
+    }
+    m_remainingSeconds = qMin(kept.remainingSeconds, MaxSeconds);
+    return true;
+}
+
+QList<QuestionRecord> CStudentDlg::DrawQuestions()
+{
+    const QuestionStore *store = QuestionStore::GetInstance();
+    QList<int> picks;
+    QuestionStore::PickRandomQuestions(store->Size(), qMin(m_questionCount, store->Size()), picks);
+    QList<QuestionRecord> questions;
+    for (int pick : qAsConst(picks))
+        questions.append(store->At(pick));
+    return questions;
+}
+
+void CStudentDlg::KeepPaper()
+{
+    if (m_timeUp || m_submitted)
+        return;
+    PaperInProgress paper;
+    paper.remainingSeconds = m_remainingSeconds;
+    for (int i = 0; i < m_pStack->count(); ++i)
+        paper.idAndChosen.append({m_pPages[i]->Id(), m_pPages[i]->ChosenAnswer()});
+    PendingPaper::WriteInProgress(DatabaseOperation::GetInstance()->CurrentUserId(), paper);
 }
 
 void CStudentDlg::ShowPage(int index)
@@ -139,6 +193,8 @@ void CStudentDlg::UpdateTime()
     m_pClockLabel->setText(ClockText());
     m_pRemainLabel->setText(RemainingText());
     --m_remainingSeconds;
+    if (m_remainingSeconds > 0 && m_remainingSeconds % KeepEverySeconds == 0)
+        KeepPaper();
     if (m_remainingSeconds > 0 || m_timeUp)
         return;
     // Time is up: the paper is submitted as it stands and can no longer be changed.
@@ -180,6 +236,7 @@ bool CStudentDlg::ScoreAndStore()
         if (answer != QMessageBox::Retry)
             return false;
     }
+    m_submitted = true;
     PendingPaper::Remove(userId);
     return true;
 }

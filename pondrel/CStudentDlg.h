@@ -2,6 +2,7 @@
 
 #include "pondrel/CUserBaseDlg.h"
 #include "pondrel/ExamScoring.h"
+#include "pondrel/QuestionRecord.h"
 
 #include <QList>
 class QLabel;
@@ -14,7 +15,9 @@ namespace pondrel {
 class BasePageDialog;
 
 // The student's paper: questions drawn from the bank, one page each, a clock and a
-// count-down; submitting scores the paper and stores it for the current user.
+// count-down; submitting scores the paper and stores it for the current user. The paper in
+// progress is kept in the user's file after every answer and every few seconds; a paper kept
+// by an earlier run that ended without submitting is continued with the time it had left.
 class CStudentDlg : public CUserBaseDlg
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ public:
     static constexpr int DefaultQuestionCount = 100;
     static constexpr int DefaultSeconds = 2700;
     static constexpr int MaxSeconds = 86400;
+    static constexpr int KeepEverySeconds = 5;
 
     explicit CStudentDlg(QWidget *parent = nullptr);
 
@@ -55,6 +59,11 @@ public slots:
 private:
     void ReadExamConfig();
     void InitUi();
+    // The questions of the paper kept for the user; false when there is none or one of its
+    // questions is no longer in the bank.
+    bool ResumeKeptPaper(QList<QuestionRecord> &questions);
+    QList<QuestionRecord> DrawQuestions();
+    void KeepPaper();
     void ShowPage(int index);
     PaperResult ScorePaper() const;
     QString RemainingText() const;
@@ -69,9 +78,9 @@ private:
     QPushButton *m_pPrevButton = nullptr;
     QPushButton *m_pNextButton = nullptr;
     QPushButton *m_pSubmitButton = nullptr;
-    QList<int> m_picks;
     QTimer *m_pTimer = nullptr;
     bool m_timeUp = false;
+    bool m_submitted = false;
     PaperResult m_lastResult;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/HandOffUser.h"
 #include "common/platform/BoundQuery.h"
+#include "common/platform/DbConnector.h"
 #include "common/widgets/MessageBoxSeam.h"
 #include "pondrel/PondrelLog.h"
 #include "pondrel/QuestionStore.h"
@@ -64,20 +65,26 @@ bool DatabaseOperation::SaveScore(const QString &score, const QString &time, con
     // A paper without pages stores an empty answer text, not a missing one.
     const QVariant answerText = BindText(answers);
     const QString table = Table(QStringLiteral("score"));
-    QSqlQuery select(QSqlDatabase::database());
-    if (!Run(select, QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(table), {m_userId}))
+    // One row per user: the old row goes and the new one comes in one write transaction, so
+    // that two submissions at once wait for each other.
+    QSqlDatabase db = QSqlDatabase::database();
+    QString beginError;
+    if (!DbConnector::BeginWrite(db, &beginError)) {
+        qCWarning(lcPondrel) << "no transaction for the score:" << beginError;
         return false;
-    QSqlQuery write(QSqlDatabase::database());
-    if (select.next()) {
-        return Run(write,
-                   QStringLiteral("UPDATE %1 SET user_score = ?, record_time = ?, record_result = ? WHERE user_id = ?")
-                       .arg(table),
-                   {score, time, answerText, m_userId});
     }
-    return Run(write,
+    QSqlQuery remove(db);
+    QSqlQuery insert(db);
+    const bool replaced =
+        Run(remove, QStringLiteral("DELETE FROM %1 WHERE user_id = ?").arg(table), {m_userId})
+        && Run(insert,
                QStringLiteral("INSERT INTO %1 (user_score, record_time, record_result, user_id) VALUES (?, ?, ?, ?)")
                    .arg(table),
                {score, time, answerText, m_userId});
+    if (replaced && db.commit())
+        return true;
+    db.rollback();
+    return false;
 }
 
 QString DatabaseOperation::GetRecordResult(const QString &userId)
@@ -175,8 +182,9 @@ bool DatabaseOperation::ReplaceExamLib(const QString &time, const QList<Question
     if (!m_connection)
         return false;
     QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction()) {
-        qCWarning(lcPondrel) << "no transaction for the question table:" << db.lastError().text();
+    QString beginError;
+    if (!DbConnector::BeginWrite(db, &beginError)) {
+        qCWarning(lcPondrel) << "no transaction for the question table:" << beginError;
         return false;
     }
     QSqlQuery clear(db);

@@ -22,10 +22,16 @@ bool ExamDbConnection::Open()
                                            : !settings.Host().isEmpty() && !settings.DatabaseName().isEmpty();
     if (opened && named) {
         qCDebug(lcPondrel) << "connect db ok1";
+        // An older database gets what the schema added since, such as one score row per user.
+        QString upgradeError;
+        if (!DbConnector::ApplySchema(m_db, upgradeError))
+            qCWarning(lcPondrel) << "database schema not brought up to date:" << upgradeError;
         return true;
     }
     qCWarning(lcPondrel) << "database connection failed:" << errorText;
-    MessageBoxSeam::Warning(nullptr, QStringLiteral("数据库连接"), QStringLiteral("警告：数据库连接失败"),
+    const QString notice = QStringLiteral("警告：数据库连接失败");
+    MessageBoxSeam::Warning(nullptr, QStringLiteral("数据库连接"),
+                            errorText.isEmpty() ? notice : notice + QLatin1Char('\n') + errorText,
                             QMessageBox::Close);
     return false;
 }

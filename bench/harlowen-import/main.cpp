@@ -73,7 +73,8 @@ int main(int argc, char *argv[])
     }
     DbSettings settings;
     QString errorText;
-    if (!settings.Load() || !DbConnector::Open(settings, QString(), errorText)) {
+    if (!settings.Load() || !DbConnector::CreateDatabase(settings, errorText)
+        || !DbConnector::Open(settings, QString(), errorText)) {
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(errorText));
         return 1;
     }

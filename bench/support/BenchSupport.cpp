@@ -1,5 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
 #include "tessaran/archive/DataOperate.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
@@ -29,7 +31,10 @@ bool BenchSupport::PrepareWorkDir(const QTemporaryDir &dir, const QString &datab
     QTextStream(&ini) << "[Driver]\nTYPE=SQLITE\n[DatabaseName]\nDATABASE=" << databaseName
                       << "\n[Cipher]\nKEYTEXT=bench-key\n";
     ini.close();
-    return QDir::setCurrent(dir.path()) && DataBaseManager::Connect();
+    DbSettings settings;
+    QString errorText;
+    return QDir::setCurrent(dir.path()) && settings.Load() && DbConnector::CreateDatabase(settings, errorText)
+           && DataBaseManager::Connect();
 }
 
 void BenchSupport::UseBenchUser(const QString &userId, const QString &projectId)

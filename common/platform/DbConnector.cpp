@@ -1,6 +1,7 @@
 #include "common/platform/DbConnector.h"
 
 #include "common/platform/DbSettings.h"
+#include "common/platform/OwnerOnlyFiles.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -62,8 +63,21 @@ bool DbConnector::Open(const DbSettings &settings, const QString &connectionName
         errorText = tr("数据库驱动 %1 不可用").arg(driver);
         return false;
     }
+    if (!OwnerOnlyFiles::Tighten(settings, errorText))
+        return false;
     return settings.IsSqlite() ? OpenSqlite(db, settings, errorText, creation)
                                : OpenOdbc(db, settings, errorText);
+}
+
+bool DbConnector::CreateDatabase(const DbSettings &settings, QString &errorText)
+{
+    if (!settings.IsSqlite())
+        return true;
+    const QString name = QStringLiteral("brevik-create-database");
+    const bool created = Open(settings, name, errorText, Creation::CreateMissing);
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+    return created;
 }
 
 bool DbConnector::OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QString &errorText,
@@ -82,6 +96,8 @@ bool DbConnector::OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QStri
         db.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
         options += QStringLiteral(";QSQLITE_OPEN_URI");
     } else {
+        if (!OwnerOnlyFiles::CreateEmpty(fileName, errorText))
+            return false;
         db.setDatabaseName(fileName);
     }
     db.setConnectOptions(options);
@@ -125,6 +141,24 @@ bool DbConnector::OpenOdbc(QSqlDatabase &db, const DbSettings &settings, QString
     return true;
 }
 
+bool DbConnector::BeginWrite(QSqlDatabase db, QString *errorText)
+{
+    QSqlError error;
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery begin(db);
+        if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return true;
+        error = begin.lastError();
+    } else if (db.transaction()) {
+        return true;
+    } else {
+        error = db.lastError();
+    }
+    if (errorText)
+        *errorText = ErrorOf(error);
+    return false;
+}
+
 bool DbConnector::ApplySchema(QSqlDatabase db, QString &errorText)
 {
     const QStringList statements = SchemaStatements(db.driverName() == QLatin1String("QSQLITE"));
@@ -132,10 +166,8 @@ bool DbConnector::ApplySchema(QSqlDatabase db, QString &errorText)
         errorText = tr("数据库结构文件缺失");
         return false;
     }
-    if (!db.transaction()) {
-        errorText = ErrorOf(db.lastError());
+    if (!BeginWrite(db, &errorText))
         return false;
-    }
     QString failure;
     {
         QSqlQuery query(db);

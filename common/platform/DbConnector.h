@@ -17,21 +17,30 @@ class DbConnector
 public:
     static constexpr int BusyTimeoutMs = 5000;
 
-    // Whether an embedded database file may be created. Only a program's start and the
-    // working-directory setup create one; every other connection (worker threads,
-    // reconnections, helpers) needs the file with its tables.
+    // Whether an embedded database file may be created. Only the working-directory setup
+    // creates one; the programs need the file with its tables.
     enum class Creation { CreateMissing, ExistingOnly };
 
     // Opens the named connection (an empty name: Qt's default connection), replacing an
-    // existing one of that name. On failure the connection stays registered but closed
-    // and errorText holds the reason.
+    // existing one of that name. The settings and the database are made owner-only first;
+    // one of another owner that others can read is refused. On failure the connection
+    // stays registered but closed and errorText holds the reason.
     static bool Open(const DbSettings &settings, const QString &connectionName,
-                     QString &errorText, Creation creation = Creation::CreateMissing);
+                     QString &errorText, Creation creation = Creation::ExistingOnly);
+    // What the working-directory setup does for an embedded database: creates the file with
+    // its schema when it is missing. Nothing to do for SQL Server.
+    static bool CreateDatabase(const DbSettings &settings, QString &errorText);
     // The SQLite busy timeout of connections opened afterwards (tests shorten it).
     static void SetBusyTimeout(int milliseconds);
     // A size limit in pages for SQLite connections opened afterwards (0: none); tests
     // simulate a full disk with it.
     static void SetMaxPageCount(int pages);
+
+    // Starts a transaction that writes: on SQLite as a writer at once ("BEGIN IMMEDIATE"), so
+    // that a busy database is waited for up to the busy timeout instead of failing when the
+    // transaction's first write follows a read; on ODBC a plain transaction. Ended with the
+    // connection's commit() or rollback(). False with errorText (when given) on failure.
+    static bool BeginWrite(QSqlDatabase db, QString *errorText = nullptr);
 
     // Runs the schema of the connection's dialect in one transaction (every statement
     // leaves existing tables alone).

@@ -39,6 +39,7 @@ QString DbSettings::DefaultIniPath()
 bool DbSettings::Load(const QString &iniPath)
 {
     *this = DbSettings();
+    m_iniPath = iniPath;
     if (!QFileInfo(iniPath).isFile()) {
         m_error = tr("找不到数据库配置文件 %1").arg(iniPath);
         return false;
@@ -66,6 +67,11 @@ bool DbSettings::Load(const QString &iniPath)
         m_port = port;
     }
     return true;
+}
+
+QString DbSettings::IniPath() const
+{
+    return m_iniPath;
 }
 
 QString DbSettings::ErrorText() const

@@ -17,6 +17,8 @@ public:
     // Absent keys take their defaults.
     bool Load(const QString &iniPath = DefaultIniPath());
     QString ErrorText() const;
+    // The settings file of the last load.
+    QString IniPath() const;
 
     bool IsSqlite() const;
     QString Host() const;
@@ -37,6 +39,7 @@ public:
     static QString QuoteOdbcValue(const QString &value);
 
 private:
+    QString m_iniPath;
     bool m_sqlite = false;
     QString m_host;
     int m_port = 1433;

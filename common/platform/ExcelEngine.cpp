@@ -70,11 +70,48 @@ bool ExcelEngine::ReadAllRows(QStringList &rows) const
     for (int row = GetStartRow() + 1; row < GetStartRow() + GetRowCount(); ++row) {
         QStringList cells;
         for (int column = firstColumn; column <= lastColumn; ++column)
-            cells.append(GetCell(row, column).toString().replace(QLatin1Char('+'),
-                                                                 QLatin1String("^^")));
-        rows.append(cells.join(QLatin1Char('+')));
+            cells.append(GetCell(row, column).toString());
+        rows.append(RowText(cells));
     }
     return true;
+}
+
+bool ExcelEngine::ReadHeaderRow(QStringList &cells) const
+{
+    if (!m_open)
+        return false;
+    cells.clear();
+    for (int column = GetStartColumn(); column < GetStartColumn() + GetColumnCount(); ++column)
+        cells.append(GetCell(GetStartRow(), column).toString());
+    return true;
+}
+
+QString ExcelEngine::RowText(const QStringList &cells)
+{
+    QStringList escaped;
+    for (QString cell : cells)
+        escaped << cell.replace(QLatin1Char('^'), QLatin1String("^0")).replace(QLatin1Char('+'), QLatin1String("^^"));
+    return escaped.join(QLatin1Char('+'));
+}
+
+QStringList ExcelEngine::RowCells(const QString &rowText)
+{
+    QStringList cells;
+    for (const QString &part : rowText.split(QLatin1Char('+'))) {
+        QString cell;
+        cell.reserve(part.size());
+        for (int i = 0; i < part.size(); ++i) {
+            const QChar next = i + 1 < part.size() ? part.at(i + 1) : QChar();
+            if (part.at(i) == QLatin1Char('^') && (next == QLatin1Char('^') || next == QLatin1Char('0'))) {
+                cell += next == QLatin1Char('^') ? QLatin1Char('+') : QLatin1Char('^');
+                ++i;
+            } else {
+                cell += part.at(i);
+            }
+        }
+        cells << cell;
+    }
+    return cells;
 }
 
 bool ExcelEngine::SetCell(int row, int column, const QVariant &value)

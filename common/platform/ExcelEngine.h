@@ -48,9 +48,17 @@ public:
 
     // Value of a cell as text (set or read); an invalid QVariant for an empty cell.
     QVariant GetCell(int row, int column) const;
-    // Appends one line per used row below the first: the row's cells joined with "+",
-    // a "+" inside a cell written as "^^". False when no sheet is open.
+    // Appends one line per used row below the first: the row's cells joined with "+" as
+    // RowText writes them. False when no sheet is open.
     bool ReadAllRows(QStringList &rows) const;
+    // The cells of the first used row (the header). False when no sheet is open.
+    bool ReadHeaderRow(QStringList &cells) const;
+
+    // Cells joined with "+", each cell's "^" written as "^0" and then its "+" as "^^", so
+    // that RowCells gives every cell back exactly.
+    static QString RowText(const QStringList &cells);
+    // The cells of a row text: split at every "+", "^^" read as "+" and "^0" as "^".
+    static QStringList RowCells(const QString &rowText);
 
     // Writes the header texts into row 1 and the items below, then saves (in common_widgets).
     bool WriteTable(const QTableWidget *table);

@@ -12,7 +12,7 @@ const XlsxWriterLibrary &XlsxWriterLibrary::Get()
 
 XlsxWriterLibrary::XlsxWriterLibrary()
 {
-    m_handle = dlopen(BREVIK_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    m_handle = dlopen(BREVIK_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         m_error = QString::fromLocal8Bit(dlerror());
         qCWarning(lcPlatform).noquote() << "Cannot load libxlsxwriter:" << m_error;

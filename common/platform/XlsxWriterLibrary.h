@@ -6,11 +6,10 @@
 
 // The functions of libxlsxwriter that the workbook writer calls.
 //
-// libxlsxwriter writes its zip container with minizip, and QuaZip exports minizip's
-// functions (zipOpen, zipOpen3, ...) under the same names but for its own I/O layer; in
-// one process the dynamic linker would hand libxlsxwriter QuaZip's functions. So the
-// library is loaded on first use with a lookup scope of its own (RTLD_DEEPBIND), which
-// keeps its calls inside its own minizip, and is never linked directly.
+// The library is loaded on first use, so that a program without it still starts and says
+// what is missing. libxlsxwriter writes its zip container with the system's minizip; QuaZip's
+// minizip, whose functions share those names, is linked statically and hidden from the dynamic
+// linker (common/CMakeLists.txt), so libxlsxwriter's calls cannot reach it.
 class XlsxWriterLibrary
 {
 public:

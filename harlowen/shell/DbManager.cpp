@@ -37,8 +37,9 @@ bool DbManager::Connect()
         return true;
     }
     qCWarning(lcHarlowenShell).noquote() << "database connection failed:" << errorText;
+    const QString notice = tr("警告：连接主机:%1 - 数据库:%2 失败,请确认数据库配置").arg(m_server, m_databaseName);
     TimedNotice::Show(NoticeMs, tr("数据库连接"),
-                      tr("警告：连接主机:%1 - 数据库:%2 失败,请确认数据库配置").arg(m_server, m_databaseName));
+                      errorText.isEmpty() ? notice : notice + QLatin1Char('\n') + errorText);
     return false;
 }
 

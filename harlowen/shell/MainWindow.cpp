@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -48,11 +47,6 @@ constexpr int RelinkFailMs = 1000;
 DataBaseOperation *Db()
 {
     return DataBaseOperation::GetInstance();
-}
-
-QString TranslationDir()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
 }
 
 } // namespace
@@ -227,7 +221,7 @@ void MainWindow::ApplyLanguage()
         QCoreApplication::removeTranslator(&m_translator);
         m_translatorInstalled = false;
     }
-    if (English() && m_translator.load(QStringLiteral("harlowen_EN_US"), TranslationDir()))
+    if (English() && m_translator.load(QStringLiteral("./Resource/harlowen_EN_US.qm")))
         m_translatorInstalled = QCoreApplication::installTranslator(&m_translator);
     if (m_pShowAction)
         m_pShowAction->setText(tr("显示主界面"));

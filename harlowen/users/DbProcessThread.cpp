@@ -1,5 +1,6 @@
 #include "harlowen/users/DbProcessThread.h"
 
+#include "common/platform/DbConnector.h"
 #include "common/platform/ExcelEngine.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/UserSheetRow.h"
@@ -141,22 +142,30 @@ bool DbProcessThread::ReadWorkbook()
 {
     m_users.clear();
     ExcelEngine engine(m_workbookPath);
+    QStringList header;
     QStringList rows;
-    const bool read = engine.Open(1, false) && engine.ReadAllRows(rows);
+    const bool read = engine.Open(1, false) && engine.ReadHeaderRow(header) && engine.ReadAllRows(rows);
     if (!read)
         m_error = engine.ErrorText();
     const int firstRow = engine.GetStartRow() + 1;
     engine.Close();
-    if (!read)
+    if (read)
+        m_error = UserSheetRow::HeaderProblem(header);
+    if (!m_error.isEmpty())
         return false;
     for (int i = 0; i < rows.size(); ++i) {
+        // A row of empty cells inside the used range holds no user.
+        if (ExcelEngine::RowCells(rows.at(i)).join(QString()).trimmed().isEmpty())
+            continue;
         UserInfo_t user;
         QString problem;
         if (UserSheetRow::FromRowText(rows.at(i), m_classKey, user, problem))
             m_users << user;
-        else if (!problem.isEmpty())
+        else
             m_refusals << tr("第%1行：%2，未导入").arg(firstRow + i).arg(problem);
     }
+    if (m_users.isEmpty())
+        m_refusals.prepend(tr("工作簿中没有可导入的用户"));
     emit Progress(0, m_users.size());
     return true;
 }
@@ -166,7 +175,7 @@ void DbProcessThread::ImportUsers()
     QSqlDatabase db = DataBaseOperation::ThreadConnection();
     const int total = m_users.size();
     for (int begin = 0; begin < total; begin += kImportBatch) {
-        const bool batched = db.transaction();
+        const bool batched = DbConnector::BeginWrite(db);
         const int end = qMin(total, begin + kImportBatch);
         for (int i = begin; i < end; ++i) {
             const UserAdmin::Result result = m_admin.Add(m_users[i]);

@@ -2,13 +2,16 @@
 
 #include "common/widgets/MessageBoxSeam.h"
 #include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/LoginThrottle.h"
 #include "ui_DialogLogin.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QTextStream>
+#include <QTimer>
 
 namespace harlowen {
 
@@ -34,9 +37,16 @@ DialogLogin::DialogLogin(UserInfo_t *result, const QString &title, const QString
                          const QString &styleSheet, QWidget *parent)
     : QDialog(parent)
     , m_pResult(result)
+    , m_pWaitLabel(new QLabel(this))
+    , m_pWaitTimer(new QTimer(this))
     , m_pUi(new Ui::DialogLogin)
 {
     m_pUi->setupUi(this);
+    m_pWaitLabel->setObjectName(QStringLiteral("waitLabel"));
+    m_pWaitLabel->setGeometry(270, 320, 360, 20);
+    m_pWaitLabel->setStyleSheet(QStringLiteral("color:#ffffff;"));
+    m_pWaitTimer->setInterval(250);
+    connect(m_pWaitTimer, &QTimer::timeout, this, &DialogLogin::ShowWait);
     m_pUi->input_password->setEchoMode(QLineEdit::Password);
     m_lookIndex = ReadLookIndex();
     setWindowIcon(QIcon(iconPath));
@@ -146,6 +156,21 @@ void DialogLogin::ShowInvalidIdWarning()
     ShowMessage(tr("警告"), tr("警告:用户ID不合法,请联系教师提供正确账号信息!"));
 }
 
+void DialogLogin::ShowWait()
+{
+    const qint64 waitMs = LoginThrottle::GetInstance()->WaitMs(m_waitingId);
+    if (waitMs <= 0) {
+        m_pWaitLabel->clear();
+        m_pWaitTimer->stop();
+        return;
+    }
+    const QString seconds = QString::number((waitMs + 999) / 1000);
+    m_pWaitLabel->setText(English() ? tr("Too many wrong passwords, please try again in %1 s!").arg(seconds)
+                                    : tr("密码错误次数过多，请%1秒后再登录！").arg(seconds));
+    if (!m_pWaitTimer->isActive())
+        m_pWaitTimer->start();
+}
+
 void DialogLogin::on_onok_clicked()
 {
     const bool english = English();
@@ -163,6 +188,12 @@ void DialogLogin::on_onok_clicked()
         ShowInvalidIdWarning();
         return;
     }
+    LoginThrottle *throttle = LoginThrottle::GetInstance();
+    m_waitingId = plainId;
+    if (throttle->WaitMs(plainId) > 0) {
+        ShowWait();
+        return;
+    }
     UserInfo_t attempt;
     int code = LoginUnknownUser;
     if (plainId != DefaultAdminWord || password != DefaultAdminWord) {
@@ -170,7 +201,11 @@ void DialogLogin::on_onok_clicked()
         attempt.user_password = Db()->CipherText(true, password);
         code = Db()->UserLogin(&attempt);
     }
+    if (code == LoginWrongPassword)
+        throttle->Failed(plainId);
+    ShowWait();
     if (code == LoginSuccess) {
+        throttle->Succeeded(plainId);
         BindClientGroup(classKey);
         *m_pResult = attempt;
         WriteLastUserId(attempt.user_id);

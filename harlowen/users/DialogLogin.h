@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
+class QTimer;
+
 namespace harlowen {
 
 namespace Ui {
@@ -15,6 +18,7 @@ class DialogLogin;
 // marks the user online on this workstation, binds the workstation's class key and
 // records the last user's stored id in "UserId.txt". "刷新" clears a stale online flag.
 // The texts are English when the look index of "ResultRecord/bkCount.dat" % 6 is 5.
+// Repeated wrong passwords for one ID make its next tries wait (LoginThrottle).
 class DialogLogin : public QDialog
 {
     Q_OBJECT
@@ -46,10 +50,16 @@ private:
     void BindClientGroup(const QString &classKey);
     void WriteLastUserId(const QString &storedId);
     void ShowInvalidIdWarning();
+    // Shows how long the typed ID must wait before its next try (nothing when it need not)
+    // and keeps the text current while the wait lasts.
+    void ShowWait();
 
     UserInfo_t *m_pResult;
     QString m_classKey;
     int m_lookIndex = 0;
+    QString m_waitingId;
+    QLabel *m_pWaitLabel;
+    QTimer *m_pWaitTimer;
     Ui::DialogLogin *m_pUi;
 };
 

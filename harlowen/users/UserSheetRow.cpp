@@ -1,5 +1,6 @@
 #include "harlowen/users/UserSheetRow.h"
 
+#include "common/platform/ExcelEngine.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/UserTypeText.h"
 
@@ -8,9 +9,33 @@
 
 namespace harlowen {
 
+namespace {
+
+const char *const kHeaders[UserSheetRow::ColumnCount] = {
+    QT_TRANSLATE_NOOP("UserSheetRow", "序号"),     QT_TRANSLATE_NOOP("UserSheetRow", "用户名"),
+    QT_TRANSLATE_NOOP("UserSheetRow", "学号"),     QT_TRANSLATE_NOOP("UserSheetRow", "密码"),
+    QT_TRANSLATE_NOOP("UserSheetRow", "用户类型"), QT_TRANSLATE_NOOP("UserSheetRow", "是否在线"),
+    QT_TRANSLATE_NOOP("UserSheetRow", "所属班级(团体/ID)")};
+
+} // namespace
+
 QStringList UserSheetRow::Headers()
 {
-    return {tr("序号"), tr("用户名"), tr("学号"), tr("密码"), tr("用户类型"), tr("是否在线"), tr("所属班级(团体/ID)")};
+    QStringList headers;
+    for (const char *header : kHeaders)
+        headers << tr(header);
+    return headers;
+}
+
+QString UserSheetRow::HeaderProblem(const QStringList &header)
+{
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QString title = header.value(column).trimmed();
+        const QString expected = QString::fromUtf8(kHeaders[column]);
+        if (title != expected && title != tr(kHeaders[column]))
+            return tr("第%1列的标题应为“%2”，此工作簿为“%3”").arg(QString::number(column + 1), expected, title);
+    }
+    return QString();
 }
 
 QStringList UserSheetRow::Cells(const UserInfo_t &user, int number)
@@ -46,15 +71,21 @@ bool UserSheetRow::FromRowText(const QString &rowText, const QString &classKey, 
                                QString &problem)
 {
     problem.clear();
-    QStringList cells = rowText.split(QLatin1Char('+'));
+    QStringList cells = ExcelEngine::RowCells(rowText);
     for (QString &cell : cells)
-        cell = cell.replace(QStringLiteral("^^"), QStringLiteral("+")).trimmed();
+        cell = cell.trimmed();
     DataBaseOperation *db = DataBaseOperation::GetInstance();
     user = UserInfo_t();
-    user.user_id = db->CipherText(true, cells.value(Id));
-    if (user.user_id.isEmpty())
+    if (cells.value(Id).isEmpty()) {
+        problem = tr("学号为空（公式单元格须保存计算结果）");
         return false;
+    }
+    user.user_id = db->CipherText(true, cells.value(Id));
     user.user_name = cells.value(Name);
+    if (user.user_name.isEmpty()) {
+        problem = tr("用户名为空");
+        return false;
+    }
     if (cells.value(Password).isEmpty()) {
         problem = tr("密码为空");
         return false;

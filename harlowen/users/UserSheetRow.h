@@ -22,13 +22,15 @@ public:
     static QStringList Cells(const UserInfo_t &user, int number);
     static QString PasswordMask();
 
-    // A workbook row as the workbook reader delivers it: cells joined by "+", a "+" inside a
-    // cell written as "^^". Fills the record of a user to import (cells trimmed, id and
-    // password encrypted, type by the words it contains, offline, the class key as class
-    // when the row reaches the class column). False with the problem when the row cannot be
-    // imported; an empty problem means a row without an id, which is skipped silently.
+    // A workbook row as the workbook reader delivers it (ExcelEngine::RowText). Fills the
+    // record of a user to import (cells trimmed, id and password encrypted, type by the
+    // words it contains, offline, the class key as class when the row reaches the class
+    // column). False with the problem when the row cannot be imported.
     static bool FromRowText(const QString &rowText, const QString &classKey, UserInfo_t &user,
                             QString &problem);
+    // Why a workbook's header row is not the seven column titles (in Chinese or as
+    // translated); empty when it is.
+    static QString HeaderProblem(const QStringList &header);
     // The type of an imported type cell: the first of "教师", "学生", "管理员", "实验空间用户" it
     // contains; a student otherwise.
     static int ImportedType(const QString &cell);

@@ -42,7 +42,10 @@ CREATE TABLE IF NOT EXISTS tb_common_score (
     record_time TEXT,
     record_result TEXT
 );
-CREATE INDEX IF NOT EXISTS ix_tb_common_score_user ON tb_common_score (user_id);
+-- Older databases: one row per user, the newest kept, before the unique index.
+DROP INDEX IF EXISTS ix_tb_common_score_user;
+DELETE FROM tb_common_score WHERE id NOT IN (SELECT MAX(id) FROM tb_common_score GROUP BY user_id);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_tb_common_score_user_id ON tb_common_score (user_id);
 
 -- Examination questions, at most one row per question id.
 CREATE TABLE IF NOT EXISTS tb_common_examlib (

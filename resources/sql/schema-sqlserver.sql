@@ -43,7 +43,10 @@ IF OBJECT_ID(N'dbo.tb_common_score', N'U') IS NULL CREATE TABLE dbo.tb_common_sc
     record_time NVARCHAR(MAX),
     record_result NVARCHAR(MAX)
 );
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_tb_common_score_user' AND object_id = OBJECT_ID(N'dbo.tb_common_score')) CREATE INDEX ix_tb_common_score_user ON dbo.tb_common_score (user_id);
+-- Older databases: one row per user, the newest kept, before the unique index.
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_tb_common_score_user' AND object_id = OBJECT_ID(N'dbo.tb_common_score')) DROP INDEX ix_tb_common_score_user ON dbo.tb_common_score;
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ux_tb_common_score_user_id' AND object_id = OBJECT_ID(N'dbo.tb_common_score')) DELETE FROM dbo.tb_common_score WHERE id NOT IN (SELECT MAX(id) FROM dbo.tb_common_score GROUP BY user_id);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ux_tb_common_score_user_id' AND object_id = OBJECT_ID(N'dbo.tb_common_score')) CREATE UNIQUE INDEX ux_tb_common_score_user_id ON dbo.tb_common_score (user_id);
 
 -- Examination questions, at most one row per question id.
 IF OBJECT_ID(N'dbo.tb_common_examlib', N'U') IS NULL CREATE TABLE dbo.tb_common_examlib (

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace tessaran {
 
 namespace {
@@ -33,6 +35,19 @@ QStringList TextsOf(const QJsonValue &value)
     for (const QJsonValue &element : array)
         texts.append(element.toString());
     return texts;
+}
+
+// The members an archive holds are arrays, "configs" one of objects; a missing member is
+// an empty one.
+bool HasArchiveShape(const QJsonObject &object)
+{
+    for (const char *key : {"configs", "connects", "devices", "maps"}) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isArray())
+            return false;
+    }
+    const QJsonArray configs = object.value(QStringLiteral("configs")).toArray();
+    return std::all_of(configs.begin(), configs.end(), [](const QJsonValue &element) { return element.isObject(); });
 }
 
 // Archive file names never leave their folder.
@@ -133,7 +148,9 @@ bool DataOperate::ParseArchiveJson(const QString &json)
         return false;
     QJsonParseError error;
     const QJsonDocument document = ParseJsonText(json, &error);
-    const QJsonObject object = document.object();
+    const bool shaped = error.error == QJsonParseError::NoError && document.isObject()
+                        && HasArchiveShape(document.object());
+    const QJsonObject object = shaped ? document.object() : QJsonObject();
     m_sceneDeviceTexts = TextsOf(object.value(QStringLiteral("devices")));
     m_mapConnectionTexts = TextsOf(object.value(QStringLiteral("connects")));
     m_homeMapTexts = TextsOf(object.value(QStringLiteral("maps")));
@@ -146,7 +163,7 @@ bool DataOperate::ParseArchiveJson(const QString &json)
                               .arg(m_mapConnectionTexts.size())
                               .arg(m_homeMapTexts.size())
                               .arg(m_configs.size());
-    return error.error == QJsonParseError::NoError && document.isObject();
+    return shaped;
 }
 
 bool DataOperate::LoadLocalData(QString *errorText)

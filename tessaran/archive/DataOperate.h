@@ -41,7 +41,8 @@ public:
     QString ReadArchiveFile(const QString &name) const;
     bool ConfigFileExists(const QString &relativeName) const;
     QString BuildArchiveJson() const;
-    // False when the text is empty (lists unchanged) or no JSON object (lists emptied).
+    // False when the text is empty (lists unchanged) or no JSON object of the archive's
+    // shape (lists emptied).
     bool ParseArchiveJson(const QString &json);
     // Saves the current project as the named archive file ("<name>.qzt"); false with a
     // message box when the file cannot be written.
@@ -105,6 +106,9 @@ private:
     QList<int> SelectedRows() const;
     QString RowName(int row) const;
     QString ArchivePath(const QString &name) const;
+    QString ArchiveNameProblem(const QString &name) const;
+    bool ConfirmOverwrite(const QString &name) const;
+    bool ImportArchiveFile(const QString &path, QStringList *report);
     void LoadProjectRows();
     bool ReplaceProjectRows(QString *errorText);
 

@@ -1,6 +1,7 @@
 #include "tessaran/archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
+#include "common/platform/DbConnector.h"
 #include "tessaran/archive/ArchiveLog.h"
 #include "tessaran/archive/ArchiveText.h"
 #include "tessaran/data/StringFile.h"
@@ -16,10 +17,13 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tessaran {
 
@@ -37,17 +41,40 @@ const QString HorizontalBarStyle = QStringLiteral(
     "solid transparent; border-radius:5px;}QScrollBar::handle:hover{background:gray;}QScrollBar::sub-line{"
     "background:transparent;}QScrollBar::add-line{background:transparent;}");
 
-// An archive name names a file of the folder: no path, no dot, none of the characters the
-// shell would read, nothing unprintable.
-bool IsArchiveName(const QString &name)
+const QString ForbiddenNameCharacters = QStringLiteral("./\\$|#");
+
+// The archive name of a file: its name up to the last ".qzt" (a name with the extension in
+// other letters stays whole).
+QString ArchiveNameOf(const QString &fileName)
 {
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control || QStringLiteral("./\\$|#").contains(c))
-            return false;
+    const int cut = fileName.lastIndexOf(Extension);
+    return cut < 0 ? fileName : fileName.left(cut);
+}
+
+bool HasControlCharacter(const QString &name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The name as it can be shown: control characters as "?".
+QString Printable(QString name)
+{
+    for (QChar &c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
     }
-    return true;
+    return name;
+}
+
+// Writes the source's bytes over the target in one step: the target is either the old or
+// the new file.
+bool CopyReplacing(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    return out.open(QIODevice::WriteOnly) && out.write(in.readAll()) == in.size() && out.commit();
 }
 
 QTableWidgetItem *ReadOnlyItem(const QString &text)
@@ -139,9 +166,7 @@ void DataOperate::Refresh()
     table->setRowCount(files.size());
     for (int row = 0; row < files.size(); ++row) {
         const QFileInfo &file = files.at(row);
-        const QString fileName = file.fileName();
-        const int cut = fileName.lastIndexOf(Extension);
-        table->setItem(row, 0, ReadOnlyItem(cut < 0 ? fileName : fileName.left(cut)));
+        table->setItem(row, 0, ReadOnlyItem(ArchiveNameOf(file.fileName())));
         table->setItem(row, 1, ReadOnlyItem(QString::number(file.size())));
         table->setItem(row, 2, ReadOnlyItem(file.lastModified().toString(TimeFormat)));
         table->setItem(row, 3, ReadOnlyItem(file.birthTime().isValid() ? file.birthTime().toString(TimeFormat)
@@ -152,6 +177,29 @@ void DataOperate::Refresh()
     table->setSortingEnabled(false);
 }
 
+// An archive name names a file of the folder: no path, no dot, none of the characters the
+// shell would read, nothing unprintable. Empty when the name is good, else why it is not.
+QString DataOperate::ArchiveNameProblem(const QString &name) const
+{
+    if (name.isEmpty())
+        return tr("存档名不能为空");
+    if (HasControlCharacter(name))
+        return tr("存档名不能包含控制字符");
+    for (const QChar c : name) {
+        if (ForbiddenNameCharacters.contains(c))
+            return tr("存档名不能包含字符[%1]").arg(c);
+    }
+    return QString();
+}
+
+bool DataOperate::ConfirmOverwrite(const QString &name) const
+{
+    const MessageBoxButtonTexts texts{{QMessageBox::Yes, tr("覆盖")}, {QMessageBox::No, tr("不覆盖")}};
+    return MessageBoxSeam::Question(nullptr, tr("覆盖确认"), tr("确认将覆盖 [%1] 存档").arg(name),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, texts)
+           == QMessageBox::Yes;
+}
+
 void DataOperate::Save()
 {
     QString name;
@@ -160,16 +208,13 @@ void DataOperate::Save()
         name = DialogSeam::GetText(this, tr("输入存档名"), tr("输入存档名:"), &ok);
         if (!ok)
             return;
-        if (IsArchiveName(name))
+        const QString problem = ArchiveNameProblem(name);
+        if (problem.isEmpty())
             break;
+        MessageBoxSeam::Information(this, tr("输入存档名"), problem);
     }
-    if (QFileInfo::exists(ArchivePath(name))) {
-        const MessageBoxButtonTexts texts{{QMessageBox::Yes, tr("覆盖")}, {QMessageBox::No, tr("不覆盖")}};
-        if (MessageBoxSeam::Question(nullptr, tr("覆盖确认"), tr("确认将覆盖 [%1] 存档").arg(name),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No, texts)
-            != QMessageBox::Yes)
-            return;
-    }
+    if (QFileInfo::exists(ArchivePath(name)) && !ConfirmOverwrite(name))
+        return;
     SaveArchive(name + Extension);
 }
 
@@ -254,8 +299,7 @@ bool DataOperate::ReplaceProjectRows(QString *errorText)
     const QString user = current.user_id;
     const QString project = current.user_projectid;
     QSqlDatabase db = DataBaseManager::ThreadConnection();
-    if (!db.transaction()) {
-        *errorText = db.lastError().text();
+    if (!DbConnector::BeginWrite(db, errorText)) {
         return false;
     }
     QSqlQuery query(db);
@@ -344,21 +388,49 @@ void DataOperate::InportFile()
 {
     const QStringList paths =
         DialogSeam::GetOpenFileNames(this, tr("选择存档"), QStringLiteral("./"), tr("存档 (*.qzt)"));
+    if (paths.isEmpty())
+        return;
+    QDir().mkpath(m_archiveFolder);
+    QStringList report;
     for (const QString &path : paths) {
         qCDebug(lcArchive) << "Path: --" << path;
-        const QFileInfo source(path);
-        const QString target = QDir(m_archiveFolder).filePath(source.fileName());
-        if (source.absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-            continue;
-        if (CheckArchiveText(ReadStringFile(path), nullptr) != ArchiveCheck::Valid) {
-            MessageBoxSeam::Information(this, tr("导入存档"),
-                                        tr("存档[%1]不合法,导入在此停止").arg(source.fileName()));
-            return;
-        }
-        QDir().mkpath(m_archiveFolder);
-        QFile::copy(path, target);
-        Refresh();
+        if (!ImportArchiveFile(path, &report))
+            break;
     }
+    Refresh();
+    MessageBoxSeam::Information(this, tr("导入存档"), report.join(QLatin1Char('\n')));
+}
+
+// Adds what became of the file to the report; false when the import stops at it.
+bool DataOperate::ImportArchiveFile(const QString &path, QStringList *report)
+{
+    const QFileInfo source(path);
+    const QString fileName = source.fileName();
+    const QString target = QDir(m_archiveFolder).filePath(fileName);
+    if (source.absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
+        report->append(tr("存档[%1]已在存档目录中").arg(fileName));
+        return true;
+    }
+    if (HasControlCharacter(fileName)) {
+        report->append(tr("存档[%1]未导入:存档名不能包含控制字符").arg(Printable(fileName)));
+        return true;
+    }
+    if (CheckArchiveText(ReadStringFile(path), nullptr) != ArchiveCheck::Valid) {
+        report->append(tr("存档[%1]不合法,导入在此停止").arg(fileName));
+        return false;
+    }
+    const bool exists = QFileInfo::exists(target);
+    if (exists && !ConfirmOverwrite(ArchiveNameOf(fileName))) {
+        report->append(tr("存档[%1]已存在,未覆盖").arg(fileName));
+        return true;
+    }
+    if (!CopyReplacing(path, target))
+        report->append(tr("存档[%1]无法写入存档目录%2").arg(fileName, m_archiveFolder));
+    else if (exists)
+        report->append(tr("已覆盖存档[%1]").arg(fileName));
+    else
+        report->append(tr("已导入存档[%1]").arg(fileName));
+    return true;
 }
 
 } // namespace tessaran

@@ -121,16 +121,6 @@ DataBaseManager::DataBaseManager(QObject *parent)
 
 bool DataBaseManager::Connect()
 {
-    return Open(DbConnector::Creation::CreateMissing);
-}
-
-bool DataBaseManager::Reconnect()
-{
-    return Open(DbConnector::Creation::ExistingOnly);
-}
-
-bool DataBaseManager::Open(DbConnector::Creation creation)
-{
     DbSettings settings;
     QString errorText;
     const bool loaded = settings.Load();
@@ -146,7 +136,7 @@ bool DataBaseManager::Open(DbConnector::Creation creation)
     if (!loaded) {
         errorText = settings.ErrorText();
         QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).close();
-    } else if (DbConnector::Open(settings, QString(), errorText, creation)) {
+    } else if (DbConnector::Open(settings, QString(), errorText)) {
         return true;
     }
     MessageBoxSeam::Warning(nullptr, tr("打开数据库失败！"), errorText, QMessageBox::Cancel,

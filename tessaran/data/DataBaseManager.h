@@ -17,12 +17,10 @@ class DataBaseManager : public QObject
 public:
     explicit DataBaseManager(QObject *parent = nullptr);
 
-    // GUI thread only, at start. Opens (or replaces) the default connection, creating an
-    // embedded database that does not exist yet; on failure shows the warning box
-    // "打开数据库失败！" with the reason and returns false.
+    // GUI thread only, at start and to reconnect. Opens (or replaces) the default
+    // connection; a missing or empty embedded database is a failure, never created. On
+    // failure shows the warning box "打开数据库失败！" with the reason and returns false.
     static bool Connect();
-    // The same for a reconnection: a missing or empty embedded database is a failure.
-    static bool Reconnect();
 
     // The connection of the calling thread: the default connection on the thread that ran
     // Connect, otherwise a connection of that thread alone, opened on its first call with
@@ -36,9 +34,6 @@ public:
     // and run; the GUI thread, whose connection a reconnection replaces, prepares anew.
     // prepared is false when preparing failed.
     static QSqlQuery PreparedStatement(const QString &statement, bool &prepared);
-
-private:
-    static bool Open(DbConnector::Creation creation);
 };
 
 } // namespace tessaran

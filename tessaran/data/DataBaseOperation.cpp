@@ -1,6 +1,7 @@
 #include "tessaran/data/DataBaseOperation.h"
 
 #include "common/CipherKeyText.h"
+#include "common/platform/DbConnector.h"
 #include "common/widgets/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
 #include "tessaran/data/DataBaseManager.h"
@@ -700,8 +701,7 @@ void DataBaseOperation::SaveDevicePos(int deviceId, int x, int y)
 bool DataBaseOperation::SaveDevicePositions(const QList<DevicePosition> &positions)
 {
     QSqlDatabase db = DataBaseManager::ThreadConnection();
-    if (!db.transaction()) {
-        LastErrorText() = db.lastError().text();
+    if (!DbConnector::BeginWrite(db, &LastErrorText())) {
         return false;
     }
     const QVariantList scope = BoundScope();
@@ -1024,7 +1024,7 @@ bool DataBaseOperation::CopyMetaData(const QString &sourceUserId, const QString 
     if (table.isEmpty())
         return false;
     QSqlDatabase db = DataBaseManager::ThreadConnection();
-    if (!db.transaction())
+    if (!DbConnector::BeginWrite(db))
         return false;
     return FinishTransaction(db, CopyMetaRows(table, sourceUserId, projectId, destUserId));
 }
@@ -1033,7 +1033,7 @@ bool DataBaseOperation::CopyProjectDevices(const QString &sourceUserId, const QS
                                            const QString &destUserId)
 {
     QSqlDatabase db = DataBaseManager::ThreadConnection();
-    if (!db.transaction())
+    if (!DbConnector::BeginWrite(db))
         return false;
     return FinishTransaction(db, CopyDeviceRows(sourceUserId, projectId, destUserId));
 }
@@ -1056,7 +1056,7 @@ bool DataBaseOperation::CopyProject(const QString &sourceUserId, const QString &
                                     const QString &destUserId)
 {
     QSqlDatabase db = DataBaseManager::ThreadConnection();
-    if (!db.transaction())
+    if (!DbConnector::BeginWrite(db))
         return false;
     bool succeeded = true;
     for (const char *table : {"HomeMap", "MapConnection", "SceneDevice"})
@@ -1069,7 +1069,7 @@ bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,
                                                const QString &destUserId)
 {
     QSqlDatabase db = DataBaseManager::ThreadConnection();
-    if (!db.transaction())
+    if (!DbConnector::BeginWrite(db))
         return false;
     QList<ConnectionRecord> connections;
     QList<DeviceRecord> sourceDevices;

@@ -1,5 +1,6 @@
 #include "tessaran/data/ZoDataBase.h"
 
+#include "common/platform/DbConnector.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataLog.h"
 #include "tessaran/model/ParamNode.h"
@@ -156,7 +157,7 @@ bool FindConnection(int deviceIdA, int deviceIdB, QVariant &value)
 
 bool InTransaction(QSqlDatabase database, const std::function<bool()> &work)
 {
-    if (!database.transaction())
+    if (!DbConnector::BeginWrite(database))
         return false;
     if (work() && database.commit())
         return true;

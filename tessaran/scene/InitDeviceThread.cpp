@@ -1,5 +1,6 @@
 #include "tessaran/scene/InitDeviceThread.h"
 
+#include "common/platform/DbConnector.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/data/DeviceTypeTable.h"
@@ -118,8 +119,9 @@ void InitDeviceThread::run()
     LocalCache *cache = LocalCache::GetInstance();
     m_workingDevices = cache->LocalDevices();
     // The cache changes only after the commit, so a failure leaves it and its file as they were.
-    if (!connection.transaction()) {
-        Fail(Tr("数据库事务无法开始: %1").arg(connection.lastError().text()));
+    QString beginError;
+    if (!DbConnector::BeginWrite(connection, &beginError)) {
+        Fail(Tr("数据库事务无法开始: %1").arg(beginError));
         return;
     }
     if (!SyncDevices() || !GetDeviceInfo()) {

@@ -12,6 +12,7 @@
 #include "tessaran/shell/IntValueFile.h"
 #include "tessaran/shell/MainWindowShared.h"
 #include "tessaran/shell/ShellLog.h"
+#include "tessaran/shell/UploadThread.h"
 
 #include <QGraphicsView>
 #include <QHeaderView>
@@ -71,6 +72,8 @@ MainWindow::~MainWindow()
         m_pProcessThread->wait();
     if (m_pReportThread)
         m_pReportThread->wait();
+    if (m_pUploadThread)
+        m_pUploadThread->wait();
 }
 
 // Start-up ----------------------------------------------------------------------------

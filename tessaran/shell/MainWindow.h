@@ -30,6 +30,7 @@ class DataOperate;
 class MirrorDlg;
 class ProcessThread;
 class ReportThread;
+class UploadThread;
 class ScoreEngine;
 class GraphicsScene;
 class ProtocolThread;
@@ -142,6 +143,7 @@ public slots:
     void on_m_dataOperateAction_triggered();
     void ClearLocal();
     void SaveData();
+    void UploadFinished();
     void LockSave();
     void MirrorDlgShow();
     // Device preview page and help (MainWindowPreview.cpp)
@@ -262,6 +264,7 @@ private:
     ScoreEngine *m_pScoreEngine = nullptr;
     std::unique_ptr<ProcessThread> m_pProcessThread;
     std::unique_ptr<ReportThread> m_pReportThread;
+    std::unique_ptr<UploadThread> m_pUploadThread;
     QStringList m_listedUserIds;
 };
 

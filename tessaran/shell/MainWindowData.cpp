@@ -7,6 +7,7 @@
 #include "tessaran/score/ReportThread.h"
 #include "tessaran/shell/ProcessThread.h"
 #include "tessaran/shell/ShellLog.h"
+#include "tessaran/shell/UploadThread.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -57,18 +58,32 @@ void MainWindow::ClearLocal()
     m_pDataOperate->NotifyReload();
 }
 
-// "上传数据": every cached device's parameters to the database, the cache file, the backup.
+// "上传数据": every cached device's parameters to the database (off the window thread, with
+// the tools disabled as during a synchronisation), then the cache file and the backup.
 void MainWindow::SaveData()
 {
     m_dbAlive = DataBaseOperation::GetInstance()->IsDataBaseAlive();
     if (!m_dbAlive)
         ReconnectDataBase();
-    const QList<DeviceRecord> devices = m_pDataOperate->LocalDevices();
-    QStringList failed;
-    for (const DeviceRecord &device : devices) {
-        if (!DataBaseOperation::GetInstance()->SaveParamData(device.paramdata, device.device_SNcode))
-            failed << device.device_name;
-    }
+    ui->m_SaveData->setEnabled(false);
+    EnableTools(false);
+    if (m_pUploadThread)
+        m_pUploadThread->wait();
+    m_pUploadThread = std::make_unique<UploadThread>(m_pDataOperate->LocalDevices());
+    connect(m_pUploadThread.get(), &UploadThread::Progress, this, [this](int done, int total) {
+        ShowRunInfo(tr("上传数据:已提交%1/%2台设备").arg(done).arg(total));
+    });
+    connect(m_pUploadThread.get(), &QThread::finished, this, &MainWindow::UploadFinished);
+    ShowRunInfo(tr("上传数据:正在提交%1台设备的参数...").arg(m_pUploadThread->DeviceCount()));
+    m_pUploadThread->start();
+}
+
+void MainWindow::UploadFinished()
+{
+    if (!m_pUploadThread || sender() != m_pUploadThread.get())
+        return;
+    EnableTools(true);
+    const QStringList failed = m_pUploadThread->FailedNames();
     m_pDataOperate->SaveLocalData();
     if (!failed.isEmpty()) {
         MessageBoxSeam::Information(nullptr, tr("提示"),
@@ -80,7 +95,6 @@ void MainWindow::SaveData()
                                     QMessageBox::NoButton, OkText());
         m_pDataOperate->BackupExamData(m_pDataOperate);
     }
-    ui->m_SaveData->setEnabled(false);
     QTimer::singleShot(SaveLockMs, this, &MainWindow::LockSave);
 }
 

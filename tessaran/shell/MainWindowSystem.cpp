@@ -195,7 +195,7 @@ void MainWindow::CheckNetResult(bool databaseAlive)
 
 void MainWindow::ReconnectDataBase()
 {
-    if (DataBaseManager::Reconnect())
+    if (DataBaseManager::Connect())
         ShowRunInfo(tr("<font color= #00cc00>网络存在中断状况，数据库重连成功,请注意保存各设备数据！\n</font>"));
     else
         ShowRunInfo(tr("<font color= #ff0000>网络存在中断状况，数据库重连失败，请恢复网络并重启软件！\n</font>"));

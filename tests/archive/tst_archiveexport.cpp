@@ -251,7 +251,7 @@ void ArchiveExportTest::pdfHoldsTheRowsAndReplacesTheFile()
 
     QVERIFY(ReadAll(target).startsWith("%PDF"));
     const QString text = Poppler(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
-    for (const QString &cell : {"s0", "学生0", "60", "s2", "学生2", "62"})
+    for (const QString &cell : QStringList{"s0", "学生0", "60", "s2", "学生2", "62"})
         QVERIFY2(text.contains(cell), qPrintable(text));
     QVERIFY(Poppler(QStringLiteral("pdfinfo"), {target}).contains(QStringLiteral("(A4)")));
     QCOMPARE(QDir(Backups()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8("成绩.pdf")});

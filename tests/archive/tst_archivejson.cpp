@@ -117,6 +117,10 @@ void ArchiveJsonTest::parsesArchiveJson_data()
                                          << QStringLiteral(";x; |  |  | ");
     QTest::newRow("not JSON empties") << QStringLiteral("{broken") << QStringLiteral(" |  |  | ");
     QTest::newRow("array root empties") << QStringLiteral("[1,2]") << QStringLiteral(" |  |  | ");
+    QTest::newRow("member of the wrong type empties")
+        << QStringLiteral("{\"configs\":5,\"devices\":[\"d\"]}") << QStringLiteral(" |  |  | ");
+    QTest::newRow("config element not an object empties")
+        << QStringLiteral("{\"configs\":[{},7],\"maps\":[\"m\"]}") << QStringLiteral(" |  |  | ");
     QTest::newRow("zero character ends the text")
         << QStringLiteral("{\"maps\":[\"m\"]}") + QChar(0) + QStringLiteral("garbage")
         << QStringLiteral(" |  | m | ");

@@ -96,6 +96,9 @@ private slots:
     void deleteRemovesTheSelected();
     void exportAndImportWithAChineseName();
     void importStopsAtAnInvalidFile();
+    void importAsksBeforeReplacing_data();
+    void importAsksBeforeReplacing();
+    void importRefusesControlCharacters();
     void cacheOperationsReachTheLocalCache();
     void notifyReloadClearsSceneThenTellsBrannock();
 
@@ -198,19 +201,22 @@ void ArchiveWindowTest::saveAndLoadRoundTrip()
 void ArchiveWindowTest::saveAsksAgainForBadNames_data()
 {
     QTest::addColumn<QString>("badName");
-    QTest::newRow("dot") << "a.b";
-    QTest::newRow("slash") << "../x";
-    QTest::newRow("backslash") << "a\\b";
-    QTest::newRow("dollar") << "a$";
-    QTest::newRow("bar") << "a|b";
-    QTest::newRow("hash") << "#1";
-    QTest::newRow("control character") << QStringLiteral("a\nb");
-    QTest::newRow("empty") << "";
+    QTest::addColumn<QString>("reason");
+    const QString character = QString::fromUtf8("存档名不能包含字符[%1]");
+    QTest::newRow("dot") << "a.b" << character.arg('.');
+    QTest::newRow("slash") << "../x" << character.arg('.');
+    QTest::newRow("backslash") << "a\\b" << character.arg('\\');
+    QTest::newRow("dollar") << "a$" << character.arg('$');
+    QTest::newRow("bar") << "a|b" << character.arg('|');
+    QTest::newRow("hash") << "#1" << character.arg('#');
+    QTest::newRow("control character") << QStringLiteral("a\nb") << QString::fromUtf8("存档名不能包含控制字符");
+    QTest::newRow("empty") << "" << QString::fromUtf8("存档名不能为空");
 }
 
 void ArchiveWindowTest::saveAsksAgainForBadNames()
 {
     QFETCH(QString, badName);
+    QFETCH(QString, reason);
     int asked = 0;
     DialogSeam::SetHandler([&asked, badName](const DialogSeam::Request &) {
         ++asked;
@@ -218,6 +224,7 @@ void ArchiveWindowTest::saveAsksAgainForBadNames()
     });
     Click("m_addBtn");
     QCOMPARE(asked, 2);
+    QCOMPARE(m_boxes->Texts(), QStringList{reason});
     QCOMPARE(QDir(QStringLiteral("ConfigDatas")).entryList({"*.qzt"}), QStringList{"abc.qzt"});
 
     // An existing name is only replaced when the user says so.
@@ -244,8 +251,14 @@ void ArchiveWindowTest::damagedArchiveIsRefused_data()
                                   << QString::fromUtf8("加载存档[bad]失败,存档不合法,请勿随意修改存档内容");
     QTest::newRow("wrong digest") << ArchivePrefix() + QString(32, QLatin1Char('0')) + QStringLiteral("{}")
                                   << QString::fromUtf8("该存档格式损坏,请勿随意手动修改存档内容");
-    QTest::newRow("not JSON") << MakeArchiveText(QStringLiteral("{broken"))
-                              << QString::fromUtf8("该存档格式损坏,请勿随意手动修改存档内容");
+    const QString damaged = QString::fromUtf8("该存档格式损坏,请勿随意手动修改存档内容");
+    QTest::newRow("not JSON") << MakeArchiveText(QStringLiteral("{broken")) << damaged;
+    QTest::newRow("configs a number") << MakeArchiveText(QStringLiteral("{\"configs\":5}")) << damaged;
+    QTest::newRow("devices a text") << MakeArchiveText(QStringLiteral("{\"devices\":\"x\"}")) << damaged;
+    QTest::newRow("maps an object") << MakeArchiveText(QStringLiteral("{\"maps\":{}}")) << damaged;
+    QTest::newRow("connects null") << MakeArchiveText(QStringLiteral("{\"connects\":null}")) << damaged;
+    QTest::newRow("config not an object")
+        << MakeArchiveText(QStringLiteral("{\"configs\":[{\"posX\":1},\"x\"],\"devices\":[\"d\"]}")) << damaged;
 }
 
 void ArchiveWindowTest::damagedArchiveIsRefused()
@@ -332,7 +345,65 @@ void ArchiveWindowTest::importStopsAtAnInvalidFile()
     Answer({outside.filePath("A.qzt"), outside.filePath("B.qzt"), outside.filePath("C.qzt")});
     Click("m_importFileBtn");
     QCOMPARE(QDir(QStringLiteral("ConfigDatas")).entryList({"*.qzt"}), QStringList{"A.qzt"});
-    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("存档[B.qzt]不合法,导入在此停止")});
+    QCOMPARE(m_boxes->Texts(),
+             QStringList{QString::fromUtf8("已导入存档[A.qzt]\n存档[B.qzt]不合法,导入在此停止")});
+}
+
+void ArchiveWindowTest::importAsksBeforeReplacing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("default keeps") << int(QMessageBox::NoButton) << false
+                                   << QString::fromUtf8("存档[A.qzt]已存在,未覆盖\n已导入存档[N.qzt]");
+    QTest::newRow("no keeps") << int(QMessageBox::No) << false
+                              << QString::fromUtf8("存档[A.qzt]已存在,未覆盖\n已导入存档[N.qzt]");
+    QTest::newRow("yes replaces") << int(QMessageBox::Yes) << true
+                                  << QString::fromUtf8("已覆盖存档[A.qzt]\n已导入存档[N.qzt]");
+}
+
+// An archive of an existing name is replaced only when the user says so; the report says
+// what became of every file.
+void ArchiveWindowTest::importAsksBeforeReplacing()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QFETCH(QString, report);
+    QVERIFY(QDir().mkpath(QStringLiteral("ConfigDatas")));
+    const QString old = MakeArchiveText(QStringLiteral("{\"devices\":[\"old\"]}"));
+    const QString newer = MakeArchiveText(QStringLiteral("{\"devices\":[\"new\"]}"));
+    QVERIFY(WriteStringFile(QStringLiteral("ConfigDatas/"), QStringLiteral("A.qzt"), old));
+    QTemporaryDir outside;
+    QVERIFY(WriteStringFile(outside.path() + QLatin1Char('/'), QStringLiteral("A.qzt"), newer));
+    QVERIFY(WriteStringFile(outside.path() + QLatin1Char('/'), QStringLiteral("N.qzt"), newer));
+    m_boxes.reset();
+    m_boxes = std::make_unique<BoxRecorder>([answer](const MessageBoxRequest &request) {
+        return request.title == QString::fromUtf8("覆盖确认") && answer != QMessageBox::NoButton
+                   ? QMessageBox::StandardButton(answer)
+                   : MessageBoxSeam::DefaultAnswer(request);
+    });
+    Answer({outside.filePath("A.qzt"), outside.filePath("N.qzt")});
+    Click("m_importFileBtn");
+    QCOMPARE(m_boxes->Texts(), (QStringList{QString::fromUtf8("确认将覆盖 [A] 存档"), report}));
+    QCOMPARE(m_boxes->Boxes().first().defaultButton, QMessageBox::No);
+    QCOMPARE(ReadStringFile(QStringLiteral("ConfigDatas/A.qzt")), replaced ? newer : old);
+    QCOMPARE(ReadStringFile(QStringLiteral("ConfigDatas/N.qzt")), newer);
+    QCOMPARE(Table()->rowCount(), 2);
+}
+
+// A file name with a control character is refused as a saved name would be; the import
+// goes on with the next file.
+void ArchiveWindowTest::importRefusesControlCharacters()
+{
+    QTemporaryDir outside;
+    const QString valid = MakeArchiveText(QStringLiteral("{\"devices\":[]}"));
+    QVERIFY(WriteStringFile(outside.path() + QLatin1Char('/'), QStringLiteral("a\tb.qzt"), valid));
+    QVERIFY(WriteStringFile(outside.path() + QLatin1Char('/'), QStringLiteral("C.qzt"), valid));
+    Answer({outside.filePath("a\tb.qzt"), outside.filePath("C.qzt")});
+    Click("m_importFileBtn");
+    QCOMPARE(QDir(QStringLiteral("ConfigDatas")).entryList({"*.qzt"}), QStringList{"C.qzt"});
+    QCOMPARE(m_boxes->Texts(), QStringList{QString::fromUtf8("存档[a?b.qzt]未导入:存档名不能包含控制字符\n"
+                                                             "已导入存档[C.qzt]")});
 }
 
 // The window's cache operations are those of the process-wide local cache.

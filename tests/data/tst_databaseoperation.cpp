@@ -666,7 +666,7 @@ void DataBaseOperationTest::copyFailingHalfWayLeavesDestination()
         QCOMPARE(DeviceRows(dst, p1), devicesBefore);
         QCOMPARE(ConnectionRows(dst, p1), connectionsBefore);
     } else {
-        for (const QString &text : {"s1", "poison", "s3"})
+        for (const QString &text : QStringList{"s1", "poison", "s3"})
             QVERIFY(AddMeta(what, src, p1, text));
         const QStringList destination = {"d1", "d2", "d3", "d4", "d5"};
         for (const QString &text : destination)
@@ -703,7 +703,7 @@ void DataBaseOperationTest::statementRunners()
     QFETCH(QString, statement);
     QFETCH(QString, table);
     QFETCH(QString, ownerColumns);
-    for (const QString &owner : {"u1|p1", "u1|p2", "u2|p1"}) {
+    for (const QString &owner : QStringList{"u1|p1", "u1|p2", "u2|p1"}) {
         const QStringList f = owner.split(QLatin1Char('|'));
         QVERIFY(Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?)").arg(table, ownerColumns), {f[0], f[1]}));
     }

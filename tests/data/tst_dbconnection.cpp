@@ -110,7 +110,7 @@ private slots:
     void sqliteFileName();
     void connectFailures_data();
     void connectFailures();
-    void connectCreatesSchema();
+    void createdDatabaseHasSchema();
     void connectKeepsExistingData();
     void secondConnectReplacesDefault();
     void workerThreadsGetOwnConnections();
@@ -231,6 +231,7 @@ void DbConnectionTest::connectFailures_data()
 
     QTest::newRow("missing settings") << "missing";
     QTest::newRow("broken settings") << "broken";
+    QTest::newRow("database file missing") << "no-file";
     QTest::newRow("not a database file") << "garbage";
     QTest::newRow("database is a folder") << "folder";
     QTest::newRow("name not a file name") << "badname";
@@ -253,7 +254,7 @@ void DbConnectionTest::connectFailures()
     else if (setup == QLatin1String("odbc"))
         QVERIFY(dir.writeFile(ini, "[Driver]\nTYPE=ODBC\n[HostName]\nIP=\n"));
     else
-        QVERIFY(WriteSqliteConfig(dir, base));
+        QVERIFY(WriteSqliteSettings(dir, base));
     if (setup == QLatin1String("garbage"))
         QVERIFY(dir.writeFile(file, garbage));
     if (setup == QLatin1String("folder"))
@@ -268,6 +269,10 @@ void DbConnectionTest::connectFailures()
     QCOMPARE(boxes.first().buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
     QVERIFY(!boxes.first().text.trimmed().isEmpty());
     QVERIFY(!QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen());
+    if (setup == QLatin1String("no-file")) {
+        QVERIFY2(boxes.first().text.contains(file), qPrintable(boxes.first().text));
+        QVERIFY(!QFileInfo::exists(dir.filePath(file)));
+    }
     if (setup == QLatin1String("garbage")) {
         QFile kept(dir.filePath(file));
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -276,14 +281,13 @@ void DbConnectionTest::connectFailures()
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("../elsewhere.db"))));
 }
 
-void DbConnectionTest::connectCreatesSchema()
+void DbConnectionTest::createdDatabaseHasSchema()
 {
-    QVERIFY(WriteSqliteConfig(dir, QStringLiteral("fresh")));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("fresh.db"))));
+    QVERIFY(WriteSqliteConfig(dir, QStringLiteral("fresh")));
     BoxRecorder recorder;
     QVERIFY(DataBaseManager::Connect());
     QVERIFY(recorder.Boxes().isEmpty());
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("fresh.db"))));
 
     const QStringList tables = QSqlDatabase::database().tables();
     const QStringList expected = {
@@ -321,7 +325,9 @@ void DbConnectionTest::secondConnectReplacesDefault()
     QVERIFY(InsertUser(QStringLiteral("only-in-first"), QStringLiteral("p")));
     QVERIFY(WriteSqliteConfig(dir, QStringLiteral("second")));
     QVERIFY(DataBaseManager::Connect());
-    QCOMPARE(QSqlDatabase::database().databaseName(), QStringLiteral("second.db"));
+    QCOMPARE(QSqlDatabase::database().databaseName(),
+             QUrl::fromLocalFile(dir.filePath(QStringLiteral("second.db"))).toString(QUrl::FullyEncoded)
+                 + QStringLiteral("?mode=rw"));
     QCOMPARE(DataBaseManager::ThreadConnection().connectionName(),
              QString::fromLatin1(QSqlDatabase::defaultConnection));
     QCOMPARE(Count(QStringLiteral("tb_common_user")), 0);

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace harlowen;
@@ -61,6 +62,7 @@ private slots:
     void macCheck_data();
     void macCheck();
     void networkCheckReconnects();
+    void reconnectNeverCreatesDatabase();
     void handOffNames_data();
     void handOffNames();
     void looks_data();
@@ -87,6 +89,9 @@ void TestHarlowenSession::initTestCase()
     QVERIFY(m_ports.Locked());
     QVERIFY(m_dir.isValid());
     QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenSession")));
+    // Harlowen's English texts where "./make.sh run" puts them.
+    QVERIFY(QFile::copy(QStringLiteral(BREVIK_TRANSLATION_DIR "/harlowen_EN_US.qm"),
+                        m_dir.filePath(QStringLiteral("Resource/harlowen_EN_US.qm"))));
     m_localMac = LocalMacAddress();
     m_brannock = std::make_unique<UdpCatcher>(UdpPorts::Brannock);
     m_tessaran = std::make_unique<UdpCatcher>(UdpPorts::TessaranControl);
@@ -311,6 +316,25 @@ void TestHarlowenSession::networkCheckReconnects()
     window->ExitProcess();
 }
 
+// The database file is gone: the network check's reconnection says so and creates nothing.
+void TestHarlowenSession::reconnectNeverCreatesDatabase()
+{
+    AddUser(QStringLiteral("t-gone"), 1);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-gone"));
+    QVERIFY(window);
+    const QString file = QStringLiteral("HarlowenSession.db");
+    QSqlDatabase::database().close();
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(m_dir.filePath(file + suffix));
+    BoxRecorder boxes;
+    window->CheckNet();
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(file)));
+    QVERIFY2(boxes.Texts().join(QLatin1Char('\n')).contains(QString::fromUtf8("数据库文件 %1 不存在").arg(file)),
+             qPrintable(boxes.Texts().join(QLatin1Char('|'))));
+    window->ExitProcess();
+    QVERIFY(OpenDatabase(m_dir, QStringLiteral("HarlowenSession")));
+}
+
 void TestHarlowenSession::handOffNames_data()
 {
     QTest::addColumn<QString>("name");
@@ -382,6 +406,8 @@ void TestHarlowenSession::looks()
     AddUser(QStringLiteral("t-look"), 1);
     std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-look"));
     QVERIFY(window);
+    QCOMPARE(QCoreApplication::translate("harlowen::MainWindow", "显示主界面") == QLatin1String("Show main window"),
+             english);
     QVERIFY(window->styleSheet().endsWith(QStringLiteral("/ResBrevikPlus/%1);}").arg(background)));
     auto *config = window->findChild<QPushButton *>("configBtn");
     QCOMPARE(config->styleSheet().contains(QLatin1String("ResBrevikPlus/english/config.png")), english);

@@ -1,11 +1,16 @@
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
+#include "common/platform/DbSettings.h"
 #include "common/platform/ExcelEngine.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/DbProcessThread.h"
+#include "harlowen/users/UserSheetRow.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 using namespace harlowen;
@@ -45,6 +50,7 @@ private slots:
     void clearing_data();
     void clearing();
     void importStoresInOrderAndReportsRefusals();
+    void importWaitsForShortLock();
     void twoLoadJobsKeepTheirLists();
     void otherJobs();
 
@@ -67,7 +73,7 @@ void DbProcessThreadTest::init()
     m_teacher = User(QStringLiteral("t1"), QStringLiteral("pw"), UserTypeTeacher, QStringLiteral("C1"));
     m_admin = User(QStringLiteral("a1"), QStringLiteral("pw"), UserTypeAdministrator, QStringLiteral("C1"));
     QVERIFY(InsertRow(m_teacher) && InsertRow(m_admin));
-    for (const QString &id : {"s1", "s2", "s3"}) {
+    for (const QString &id : QStringList{"s1", "s2", "s3"}) {
         UserInfo_t student = User(id, QStringLiteral("pw"), UserTypeStudent, QStringLiteral("C1"));
         student.user_online = true;
         student.bak_1 = QStringLiteral("mac");
@@ -148,7 +154,9 @@ void DbProcessThreadTest::importStoresInOrderAndReportsRefusals()
     {
         ExcelEngine engine(path);
         QVERIFY(engine.Open(1, false));
-        QVERIFY(engine.SetCell(1, 2, QString::fromUtf8("用户名")));
+        const QStringList header = UserSheetRow::Headers();
+        for (int c = 0; c < header.size(); ++c)
+            QVERIFY(engine.SetCell(1, c + 1, header.at(c)));
         const auto row = [&](int r, const QString &name, const QString &id, const QString &type) {
             return engine.SetCell(r, 1, r - 1) && engine.SetCell(r, 2, name) && engine.SetCell(r, 3, id) && engine.SetCell(r, 4, QStringLiteral("pw"))
                 && engine.SetCell(r, 5, type) && engine.SetCell(r, 7, QStringLiteral("any"));
@@ -171,6 +179,42 @@ void DbProcessThreadTest::importStoresInOrderAndReportsRefusals()
     QCOMPARE(progress.first().at(0).toInt(), 0);
     QCOMPARE(progress.last().at(0).toInt(), 1202);
     QCOMPARE(StoredRow(QStringLiteral("s1")).user_name, QStringLiteral("s1"));
+}
+
+// Another writer holds the database for 3 s, less than the busy timeout: the import waits.
+void DbProcessThreadTest::importWaitsForShortLock()
+{
+    const QString path = m_dir.filePath(QStringLiteral("locked.xlsx"));
+    {
+        ExcelEngine engine(path);
+        QVERIFY(engine.Open(1, false));
+        const QStringList header = UserSheetRow::Headers();
+        for (int c = 0; c < header.size(); ++c)
+            QVERIFY(engine.SetCell(1, c + 1, header.at(c)));
+        for (int r = 2; r <= 4; ++r)
+            QVERIFY(engine.SetCell(r, 2, QStringLiteral("w%1").arg(r)) && engine.SetCell(r, 3, QStringLiteral("w%1").arg(r))
+                    && engine.SetCell(r, 4, QStringLiteral("pw")));
+        QVERIFY(engine.Save() && engine.Close());
+    }
+    DbSettings settings;
+    QVERIFY(settings.Load());
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        locker.setDatabaseName(settings.SqliteFileName());
+        QVERIFY(locker.open());
+        QSqlQuery lock(locker);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        DbProcessThread job(path, QStringLiteral("C1"), m_teacher);
+        job.start();
+        QThread::msleep(3000);
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(job.wait(30000));
+        QCOMPARE(job.ErrorText(), QString());
+        QCOMPARE(job.Refusals(), QStringList());
+        locker.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_name LIKE 'w%'")), 3);
 }
 
 void DbProcessThreadTest::twoLoadJobsKeepTheirLists()

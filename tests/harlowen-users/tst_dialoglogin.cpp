@@ -5,6 +5,7 @@
 #include "tests/support/TestWorkDir.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/DialogLogin.h"
+#include "harlowen/users/LoginThrottle.h"
 
 #include <QFile>
 #include <QLabel>
@@ -74,6 +75,7 @@ private slots:
     void refreshClearsAStaleOnlineFlag();
     void refreshTakesTheFieldsAsTyped();
     void passwordFieldIsMasked();
+    void guessingWaitsDoublingPerId();
 
 private:
     TestWorkDir m_dir;
@@ -89,6 +91,8 @@ void DialogLoginTest::initTestCase()
 void DialogLoginTest::init()
 {
     QVERIFY(OpenDatabase(m_dir, QStringLiteral("login%1").arg(++m_serial)));
+    // Each test has its own accounts; wrong passwords of an earlier one do not count.
+    LoginThrottle::GetInstance()->Succeeded(QStringLiteral("s1"));
     DataBaseOperation::GetInstance()->SetLocalMac(kMac);
     DataBaseOperation::GetInstance()->SetCurrentGroup(QString());
     QFile::remove(QStringLiteral("UserId.txt"));
@@ -265,6 +269,60 @@ void DialogLoginTest::passwordFieldIsMasked()
     QCOMPARE(form.Password()->echoMode(), QLineEdit::Password);
     form.dialog.reject();
     QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
+}
+
+// Wrong passwords for one ID: from the fourth try on each try waits, 1 s doubling up to 30 s;
+// the wait is shown in the dialog, and a right password after it logs in.
+void DialogLoginTest::guessingWaitsDoublingPerId()
+{
+    qint64 now = 5000;
+    LoginThrottle::GetInstance()->SetClock([&now] { return now; });
+    WriteClassFile(QStringLiteral("C1"));
+    QVERIFY(InsertRow(User(QStringLiteral("g1"), QStringLiteral("pw"), 2, QStringLiteral("C1"))));
+    const QString wrong = QString::fromUtf8("提示|密码错");
+    const auto shownWait = [](int seconds) { return QString::fromUtf8("密码错误次数过多，请%1秒后再登录！").arg(seconds); };
+
+    UserInfo_t result;
+    BoxRecorder boxes;
+    LoginForm form(&result);
+    QLabel *waitLabel = form.dialog.findChild<QLabel *>(QStringLiteral("waitLabel"));
+    QVERIFY(waitLabel);
+    const auto attempt = [&](const QString &password) {
+        boxes.Clear();
+        form.Type(QStringLiteral("g1"), password);
+        form.Click("onok");
+        QStringList shown;
+        for (const MessageBoxRequest &request : boxes.Boxes())
+            shown << request.title + QLatin1Char('|') + request.text;
+        return shown;
+    };
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(attempt(QStringLiteral("x")), QStringList{wrong});
+        QCOMPARE(waitLabel->text(), QString());
+    }
+    const QList<int> waits = {1, 2, 4, 8, 16, 30, 30};
+    for (int seconds : waits) {
+        QCOMPARE(attempt(QStringLiteral("x")), QStringList{wrong});
+        QCOMPARE(waitLabel->text(), shownWait(seconds));
+        // Before the wait is over even the right password is not looked at.
+        now += seconds * 1000 - 1;
+        QCOMPARE(attempt(QStringLiteral("pw")), QStringList());
+        QCOMPARE(waitLabel->text(), shownWait(1));
+        QVERIFY(form.dialog.result() != QDialog::Accepted);
+        now += 1;
+    }
+    {
+        // Another ID is not held up.
+        UserInfo_t other;
+        LoginForm otherForm(&other);
+        otherForm.Type(QStringLiteral("s1"), QStringLiteral("pw"));
+        otherForm.Click("onok");
+        QCOMPARE(otherForm.dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(attempt(QStringLiteral("pw")), QStringList());
+    QCOMPARE(form.dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(waitLabel->text(), QString());
+    LoginThrottle::GetInstance()->SetClock({});
 }
 
 QTEST_MAIN(DialogLoginTest)

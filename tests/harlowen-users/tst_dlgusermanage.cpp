@@ -102,7 +102,7 @@ void DlgUserManageTest::init()
     m_teacher.user_online = true;
     QVERIFY(InsertRow(m_teacher));
     QVERIFY(InsertRow(User(QStringLiteral("a1"), QStringLiteral("pw"), UserTypeAdministrator, QStringLiteral("C1"), "Admin")));
-    for (const QString &id : {"s1", "s2", "s3"}) {
+    for (const QString &id : QStringList{"s1", "s2", "s3"}) {
         UserInfo_t student = User(id, QStringLiteral("pw"), UserTypeStudent, QStringLiteral("C1"), QString::fromUtf8("学生") + id);
         student.user_online = true;
         QVERIFY(InsertRow(student));

@@ -184,7 +184,7 @@ void UserRightsTest::studentClearsOwnData()
 void UserRightsTest::managementWindowIsNotForStudents()
 {
     QVERIFY(!UserRights::MayManageUsers(Account(QStringLiteral("student"))));
-    for (const QString &id : {"admin", "teacher", "judge", "space"})
+    for (const QString &id : QStringList{"admin", "teacher", "judge", "space"})
         QVERIFY(UserRights::MayManageUsers(Account(id)));
 }
 

@@ -1,11 +1,13 @@
 #include "common/widgets/DialogSeam.h"
 #include "common/ScrambledLineFile.h"
 #include "common/platform/ExcelEngine.h"
+#include "tests/common/WorkbookFixtures.h"
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/DbProcessThread.h"
 #include "harlowen/users/DlgUserManage.h"
 #include "harlowen/users/UserSheetRow.h"
 
@@ -126,6 +128,10 @@ private slots:
     void exportToXlsWritesXlsxBesideIt();
     void rowParsing_data();
     void rowParsing();
+    void importKeepsCellsExactly_data();
+    void importKeepsCellsExactly();
+    void importNamesEveryRefusal_data();
+    void importNamesEveryRefusal();
 
 private:
     TestWorkDir m_dir;
@@ -201,7 +207,7 @@ void UserWorkbookTest::import()
     QCOMPARE(trimmed.user_password, Stored(QStringLiteral("pw9")));
     QCOMPARE(StoredRow(QStringLiteral("q1")).user_name, QStringLiteral("x'); DROP TABLE tb_common_user; /*"));
     QCOMPARE(StoredRow(QStringLiteral("s1")).user_name, QStringLiteral("Old"));
-    for (const QString &refused : {"s7", "s8", "b1"})
+    for (const QString &refused : QStringList{"s7", "s8", "b1"})
         QVERIFY2(StoredRow(refused).user_id.isEmpty(), qPrintable(refused));
     QCOMPARE(Count(QStringLiteral("tb_common_user")), 5);
 
@@ -210,7 +216,8 @@ void UserWorkbookTest::import()
     QVERIFY(texts.contains(QString::fromUtf8("第5行：用户名不能包含“-”，未导入")));
     QVERIFY(texts.contains(QString::fromUtf8("当前用户Id:s1;用户名:Again已存在，请更换ID！")));
     QVERIFY(texts.contains(QString::fromUtf8("学号b1（Boss）：权限不足：不能操作该用户！")));
-    QCOMPARE(texts.size(), 4);
+    QVERIFY(texts.contains(QString::fromUtf8("第6行：学号为空（公式单元格须保存计算结果），未导入")));
+    QCOMPARE(texts.size(), 5);
     QCOMPARE(manage.Table()->rowCount(), 5);
 
     QVERIFY(source.open(QIODevice::ReadOnly));
@@ -258,8 +265,10 @@ void UserWorkbookTest::exportThenImportRefusesRowsWithoutPassword()
     QVERIFY(manage.Run("btnImportUser", path));
     QVERIFY(StoredRow(QStringLiteral("s1")).user_id.isEmpty());
     const QStringList texts = Texts(boxes);
-    QCOMPARE(texts.size(), 2);
-    QVERIFY(texts.at(0).endsWith(QString::fromUtf8("密码为空，未导入")));
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.at(0), QString::fromUtf8("工作簿中没有可导入的用户"));
+    QVERIFY(texts.at(1).endsWith(QString::fromUtf8("密码为空，未导入")));
+    QVERIFY(texts.at(2).endsWith(QString::fromUtf8("密码为空，未导入")));
 }
 
 void UserWorkbookTest::exportToXlsWritesXlsxBesideIt()
@@ -287,7 +296,9 @@ void UserWorkbookTest::rowParsing_data()
     QTest::newRow("judge reads as student") << QString::fromUtf8("1+N+i1+p+评委++X") << true << 2 << "C1" << "N";
     QTest::newRow("short row has no class") << "1+N+i1+p" << true << 2 << "" << "N";
     QTest::newRow("plus sign in a cell") << "1+a^^b+i1+p+++X" << true << 2 << "C1" << "a+b";
+    QTest::newRow("carets kept") << "1+a^0^0b+i1+p+++X" << true << 2 << "C1" << "a^^b";
     QTest::newRow("no id") << "1+N++p" << false << 0 << "" << "";
+    QTest::newRow("no name") << "1++i1+p" << false << 0 << "" << "";
     QTest::newRow("three cells") << "1+N+i1" << false << 0 << "" << "";
 }
 
@@ -307,6 +318,94 @@ void UserWorkbookTest::rowParsing()
     QCOMPARE(user.user_class, userClass);
     QCOMPARE(user.user_name, name);
     QCOMPARE(user.user_id, Stored(QStringLiteral("i1")));
+}
+
+void UserWorkbookTest::importKeepsCellsExactly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plus") << "a+b";
+    QTest::newRow("two carets") << "a^^b";
+    QTest::newRow("caret") << "a^b";
+    QTest::newRow("caret and plus") << "^+^^+";
+    QTest::newRow("caret and zero") << "a^0b";
+}
+
+void UserWorkbookTest::importKeepsCellsExactly()
+{
+    QFETCH(QString, name);
+    const QString path = m_dir.filePath(QStringLiteral("exact.xlsx"));
+    QVERIFY(WriteXlsx(path, {Header(), {1, name, QStringLiteral("e1"), QStringLiteral("pw")}}));
+    DbProcessThread job(path, QStringLiteral("C1"), m_teacher);
+    job.start();
+    QVERIFY(job.wait(30000));
+    QCOMPARE(job.ErrorText(), QString());
+    QCOMPARE(job.Refusals(), QStringList());
+    QCOMPARE(StoredRow(QStringLiteral("e1")).user_name, name);
+}
+
+void UserWorkbookTest::importNamesEveryRefusal_data()
+{
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("refusals");
+    QTest::addColumn<int>("stored");
+
+    const auto text = [](const char *reference, const char *value) {
+        return QByteArray("<c r=\"") + reference + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+    };
+    QByteArray header = "<row r=\"1\">";
+    const char *const titles[] = {"序号", "用户名", "学号", "密码", "用户类型", "是否在线", "所属班级(团体/ID)"};
+    for (int c = 0; c < 7; ++c)
+        header += text(QByteArray(1, char('A' + c)).append('1').constData(), titles[c]);
+    header += "</row>";
+    const QByteArray good = "<row r=\"9\">" + text("B9", "Good") + text("C9", "g1") + text("D9", "pw") + "</row>";
+    const QString notImported = QString::fromUtf8("第%1行：%2，未导入");
+    const QString noId = QString::fromUtf8("学号为空（公式单元格须保存计算结果）");
+
+    QTest::newRow("column renamed")
+        << QByteArray(header).replace("<t>学号</t>", "<t>编号</t>") + good
+        << QString::fromUtf8("第3列的标题应为“学号”，此工作簿为“编号”") << QStringList() << 0;
+    QTest::newRow("two columns")
+        << "<row r=\"1\">" + text("A1", "序号") + text("B1", "用户名") + "</row><row r=\"2\">"
+               + text("A2", "1") + text("B2", "Two") + "</row>"
+        << QString::fromUtf8("第3列的标题应为“学号”，此工作簿为“”") << QStringList() << 0;
+    QTest::newRow("row without id")
+        << header + "<row r=\"2\">" + text("B2", "NoId") + text("D2", "pw") + "</row>" + good << QString()
+        << QStringList{notImported.arg(2).arg(noId)} << 1;
+    QTest::newRow("id as formula without result")
+        << header + "<row r=\"2\">" + text("B2", "Formula") + "<c r=\"C2\"><f>B2&amp;\"1\"</f></c>" + text("D2", "pw")
+               + "</row>" + good
+        << QString() << QStringList{notImported.arg(2).arg(noId)} << 1;
+    QTest::newRow("empty name")
+        << header + "<row r=\"2\">" + text("C2", "n1") + text("D2", "pw") + "</row>" + good << QString()
+        << QStringList{notImported.arg(2).arg(QString::fromUtf8("用户名为空"))} << 1;
+    QTest::newRow("no importable row")
+        << header + "<row r=\"2\">" + text("B2", "NoId") + "</row><row r=\"3\">" + text("C3", "n2")
+               + text("D3", "pw") + "</row>"
+        << QString()
+        << QStringList{QString::fromUtf8("工作簿中没有可导入的用户"), notImported.arg(2).arg(noId),
+                       notImported.arg(3).arg(QString::fromUtf8("用户名为空"))}
+        << 0;
+}
+
+// Every row that is not imported is named with its row number and the reason.
+void UserWorkbookTest::importNamesEveryRefusal()
+{
+    QFETCH(QByteArray, sheetData);
+    QFETCH(QString, error);
+    QFETCH(QStringList, refusals);
+    QFETCH(int, stored);
+    const QString path = m_dir.filePath(QStringLiteral("refusals.xlsx"));
+    QVERIFY(WorkbookFixtures::WriteXlsx(path, sheetData));
+    DbProcessThread job(path, QStringLiteral("C1"), m_teacher);
+    job.start();
+    QVERIFY(job.wait(30000));
+    QCOMPARE(job.ErrorText(), error);
+    const QStringList refused = job.Refusals();
+    for (int i = 0; i < refusals.size(); ++i)
+        QCOMPARE(refused.value(i), refusals.at(i));
+    QCOMPARE(refused.size(), error.isEmpty() ? refusals.size() : 0);
+    QCOMPARE(Count(QStringLiteral("tb_common_user")), 2 + stored);
 }
 
 QTEST_MAIN(UserWorkbookTest)

@@ -4,11 +4,18 @@
 #include "tests/support/TestWorkDir.h"
 
 #include "common/LocalMacAddress.h"
+#include "common/platform/DbSettings.h"
+#include "pondrel/PendingPaper.h"
 #include "pondrel/QuestionStore.h"
 #include "harlowen/shell/ProgramLauncher.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -42,6 +49,8 @@ private slots:
     void startedByLauncher();
     void refusals_data();
     void refusals();
+    void killedPaperContinues();
+    void twoSubmissionsUnderLockStoreOneRow();
 
 private:
     QString Run(const QStringList &arguments, int &exitCode) const;
@@ -155,6 +164,131 @@ void TestPondrelProcess::refusals()
     QCOMPARE(exitCode, 0);
     QVERIFY2(errors.contains(box), qPrintable(errors));
     QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score"), QStringLiteral("user_id = ?"), {storedId}), 0);
+}
+
+// Pondrel is killed (SIGKILL) after three answers; its next start continues that paper with
+// the time that was left, and the submission stores the three answers.
+void TestPondrelProcess::killedPaperContinues()
+{
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
+    QVERIFY(WriteExamSettings(m_dir, QStringLiteral("4"), QStringLiteral("600")));
+    const QString handOff = HandOff(QStringLiteral("zhang"), m_student);
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    const auto start = [&](QProcess &process, const QString &folder, const QByteArray &script) {
+        QDir().mkpath(scripts.filePath(folder));
+        QFile file(scripts.filePath(folder + QStringLiteral("/pondrel")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
+        QProcessEnvironment environment = UnattendedProgramEnvironment();
+        environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), scripts.filePath(folder));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral(PONDREL_EXE), {handOff});
+        QVERIFY(process.waitForStarted());
+    };
+    const auto keptAnswers = [this] {
+        PaperInProgress kept;
+        QStringList answers;
+        if (PendingPaper::ReadInProgress(m_student, kept)) {
+            for (const auto &page : kept.idAndChosen)
+                answers << page.second;
+        }
+        return answers.mid(0, 3);
+    };
+
+    QProcess first;
+    start(first, QStringLiteral("first"), "optionA\n下一题\noptionB\n下一题\noptionC\n");
+    QByteArray firstErrors;
+    QTRY_VERIFY_WITH_TIMEOUT((firstErrors += first.readAllStandardError()).contains("clicked optionC"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(keptAnswers(), (QStringList{"A", "B", "C"}), 10000);
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+    PaperInProgress kept;
+    QVERIFY(PendingPaper::ReadInProgress(m_student, kept));
+    QCOMPARE(kept.idAndChosen.size(), 4);
+    QVERIFY(kept.remainingSeconds <= 600 && kept.remainingSeconds > 540);
+    QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score")), 0);
+
+    QProcess second;
+    start(second, QStringLiteral("second"), "?remainLabel\n下一题\n下一题\n下一题\n!确定\n交卷\n");
+    QVERIFY(second.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(second.readAllStandardError());
+    QCOMPARE(second.exitCode(), 0);
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("remainLabel: 剩余时间：(\\d+)分 (\\d+)秒")).match(errors);
+    QVERIFY2(shown.hasMatch(), qPrintable(errors));
+    const int shownSeconds = shown.captured(1).toInt() * 60 + shown.captured(2).toInt();
+    QVERIFY2(shownSeconds <= kept.remainingSeconds && shownSeconds >= kept.remainingSeconds - 5,
+             qPrintable(QStringLiteral("%1 shown, %2 kept").arg(shownSeconds).arg(kept.remainingSeconds)));
+    QStringList items;
+    for (const auto &page : kept.idAndChosen)
+        items << page.first + QLatin1Char('_') + page.second;
+    QCOMPARE(TestDatabase::Column(QStringLiteral("SELECT record_result FROM tb_common_score WHERE user_id = ?"),
+                                  {m_student}),
+             QStringList{items.join(QLatin1Char('-'))});
+    QVERIFY(!QFile::exists(m_dir.filePath(PendingPaper::FilePath(m_student))));
+}
+
+// Two Pondrels of one student submit while another writer holds the database for 3 s: both
+// wait, and the student has one score row.
+void TestPondrelProcess::twoSubmissionsUnderLockStoreOneRow()
+{
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
+    PendingPaper::Remove(m_student);
+    QVERIFY(WriteExamSettings(m_dir, QStringLiteral("1"), QStringLiteral("600")));
+    const QString handOff = HandOff(QStringLiteral("zhang"), m_student);
+    QTemporaryDir scripts;
+    QVERIFY(scripts.isValid());
+    QProcess pondrels[2];
+    // The error output goes to files, so that a full pipe never holds a program up.
+    const auto errors = [&scripts](int i) {
+        QFile file(scripts.filePath(QStringLiteral("errors%1.txt").arg(i)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (int i = 0; i < 2; ++i) {
+        const QString folder = scripts.filePath(QString::number(i));
+        QVERIFY(QDir().mkpath(folder));
+        QFile script(folder + QStringLiteral("/pondrel"));
+        QVERIFY(script.open(QIODevice::WriteOnly) && script.write("?remainLabel\n") > 0);
+        QProcessEnvironment environment = UnattendedProgramEnvironment();
+        environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), folder);
+        pondrels[i].setProcessEnvironment(environment);
+        pondrels[i].setWorkingDirectory(m_dir.path());
+        pondrels[i].setStandardErrorFile(scripts.filePath(QStringLiteral("errors%1.txt").arg(i)));
+        pondrels[i].start(QStringLiteral(PONDREL_EXE), {handOff});
+        QVERIFY(pondrels[i].waitForStarted());
+    }
+    for (int i = 0; i < 2; ++i)
+        QTRY_VERIFY_WITH_TIMEOUT(errors(i).contains("end of remainLabel"), 60000);
+
+    DbSettings settings;
+    QVERIFY(settings.Load());
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        locker.setDatabaseName(settings.SqliteFileName());
+        QVERIFY(locker.open());
+        QSqlQuery lock(locker);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        for (int i = 0; i < 2; ++i) {
+            QFile script(scripts.filePath(QString::number(i) + QStringLiteral("/pondrel")));
+            QVERIFY(script.open(QIODevice::Append) && script.write("!确定\n交卷\n") > 0);
+        }
+        QTest::qWait(3000);
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        locker.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    for (int i = 0; i < 2; ++i) {
+        const bool finished = pondrels[i].waitForFinished(60000);
+        if (!finished)
+            pondrels[i].kill();
+        QVERIFY(finished);
+        QCOMPARE(pondrels[i].exitCode(), 0);
+        QVERIFY(errors(i).contains("交卷成功"));
+        QVERIFY(!errors(i).contains("成绩保存失败"));
+    }
+    QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score"), QStringLiteral("user_id = ?"), {m_student}), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPondrelProcess)

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace pondrel;
@@ -43,6 +44,7 @@ private slots:
     void closeWindow();
     // Once the event loop is told to end, no further dialog runs in this process.
     void quitBox();
+    void olderDatabaseKeepsNewestScorePerUser();
     void failedConnection();
 
 private:
@@ -304,7 +306,31 @@ void TestPondrelStart::failedConnection()
     QVERIFY(!window.ConnectDatabase());
     QCOMPARE(boxes.Boxes().size(), 1);
     QCOMPARE(boxes.Boxes().first().title, QStringLiteral("数据库连接"));
-    QCOMPARE(boxes.Texts().first(), QStringLiteral("警告：数据库连接失败"));
+    // The warning, then the reason.
+    const QStringList lines = boxes.Texts().first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QStringLiteral("警告：数据库连接失败"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(!lines.last().trimmed().isEmpty());
+}
+
+// A database from before the unique score index: the start keeps each user's newest row
+// and adds the index.
+void TestPondrelStart::olderDatabaseKeepsNewestScorePerUser()
+{
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DROP INDEX ux_tb_common_score_user_id")));
+    QVERIFY(TestDatabase::Exec(QStringLiteral("CREATE INDEX ix_tb_common_score_user ON tb_common_score (user_id)")));
+    for (const QString &row : {QStringLiteral("u1|10"), QStringLiteral("u2|50"), QStringLiteral("u1|20"), QStringLiteral("u1|30")})
+        QVERIFY(TestDatabase::Exec(QStringLiteral("INSERT INTO tb_common_score (user_id, user_score) VALUES (?, ?)"),
+                                   {row.section('|', 0, 0), row.section('|', 1)}));
+    MainWindow window;
+    QVERIFY(window.ConnectDatabase());
+    QCOMPARE(TestDatabase::Column(QStringLiteral("SELECT user_id || '|' || user_score FROM tb_common_score ORDER BY user_id")),
+             (QStringList{"u1|30", "u2|50"}));
+    QCOMPARE(TestDatabase::Column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                                 "'tb_common_score'")),
+             QStringList{"ux_tb_common_score_user_id"});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("test statement failed"));
+    QVERIFY(!TestDatabase::Exec(QStringLiteral("INSERT INTO tb_common_score (user_id, user_score) VALUES ('u2', '60')")));
 }
 
 QTEST_MAIN(TestPondrelStart)

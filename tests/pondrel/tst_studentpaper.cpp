@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace pondrel;
@@ -38,6 +40,8 @@ private slots:
     void timerSubmitsAtZero();
     void failedSaveRetried();
     void failedSaveKept();
+    void paperInProgressContinues();
+    void keptPaperOfAnotherBankIsDrawnAnew();
 
 private:
     static void Answer(CStudentDlg &paper, int page, const QString &letter);
@@ -62,6 +66,8 @@ void TestStudentPaper::init()
     QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_score")));
     QuestionStore::GetInstance()->Replace(Questions(3));
     QVERIFY(WriteExamSettings(m_dir, QStringLiteral("3"), QStringLiteral("2700")));
+    // Each test takes a new paper.
+    PendingPaper::Remove(m_student);
 }
 
 QStringList TestStudentPaper::StoredRow() const
@@ -293,6 +299,68 @@ void TestStudentPaper::failedSaveKept()
     QCOMPARE(quit.count(), 1);
     QCOMPARE(StoredRow(), QStringList{QStringLiteral("100|") + kept.answerText});
     QVERIFY(!QFile::exists(PendingPaper::FilePath(m_student)));
+}
+
+// A paper that ends without being submitted (a crash) is continued by the next paper of the
+// same student: the same questions in the same order, the answers and the time left.
+void TestStudentPaper::paperInProgressContinues()
+{
+    QuestionStore::GetInstance()->Replace(Questions(8));
+    QVERIFY(WriteExamSettings(m_dir, QStringLiteral("5"), QStringLiteral("2700")));
+    QStringList ids;
+    QStringList chosen;
+    {
+        CStudentDlg paper;
+        QVERIFY(QFile::exists(PendingPaper::FilePath(m_student)));
+        for (int tick = 0; tick < 10; ++tick)
+            paper.UpdateTime();
+        Answer(paper, 0, QStringLiteral("B"));
+        Answer(paper, 3, QStringLiteral("A"));
+        paper.UpdateTime();
+        Answer(paper, 1, QStringLiteral("C"));
+        for (int i = 0; i < paper.PageCount(); ++i) {
+            ids << paper.Page(i)->Id();
+            chosen << paper.Page(i)->ChosenAnswer();
+        }
+        QCOMPARE(QFileInfo(PendingPaper::FilePath(m_student)).permissions()
+                     & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+    PaperInProgress kept;
+    QVERIFY(PendingPaper::ReadInProgress(m_student, kept));
+    QCOMPARE(kept.remainingSeconds, 2700 - 11);
+    PaperResult submitted;
+    QVERIFY(!PendingPaper::Read(m_student, submitted));
+
+    CStudentDlg again;
+    QCOMPARE(again.PageCount(), 5);
+    QStringList idsAgain;
+    QStringList chosenAgain;
+    for (int i = 0; i < again.PageCount(); ++i) {
+        idsAgain << again.Page(i)->Id();
+        chosenAgain << again.Page(i)->ChosenAnswer();
+    }
+    QCOMPARE(idsAgain, ids);
+    QCOMPARE(chosenAgain, chosen);
+    QCOMPARE(chosen.mid(0, 2), (QStringList{"B", "C"}));
+    QVERIFY(again.Page(1)->OptionBox(2)->isChecked());
+    QCOMPARE(again.RemainingSeconds(), 2700 - 11);
+    QCOMPARE(again.RemainingLabelText(), QStringLiteral("剩余时间：44分 49秒"));
+    again.SaveScoreToDb();
+    QVERIFY(!QFile::exists(PendingPaper::FilePath(m_student)));
+    QCOMPARE(TestDatabase::Count(QStringLiteral("tb_common_score")), 1);
+}
+
+void TestStudentPaper::keptPaperOfAnotherBankIsDrawnAnew()
+{
+    PaperInProgress kept;
+    kept.idAndChosen = {{QStringLiteral("not-in-the-bank"), QStringLiteral("A")}};
+    kept.remainingSeconds = 30;
+    QVERIFY(PendingPaper::WriteInProgress(m_student, kept));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no longer has"));
+    CStudentDlg paper;
+    QCOMPARE(paper.PageCount(), 3);
+    QCOMPARE(paper.RemainingSeconds(), 2700);
 }
 
 QTEST_MAIN(TestStudentPaper)

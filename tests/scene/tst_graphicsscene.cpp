@@ -287,7 +287,7 @@ void GraphicsSceneTest::autoLayoutPlacesByRow()
 {
     NewScene();
     QList<DeviceRecord> records;
-    for (const QString &type : {"device_01_lte", "terminal_03_pc", "device_02_epc"}) {
+    for (const QString &type : QStringList{"device_01_lte", "terminal_03_pc", "device_02_epc"}) {
         DeviceRecord record = Device(type, type, "S" + type, 777, 777);
         record.id = StoreDevice(record);
         records << record;

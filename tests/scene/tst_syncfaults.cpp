@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -86,6 +87,7 @@ private slots:
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
     void successMarksLocalDataValid();
+    void lockShorterThanBusyTimeoutIsWaitedFor();
     void deletedDatabaseIsNotRecreated();
 
 private:
@@ -200,6 +202,29 @@ void TestSyncFaults::successMarksLocalDataValid()
     QVERIFY(!cache->LocalDataValid());
 }
 
+// Another writer holds the database for 3 s, less than the busy timeout: the sync waits.
+void TestSyncFaults::lockShorterThanBusyTimeoutIsWaitedFor()
+{
+    QStringList devices;
+    QStringList lines;
+    LargeChange(devices, lines);
+    DbConnector::SetBusyTimeout(DbConnector::BusyTimeoutMs);
+    QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), LockerName);
+    locker.setDatabaseName(DatabaseFile());
+    QVERIFY(locker.open());
+    QSqlQuery lockQuery(locker);
+    QVERIFY(lockQuery.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    InitDeviceThread thread(devices, lines);
+    thread.start();
+    QThread::msleep(3000);
+    QVERIFY(lockQuery.exec(QStringLiteral("ROLLBACK")));
+    QVERIFY(thread.wait(30000));
+    DbConnector::SetBusyTimeout(200);
+    QVERIFY2(thread.Succeeded(), qPrintable(thread.FailureText()));
+    QCOMPARE(StoredDevices().size(), 301);
+    QCOMPARE(StoredConnections().size(), 300);
+}
+
 void TestSyncFaults::deletedDatabaseIsNotRecreated()
 {
     const QString file = DatabaseFile();
@@ -217,7 +242,7 @@ void TestSyncFaults::deletedDatabaseIsNotRecreated()
 
     // A reconnection fails the same way instead of starting an empty database.
     BoxRecorder boxes;
-    QVERIFY(!DataBaseManager::Reconnect());
+    QVERIFY(!DataBaseManager::Connect());
     QVERIFY(!QFile::exists(file));
     QCOMPARE(boxes.Boxes().size(), 1);
     QVERIFY(boxes.Boxes().first().text.contains(QString::fromUtf8("数据库连接失败")));

@@ -1,4 +1,5 @@
 #include "tessaran/archive/DataOperate.h"
+#include "common/platform/DbSettings.h"
 #include "common/widgets/DialogSeam.h"
 #include "tessaran/data/LocalCache.h"
 #include "tessaran/shell/MainWindow.h"
@@ -14,7 +15,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QtTest>
@@ -53,6 +57,7 @@ private slots:
     void cleanup();
     void uploadCommitsAndOffersTheBackup();
     void uploadNamesTheDevicesThatFailed();
+    void uploadWaitsOffTheWindowThread();
     void downloadRefusesAnEmptyId();
     void unusableArchiveFolderHidesTheActions();
     void devicePreviewShowsPictureAndText();
@@ -140,10 +145,10 @@ void TestMainWindowData::uploadCommitsAndOffersTheBackup()
 
     upload->trigger();
 
+    QTRY_COMPARE(m_boxes->Texts(),
+                 (QStringList{QString::fromUtf8("提交完成，请继续进行备份..."), QString::fromUtf8("取消备份")}));
     QCOMPARE(TestDatabase::Column("SELECT paramdata FROM tb_common_device WHERE device_SNcode = 'U1'"),
              QStringList{"[{\"a\":2}]"});
-    QCOMPARE(m_boxes->Texts(),
-             (QStringList{QString::fromUtf8("提交完成，请继续进行备份..."), QString::fromUtf8("取消备份")}));
     QCOMPARE(m_dialogs, QStringList{QString::fromUtf8("备份路径")});
     QVERIFY(QFile::exists(LocalCache::GetInstance()->LocalCacheFilePath()));
     QVERIFY(!upload->isEnabled());
@@ -167,9 +172,46 @@ void TestMainWindowData::uploadNamesTheDevicesThatFailed()
 
     Find<QAction>("m_SaveData")->trigger();
 
-    QCOMPARE(m_boxes->Texts(),
-             QStringList{QString::fromUtf8("请确认网络正常,下列设备保存失败:交换机1,交换机2\n")});
+    QTRY_COMPARE(m_boxes->Texts(),
+                 QStringList{QString::fromUtf8("请确认网络正常,下列设备保存失败:交换机1,交换机2\n")});
     QVERIFY(m_dialogs.isEmpty());
+    QVERIFY(!Find<QAction>("m_SaveData")->isEnabled());
+}
+
+// With the database locked by another writer the window goes on: the upload waits on its
+// own thread, the tools stay disabled meanwhile and the pane tells what happens.
+void TestMainWindowData::uploadWaitsOffTheWindowThread()
+{
+    QVERIFY(TestDatabase::Exec("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, paramdata, "
+                               "user_id, project_id) VALUES ('device_03_hub', 'hub', 'L1', '[]', ?, '1')",
+                               {m_teacher}));
+    DataOperate::GetInstance()->AddOrUpdateLocalDevice(Device("hub", "L1"));
+    const int cached = DataOperate::GetInstance()->LocalDevices().size();
+    DbSettings settings;
+    QVERIFY(settings.Load());
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("upload_locker"));
+        locker.setDatabaseName(settings.SqliteFileName());
+        QVERIFY(locker.open());
+        QSqlQuery lock(locker);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        Find<QAction>("m_SaveData")->trigger();
+        QTest::qWait(300);
+
+        QVERIFY(m_boxes->Texts().isEmpty());
+        QVERIFY(!Find<QMenuBar>("menuBar")->isEnabled());
+        QVERIFY(!Find<QAction>("m_SaveData")->isEnabled());
+        QVERIFY(Find<QTextBrowser>("textBrowser")->toPlainText().contains(
+            QString::fromUtf8("上传数据:正在提交%1台设备的参数...").arg(cached)));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("upload_locker"));
+
+    QTRY_COMPARE(m_boxes->Texts().value(0), QString::fromUtf8("提交完成，请继续进行备份..."));
+    QCOMPARE(TestDatabase::Column("SELECT paramdata FROM tb_common_device WHERE device_SNcode = 'L1'"),
+             QStringList{"[{\"a\":2}]"});
+    QVERIFY(Find<QMenuBar>("menuBar")->isEnabled());
     QVERIFY(!Find<QAction>("m_SaveData")->isEnabled());
 }
 

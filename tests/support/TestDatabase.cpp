@@ -1,8 +1,11 @@
 #include "tests/support/TestDatabase.h"
 
 #include "common/platform/BoundQuery.h"
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
 #include "tests/support/TestWorkDir.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,12 +14,28 @@
 
 namespace TestDatabase {
 
-bool WriteSqliteConfig(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
+bool WriteSqliteSettings(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
 {
     const QString text = QStringLiteral("[Driver]\nTYPE=SQLITE\n\n[DatabaseName]\nDATABASE=%1\n\n"
                                         "[Cipher]\nKEYTEXT=%2\n")
                              .arg(databaseName, keyText);
-    return dir.writeFile(QStringLiteral("InitParam/dBConfig.ini"), text.toUtf8());
+    const QString ini = QStringLiteral("InitParam/dBConfig.ini");
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return dir.writeFile(ini, text.toUtf8()) && QFile::setPermissions(dir.filePath(ini), owner)
+           && QFile::setPermissions(dir.filePath(QStringLiteral("InitParam")), owner | QFileDevice::ExeOwner);
+}
+
+bool WriteSqliteConfig(const TestWorkDir &dir, const QString &databaseName, const QString &keyText)
+{
+    DbSettings settings;
+    QString errorText;
+    if (!WriteSqliteSettings(dir, databaseName, keyText) || !settings.Load(dir.filePath(DbSettings::DefaultIniPath())))
+        return false;
+    if (!settings.SqliteFileName().isEmpty() && !DbConnector::CreateDatabase(settings, errorText)) {
+        qWarning() << "test database not created:" << errorText;
+        return false;
+    }
+    return true;
 }
 
 bool Exec(const QString &statement, const QVariantList &values)

@@ -10,8 +10,11 @@ class TestWorkDir;
 // default connection and bind their values.
 namespace TestDatabase {
 
-// Writes InitParam/dBConfig.ini for the embedded SQLite database of that name.
+// Writes InitParam/dBConfig.ini for the embedded SQLite database of that name and, as the
+// working-directory setup does, creates that database with its schema when it is missing.
 bool WriteSqliteConfig(const TestWorkDir &dir, const QString &databaseName, const QString &keyText = QString());
+// Writes the settings alone; the database file is left as it is.
+bool WriteSqliteSettings(const TestWorkDir &dir, const QString &databaseName, const QString &keyText = QString());
 // Runs a statement; false (and a warning "test statement failed") when it fails.
 bool Exec(const QString &statement, const QVariantList &values = {});
 // First column of every row of a select.

@@ -1,5 +1,8 @@
 #include "tests/support/TestWorkDir.h"
 
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,6 +30,17 @@ bool CopyTree(const QString &from, const QString &to)
     return true;
 }
 
+// The database of the shipped settings, as the working-directory setup creates it.
+bool CreateShippedDatabase()
+{
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::setPermissions(DbSettings::DefaultIniPath(), owner);
+    QFile::setPermissions(QStringLiteral("InitParam"), owner | QFileDevice::ExeOwner);
+    DbSettings settings;
+    QString errorText;
+    return !settings.Load() || DbConnector::CreateDatabase(settings, errorText);
+}
+
 } // namespace
 
 TestWorkDir::TestWorkDir()
@@ -35,7 +49,7 @@ TestWorkDir::TestWorkDir()
     if (!m_dir.isValid())
         return;
     const QString templateDir = qEnvironmentVariable("BREVIK_WORKDIR_TEMPLATE");
-    m_valid = CopyTree(templateDir, m_dir.path()) && QDir::setCurrent(m_dir.path());
+    m_valid = CopyTree(templateDir, m_dir.path()) && QDir::setCurrent(m_dir.path()) && CreateShippedDatabase();
 }
 
 TestWorkDir::~TestWorkDir()

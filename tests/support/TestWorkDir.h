@@ -3,8 +3,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh working directory copied from the shipped workdir/ template; the process
-// switches into it on construction and back on destruction.
+// A fresh working directory copied from the shipped workdir/ template, with the database of
+// its settings created as the working-directory setup creates it; the process switches into
+// it on construction and back on destruction.
 class TestWorkDir
 {
 public:

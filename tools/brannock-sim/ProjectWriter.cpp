@@ -1,5 +1,6 @@
 #include "tools/brannock-sim/ProjectWriter.h"
 
+#include "common/platform/DbConnector.h"
 #include "tools/brannock-sim/ScenarioProject.h"
 
 #include <QSqlDatabase>
@@ -17,7 +18,7 @@ bool ProjectWriter::Write(const QString &userId, const QString &projectId, const
     m_addedDevices = 0;
     m_addedConnections = 0;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName);
-    if (!db.transaction())
+    if (!DbConnector::BeginWrite(db))
         return Fail(db.lastError().text());
     if (!WriteDevices(userId, projectId, project) || !WriteConnections(userId, projectId, project)) {
         db.rollback();

@@ -47,8 +47,7 @@ QString SceneWriter::ProjectOf(const QString &userId)
 bool SceneWriter::Write(const QString &userId, const QString &projectId, const QMap<QString, QStringList> &rows)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName);
-    if (!db.transaction()) {
-        m_error = db.lastError().text();
+    if (!DbConnector::BeginWrite(db, &m_error)) {
         return false;
     }
     for (const QString &table : BrannockScenario::SceneTables()) {

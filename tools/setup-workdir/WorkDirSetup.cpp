@@ -10,6 +10,7 @@
 #include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
+#include "common/platform/OwnerOnlyFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,7 +53,8 @@ bool WorkDirSetup::Run(const QString &templateDir, const QString &workDir, QText
     }
     const QString scenario = demoScenario.isEmpty() ? QString() : QFileInfo(QDir(previous), demoScenario).absoluteFilePath();
     QString keyText;
-    const bool prepared = EnsureKeyText(DbSettings::DefaultIniPath(), keyText, errorText)
+    const bool prepared = SecureSettings(errorText)
+                          && EnsureKeyText(DbSettings::DefaultIniPath(), keyText, errorText)
                           && PrepareDatabase(keyText, scenario, out, errorText);
     QDir::setCurrent(previous);
     return prepared;
@@ -95,6 +97,18 @@ QString WorkDirSetup::RandomText(int length)
     for (int i = 0; i < length; ++i)
         text += alphabet.at(int(QRandomGenerator::system()->bounded(alphabet.size())));
     return text;
+}
+
+bool WorkDirSetup::SecureSettings(QString &errorText)
+{
+    const QString ini = DbSettings::DefaultIniPath();
+    const QString folder = QFileInfo(ini).path();
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QDir().mkpath(folder) && QFile::setPermissions(folder, owner | QFileDevice::ExeOwner)
+        && (!QFileInfo::exists(ini) || QFile::setPermissions(ini, owner)))
+        return true;
+    errorText = tr("Cannot make %1 readable by its owner only").arg(folder);
+    return false;
 }
 
 bool WorkDirSetup::EnsureKeyText(const QString &iniPath, QString &keyText, QString &errorText)
@@ -242,7 +256,7 @@ bool WorkDirSetup::PrepareDatabase(const QString &keyText, const QString &demoSc
     const QString name = QString::fromLatin1(kConnectionName);
     bool prepared = false;
     {
-        prepared = DbConnector::Open(settings, name, errorText);
+        prepared = DbConnector::Open(settings, name, errorText, DbConnector::Creation::CreateMissing);
         QSqlDatabase db = QSqlDatabase::database(name, false);
         // Also on an existing database: tables that a later schema adds are created.
         if (prepared)
@@ -251,7 +265,7 @@ bool WorkDirSetup::PrepareDatabase(const QString &keyText, const QString &demoSc
         prepared = prepared && UserTableEmpty(db, empty, errorText);
         if (prepared && empty) {
             const QList<DemoAccount> accounts = NewDemoAccounts();
-            prepared = db.transaction() && InsertAccounts(db, keyText, accounts, errorText)
+            prepared = DbConnector::BeginWrite(db) && InsertAccounts(db, keyText, accounts, errorText)
                        && WriteOwnerOnlyFile(QString::fromLatin1(kAccountsFile),
                                              AccountsText(accounts), errorText)
                        && db.commit();

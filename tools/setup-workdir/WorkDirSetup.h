@@ -38,6 +38,8 @@ public:
     static bool CopyMissing(const QString &from, const QString &to, QString &errorText);
     // ASCII letters and digits from the system's random source.
     static QString RandomText(int length);
+    // The settings folder and the database settings made owner-only.
+    static bool SecureSettings(QString &errorText);
     // The key text of the settings file, written first when it is empty.
     static bool EnsureKeyText(const QString &iniPath, QString &keyText, QString &errorText);
     static QList<DemoAccount> NewDemoAccounts();

@@ -85,6 +85,10 @@
         <source>第%1至%2个用户未能保存：数据库提交失败！</source>
         <translation>Users %1 to %2 were not saved: the database commit failed!</translation>
     </message>
+    <message>
+        <source>工作簿中没有可导入的用户</source>
+        <translation>The workbook holds no user that can be imported</translation>
+    </message>
 </context>
 <context>
     <name>DbSettings</name>
@@ -323,6 +327,14 @@
         <location filename="../../users/DialogLogin.cpp" line="218"/>
         <source>用户登录状态更新成功,请重新登录！</source>
         <translation>The login state was updated, please log in again!</translation>
+    </message>
+    <message>
+        <source>密码错误次数过多，请%1秒后再登录！</source>
+        <translation>Too many wrong passwords, please try again in %1 s!</translation>
+    </message>
+    <message>
+        <source>Too many wrong passwords, please try again in %1 s!</source>
+        <translation>Too many wrong passwords, please try again in %1 s!</translation>
     </message>
 </context>
 <context>
@@ -913,6 +925,18 @@ Login, user management, program launcher and heartbeat.</translation>
         <source>用户名不能包含“-”</source>
         <translation>the user name must not contain &quot;-&quot;</translation>
     </message>
+    <message>
+        <source>第%1列的标题应为“%2”，此工作簿为“%3”</source>
+        <translation>Column %1 must be titled &quot;%2&quot;; this workbook has &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>学号为空（公式单元格须保存计算结果）</source>
+        <translation>empty ID (a formula cell must hold its computed result)</translation>
+    </message>
+    <message>
+        <source>用户名为空</source>
+        <translation>empty user name</translation>
+    </message>
 </context>
 <context>
     <name>UserTypeText</name>
@@ -1051,6 +1075,21 @@ Login, user management, program launcher and heartbeat.</translation>
         <location filename="../../../common/platform/WorkbookWriter.cpp" line="115"/>
         <source>无法保存工作簿 %1</source>
         <translation>Cannot save the workbook %1</translation>
+    </message>
+</context>
+<context>
+    <name>OwnerOnlyFiles</name>
+    <message>
+        <source>%1 可被其他用户访问,且不属于当前用户,无法收紧其权限;请由其所有者执行 chmod go-rwx %1</source>
+        <translation>%1 can be read by other users and belongs to another user, so its access cannot be narrowed; its owner must run chmod go-rwx %1</translation>
+    </message>
+    <message>
+        <source>%1 可被其他用户访问,无法收紧其权限</source>
+        <translation>%1 can be read by other users and its access cannot be narrowed</translation>
+    </message>
+    <message>
+        <source>无法创建文件 %1</source>
+        <translation>Cannot create the file %1</translation>
     </message>
 </context>
 </TS>

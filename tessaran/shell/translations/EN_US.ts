@@ -257,6 +257,42 @@
         <source>html(*.html)</source>
         <translation>html (*.html)</translation>
     </message>
+    <message>
+        <source>存档名不能为空</source>
+        <translation>The archive name must not be empty</translation>
+    </message>
+    <message>
+        <source>存档名不能包含控制字符</source>
+        <translation>The archive name must not contain control characters</translation>
+    </message>
+    <message>
+        <source>存档名不能包含字符[%1]</source>
+        <translation>The archive name must not contain the character [%1]</translation>
+    </message>
+    <message>
+        <source>存档[%1]已在存档目录中</source>
+        <translation>The archive [%1] is already in the archive folder</translation>
+    </message>
+    <message>
+        <source>存档[%1]未导入:存档名不能包含控制字符</source>
+        <translation>The archive [%1] was not imported: an archive name must not contain control characters</translation>
+    </message>
+    <message>
+        <source>存档[%1]已存在,未覆盖</source>
+        <translation>The archive [%1] exists and was not replaced</translation>
+    </message>
+    <message>
+        <source>存档[%1]无法写入存档目录%2</source>
+        <translation>The archive [%1] cannot be written to the archive folder %2</translation>
+    </message>
+    <message>
+        <source>已覆盖存档[%1]</source>
+        <translation>Replaced the archive [%1]</translation>
+    </message>
+    <message>
+        <source>已导入存档[%1]</source>
+        <translation>Imported the archive [%1]</translation>
+    </message>
 </context>
 <context>
     <name>DbConnector</name>
@@ -1104,6 +1140,14 @@
         <source>&lt;font color=#ff0000&gt;协议数据文件 %1 无法加载: %2&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;The protocol data file %1 cannot be loaded: %2&lt;/font&gt;</translation>
     </message>
+    <message>
+        <source>上传数据:已提交%1/%2台设备</source>
+        <translation>Upload: %1 of %2 devices committed</translation>
+    </message>
+    <message>
+        <source>上传数据:正在提交%1台设备的参数...</source>
+        <translation>Upload: committing the parameters of %1 devices...</translation>
+    </message>
 </context>
 <context>
     <name>tessaran::MirrorDlg</name>
@@ -1516,6 +1560,21 @@
     <message>
         <source>无法保存工作簿 %1</source>
         <translation>Cannot save the workbook %1</translation>
+    </message>
+</context>
+<context>
+    <name>OwnerOnlyFiles</name>
+    <message>
+        <source>%1 可被其他用户访问,且不属于当前用户,无法收紧其权限;请由其所有者执行 chmod go-rwx %1</source>
+        <translation>%1 can be read by other users and belongs to another user, so its access cannot be narrowed; its owner must run chmod go-rwx %1</translation>
+    </message>
+    <message>
+        <source>%1 可被其他用户访问,无法收紧其权限</source>
+        <translation>%1 can be read by other users and its access cannot be narrowed</translation>
+    </message>
+    <message>
+        <source>无法创建文件 %1</source>
+        <translation>Cannot create the file %1</translation>
     </message>
 </context>
 </TS>

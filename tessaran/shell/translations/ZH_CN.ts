@@ -257,6 +257,42 @@
         <source>html(*.html)</source>
         <translation>html(*.html)</translation>
     </message>
+    <message>
+        <source>存档名不能为空</source>
+        <translation>存档名不能为空</translation>
+    </message>
+    <message>
+        <source>存档名不能包含控制字符</source>
+        <translation>存档名不能包含控制字符</translation>
+    </message>
+    <message>
+        <source>存档名不能包含字符[%1]</source>
+        <translation>存档名不能包含字符[%1]</translation>
+    </message>
+    <message>
+        <source>存档[%1]已在存档目录中</source>
+        <translation>存档[%1]已在存档目录中</translation>
+    </message>
+    <message>
+        <source>存档[%1]未导入:存档名不能包含控制字符</source>
+        <translation>存档[%1]未导入:存档名不能包含控制字符</translation>
+    </message>
+    <message>
+        <source>存档[%1]已存在,未覆盖</source>
+        <translation>存档[%1]已存在,未覆盖</translation>
+    </message>
+    <message>
+        <source>存档[%1]无法写入存档目录%2</source>
+        <translation>存档[%1]无法写入存档目录%2</translation>
+    </message>
+    <message>
+        <source>已覆盖存档[%1]</source>
+        <translation>已覆盖存档[%1]</translation>
+    </message>
+    <message>
+        <source>已导入存档[%1]</source>
+        <translation>已导入存档[%1]</translation>
+    </message>
 </context>
 <context>
     <name>DbConnector</name>
@@ -1104,6 +1140,14 @@
         <source>&lt;font color=#ff0000&gt;批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收&lt;/font&gt;</source>
         <translation>&lt;font color=#ff0000&gt;批次 %1 的数据超过上限(%2 条或 %3 MB),其余部分不再接收&lt;/font&gt;</translation>
     </message>
+    <message>
+        <source>上传数据:已提交%1/%2台设备</source>
+        <translation>上传数据:已提交%1/%2台设备</translation>
+    </message>
+    <message>
+        <source>上传数据:正在提交%1台设备的参数...</source>
+        <translation>上传数据:正在提交%1台设备的参数...</translation>
+    </message>
 </context>
 <context>
     <name>tessaran::MirrorDlg</name>
@@ -1516,6 +1560,21 @@
     <message>
         <source>无法保存工作簿 %1</source>
         <translation>无法保存工作簿 %1</translation>
+    </message>
+</context>
+<context>
+    <name>OwnerOnlyFiles</name>
+    <message>
+        <source>%1 可被其他用户访问,且不属于当前用户,无法收紧其权限;请由其所有者执行 chmod go-rwx %1</source>
+        <translation>%1 可被其他用户访问,且不属于当前用户,无法收紧其权限;请由其所有者执行 chmod go-rwx %1</translation>
+    </message>
+    <message>
+        <source>%1 可被其他用户访问,无法收紧其权限</source>
+        <translation>%1 可被其他用户访问,无法收紧其权限</translation>
+    </message>
+    <message>
+        <source>无法创建文件 %1</source>
+        <translation>无法创建文件 %1</translation>
     </message>
 </context>
 </TS>

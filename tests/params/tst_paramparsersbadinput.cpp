@@ -13,9 +13,9 @@
 
 using namespace tessaran;
 
-// Feeds broken and random texts to every parser; built with AddressSanitizer and
-// UndefinedBehaviorSanitizer, so any memory fault or undefined operation fails the run.
-class TestParamParsersSanitized : public QObject
+// Feeds broken and random texts to every parser; in a BREVIK_SANITIZE build any memory fault or
+// undefined operation fails the run.
+class TestParamParsersBadInput : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ const QStringList JsonTokens = {"[", "]", "{", "}", ",", ":", "\"D\"", "\"\"", "
 
 } // namespace
 
-QString TestParamParsersSanitized::RandomText(QRandomGenerator &random, const QStringList &tokens,
+QString TestParamParsersBadInput::RandomText(QRandomGenerator &random, const QStringList &tokens,
                                               int maxTokens) const
 {
     QString text;
@@ -62,7 +62,7 @@ QString TestParamParsersSanitized::RandomText(QRandomGenerator &random, const QS
     return text;
 }
 
-void TestParamParsersSanitized::selectorsOnBadInput_data()
+void TestParamParsersBadInput::selectorsOnBadInput_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("lone brace") << QStringLiteral("FROM_{");
@@ -81,7 +81,7 @@ void TestParamParsersSanitized::selectorsOnBadInput_data()
                                        QStringLiteral(".*").repeated(40) + QStringLiteral(":x}");
 }
 
-void TestParamParsersSanitized::selectorsOnBadInput()
+void TestParamParsersBadInput::selectorsOnBadInput()
 {
     QFETCH(QString, text);
     QScopedPointer<ParamNode> root(MakeRichTree());
@@ -94,7 +94,7 @@ void TestParamParsersSanitized::selectorsOnBadInput()
     QVERIFY(values.size() < 100000);
 }
 
-void TestParamParsersSanitized::randomSelectors()
+void TestParamParsersBadInput::randomSelectors()
 {
     QRandomGenerator random(20240101);
     QScopedPointer<ParamNode> root(MakeRichTree());
@@ -109,7 +109,7 @@ void TestParamParsersSanitized::randomSelectors()
     }
 }
 
-void TestParamParsersSanitized::jsonOnBadInput_data()
+void TestParamParsersBadInput::jsonOnBadInput_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("cut off") << QStringLiteral(R"([{"D":[{"a":"1"},{"c":[{)");
@@ -122,7 +122,7 @@ void TestParamParsersSanitized::jsonOnBadInput_data()
     QTest::newRow("binary") << QString::fromLatin1("\x01\x02\xff\xfe[");
 }
 
-void TestParamParsersSanitized::jsonOnBadInput()
+void TestParamParsersBadInput::jsonOnBadInput()
 {
     QFETCH(QString, text);
     ParamNode root;
@@ -136,7 +136,7 @@ void TestParamParsersSanitized::jsonOnBadInput()
     QJsonDocument(ParamJsonTool().NodeToJson(&root)).toJson(QJsonDocument::Compact);
 }
 
-void TestParamParsersSanitized::randomJson()
+void TestParamParsersBadInput::randomJson()
 {
     QRandomGenerator random(7);
     for (int i = 0; i < 4000; ++i) {
@@ -150,7 +150,7 @@ void TestParamParsersSanitized::randomJson()
     }
 }
 
-void TestParamParsersSanitized::rulesOnBadInput_data()
+void TestParamParsersBadInput::rulesOnBadInput_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("open braces") << QStringLiteral("EACH{{{{$1$2$3$4");
@@ -167,7 +167,7 @@ void TestParamParsersSanitized::rulesOnBadInput_data()
     QTest::newRow("huge sum") << QStringLiteral("EACH{SUM{FROM_VALUE_LIST{THIS.用户配置.*:大数}}}$1$2$3$4");
 }
 
-void TestParamParsersSanitized::rulesOnBadInput()
+void TestParamParsersBadInput::rulesOnBadInput()
 {
     QFETCH(QString, text);
     QScopedPointer<ParamNode> root(MakeRichTree());
@@ -182,7 +182,7 @@ void TestParamParsersSanitized::rulesOnBadInput()
     qDeleteAll(results);
 }
 
-void TestParamParsersSanitized::randomRules()
+void TestParamParsersBadInput::randomRules()
 {
     QRandomGenerator random(99);
     QScopedPointer<ParamNode> root(MakeRichTree());
@@ -195,7 +195,7 @@ void TestParamParsersSanitized::randomRules()
     }
 }
 
-void TestParamParsersSanitized::menuModelOnBadFiles_data()
+void TestParamParsersBadInput::menuModelOnBadFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("missing file") << QByteArray();
@@ -212,7 +212,7 @@ void TestParamParsersSanitized::menuModelOnBadFiles_data()
     QTest::newRow("binary") << QByteArray("\xff\xfe\x00[\x01]\n=\n[[]]\n", 14);
 }
 
-void TestParamParsersSanitized::menuModelOnBadFiles()
+void TestParamParsersBadInput::menuModelOnBadFiles()
 {
     QFETCH(QByteArray, content);
     TestWorkDir workDir;
@@ -233,5 +233,5 @@ void TestParamParsersSanitized::menuModelOnBadFiles()
     QVERIFY(model.root.children.size() < 100);
 }
 
-QTEST_GUILESS_MAIN(TestParamParsersSanitized)
-#include "tst_paramparserssanitized.moc"
+QTEST_GUILESS_MAIN(TestParamParsersBadInput)
+#include "tst_paramparsersbadinput.moc"
