@@ -417,17 +417,19 @@ void DataBaseOperation::SetCurrentUser(const UserInfo_t &user)
 
 UserInfo_t DataBaseOperation::GetUserInfo(const QString &userId)
 {
-    UserInfo_t user;
-    {
-        QSqlQuery query = NewQuery();
-        if (Run(query, QStringLiteral("SELECT %1 FROM tb_common_user WHERE user_id = ?")
-                           .arg(kUserColumns),
-                {BindText(userId)})
-            && query.next())
-            user = ReadUser(query);
-    }
+    const UserInfo_t user = ReadUserInfo(userId);
     SetCurrentUser(user);
     return user;
+}
+
+UserInfo_t DataBaseOperation::ReadUserInfo(const QString &userId)
+{
+    QSqlQuery query = NewQuery();
+    if (Run(query, QStringLiteral("SELECT %1 FROM tb_common_user WHERE user_id = ?").arg(kUserColumns),
+            {BindText(userId)})
+        && query.next())
+        return ReadUser(query);
+    return UserInfo_t();
 }
 
 QString DataBaseOperation::GetUserPassword(const QString &userId)
@@ -530,6 +532,12 @@ int DataBaseOperation::GetDeviceId(const QString &deviceType, const QString &snC
     QString userId;
     QString projectId;
     ScopeValues(userId, projectId);
+    return GetUserDeviceId(userId, projectId, deviceType, snCode);
+}
+
+int DataBaseOperation::GetUserDeviceId(const QString &userId, const QString &projectId, const QString &deviceType,
+                                       const QString &snCode)
+{
     int id = -1;
     return DeviceIdIn(userId, projectId, deviceType, snCode, id) == Lookup::Found ? id : -1;
 }

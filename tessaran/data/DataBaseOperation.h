@@ -51,6 +51,8 @@ public:
     // Users, login records, scores (tb_common_user, tb_common_loginrecord) ----------------
     // Reads the user's row; the result (empty when not found) becomes the current user.
     UserInfo_t GetUserInfo(const QString &userId);
+    // The user's row (empty when not found); the current user stays.
+    UserInfo_t ReadUserInfo(const QString &userId);
     QString GetUserPassword(const QString &userId);
     bool IsDataBaseAlive();
     void GetUserClassList(QStringList &classList);
@@ -65,6 +67,9 @@ public:
 
     // Devices (tb_common_device) ---------------------------------------------------------
     int GetDeviceId(const QString &deviceType, const QString &snCode);
+    // The same in the given user's project; -1 when there is none.
+    int GetUserDeviceId(const QString &userId, const QString &projectId, const QString &deviceType,
+                        const QString &snCode);
     int GetDeviceIdBySN(const QString &snCode);
     QString GetDeviceName(int deviceId);
     QString GetDeviceSN(int deviceId);

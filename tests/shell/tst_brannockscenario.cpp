@@ -49,7 +49,7 @@ void TestBrannockScenario::shippedScenarios_data()
     QTest::addColumn<QString>("queryType");
 
     QTest::newRow("station demo") << "station-demo.json" << 17 << 16 << 4 << "call:mob";
-    QTest::newRow("IP network") << "ip-network.json" << 8 << 8 << 1 << "ping:pc-pc";
+    QTest::newRow("IP network") << "ip-network.json" << 8 << 8 << 2 << "ping:pc-pc";
     QTest::newRow("IP network with faults") << "ip-network-faults.json" << 8 << 8 << 1 << "ping:pc-pc";
     QTest::newRow("dispatch network") << "dispatch-network.json" << 4 << 3 << 1 << "call:tel";
 }
