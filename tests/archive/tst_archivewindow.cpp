@@ -187,7 +187,8 @@ void ArchiveWindowTest::saveAndLoadRoundTrip()
     QSignalSpy reload(m_data, &DataOperate::SendUDP);
     QSignalSpy clear(m_data, &DataOperate::ClearCache);
     QStringList rowsWhenSceneEmptied;
-    connect(m_data, &DataOperate::ClearCache, this, [&rowsWhenSceneEmptied]() {
+    QObject watch;
+    connect(m_data, &DataOperate::ClearCache, &watch, [&rowsWhenSceneEmptied]() {
         if (rowsWhenSceneEmptied.isEmpty())
             rowsWhenSceneEmptied = ProjectRows();
     });
