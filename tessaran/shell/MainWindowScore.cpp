@@ -201,8 +201,12 @@ void MainWindow::ReportThreadFinished()
     ui->btnRefresh->setEnabled(true);
     const float score = m_pScoreEngine->GetTotalScore() * 100.0f;
     const QString scoredId = m_pReportThread->ScoredUserId();
-    if (!scoredId.isEmpty())
-        DataBaseOperation::GetInstance()->UpdateScore(score, scoredId);
+    if (!scoredId.isEmpty()) {
+        DataBaseOperation *database = DataBaseOperation::GetInstance();
+        database->UpdateScore(score, scoredId);
+        ScoreTable::ShowScore(ui->userTableWidget, database->CipherText(false, scoredId),
+                              database->ReadUserInfo(scoredId).reserve3);
+    }
     const QString page = QFileInfo(ReportThread::ReportFile).absoluteFilePath();
     ui->m_pWebReport->load(QUrl::fromLocalFile(page));
     if (m_userInfo.user_type == 1)
