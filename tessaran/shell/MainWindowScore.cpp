@@ -3,6 +3,7 @@
 #include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "tessaran/archive/DataOperate.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/scene/GraphicsScene.h"
 #include "tessaran/score/ReportThread.h"
@@ -47,6 +48,7 @@ void MainWindow::InitScoreEngine()
     m_pScoreEngine->SetUser(m_userInfo);
     m_pScoreEngine->SetLoginUser(m_userInfo);
     m_pScoreEngine->SetScene(m_pScene);
+    m_pDataOperate->SetWorkDataClear([this]() { m_pScoreEngine->ClearWorkData(); });
     connect(m_pScoreEngine, &ScoreEngine::RunInfo, this, &MainWindow::ShowRunInfo);
     connect(ui->m_pReportAction, &QAction::triggered, this, &MainWindow::ReportPage);
     connect(m_pScene, &GraphicsScene::ConnectivityTestPassed, this,
