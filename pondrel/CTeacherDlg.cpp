@@ -61,6 +61,10 @@ void CTeacherDlg::InitUi()
     m_pQuestionTable->setColumnWidth(0, 40);
     m_pQuestionTable->setColumnWidth(1, 400);
     m_pQuestionTable->setColumnWidth(2, 400);
+    // Long option lists wrap onto more lines instead of being cut off.
+    m_pQuestionTable->setWordWrap(true);
+    m_pQuestionTable->setTextElideMode(Qt::ElideNone);
+    m_pQuestionTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_pAnswerTable->setColumnWidth(2, 600);
     m_pScoreTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 

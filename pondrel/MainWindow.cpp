@@ -3,6 +3,7 @@
 #include "ui_MainWindow.h"
 
 #include "common/widgets/MessageBoxSeam.h"
+#include "common/widgets/ScreenPlacement.h"
 #include "common/widgets/UnattendedAnswers.h"
 #include "pondrel/CStudentDlg.h"
 #include "pondrel/CTeacherDlg.h"
@@ -35,6 +36,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_pUi->menuBar->hide();
     m_pUi->mainToolBar->hide();
     m_pUi->statusBar->hide();
+    ScreenPlacement::Centre(this);
 }
 
 MainWindow::~MainWindow()
@@ -103,7 +105,9 @@ void MainWindow::StoreKeptPaper()
 
 bool MainWindow::ShowStartDialog()
 {
-    QDialog dialog(nullptr, Qt::FramelessWindowHint);
+    // The start page sits on the exam window rather than alone over the launcher.
+    show();
+    QDialog dialog(this, Qt::Dialog | Qt::FramelessWindowHint);
     dialog.setModal(true);
     dialog.setFixedSize(512, 512);
     dialog.setStyleSheet(QStringLiteral("background:url(./ExamRes/startBackground.png);"));
@@ -124,8 +128,11 @@ bool MainWindow::ShowStartDialog()
     column->addStretch();
     if (IsUnattended())
         QTimer::singleShot(0, start, &QPushButton::click);
-    if (dialog.exec() != QDialog::Accepted)
+    ScreenPlacement::Centre(&dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        hide();
         return false;
+    }
     m_pStudentDlg = new CStudentDlg;
     setCentralWidget(m_pStudentDlg);
     m_pStudentDlg->show();

@@ -70,15 +70,15 @@ void DlgPersonMge::Report(bool done)
 
 void DlgPersonMge::on_clrDataBtn_clicked()
 {
-    if (!Confirmed(tr("清空数据告警"), tr("<font color=#FF0000>确认删除实验数据？慎重！将删除个人所有实验数据</font>"),
-                   tr("<font color=#FF0000>确认删除实验数据？慎重！请重启安装和调试程序</font>")))
+    if (!Confirmed(tr("清空数据告警"), tr("<font color=#FFB4B4>确认删除实验数据？慎重！将删除个人所有实验数据</font>"),
+                   tr("<font color=#FFB4B4>确认删除实验数据？慎重！请重启安装和调试程序</font>")))
         return;
     Report(UserAdmin(m_user).ClearOwnData() == UserAdmin::Result::Done);
 }
 
 void DlgPersonMge::on_clrDataBtn_2_clicked()
 {
-    const QString question = tr("<font color=#FF0000>确认删除本地备份数据,重新加载数据库</font>");
+    const QString question = tr("<font color=#FFB4B4>确认删除本地备份数据,重新加载数据库</font>");
     if (!Confirmed(tr("删除本地数据告警"), question, question))
         return;
     Report(DataBaseOperation::GetInstance()->RemoveUserFiles(m_user.user_id));

@@ -288,7 +288,7 @@ void DlgUserManage::on_btnRefreshUser_clicked()
 
 void DlgUserManage::on_btnAllOffline_clicked()
 {
-    if (MessageBoxSeam::Question(this, tr("下线告警"), tr("<font color=#FF0000>确认全部用户下线？</font>"))
+    if (MessageBoxSeam::Question(this, tr("下线告警"), tr("<font color=#FFB4B4>确认全部用户下线？</font>"))
         != QMessageBox::Yes)
         return;
     const QString key = ReadClassKey();
@@ -301,14 +301,14 @@ void DlgUserManage::on_btnAllOffline_clicked()
 
 void DlgUserManage::on_btnClrData_clicked()
 {
-    ClearAllUsers(tr("<font color=#FF0000>确认清空实验数据？慎重！将清除所有用户的实验数据！</font>"),
-                  tr("<font color=#FF0000>确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>"), 0);
+    ClearAllUsers(tr("<font color=#FFB4B4>确认清空实验数据？慎重！将清除所有用户的实验数据！</font>"),
+                  tr("<font color=#FFB4B4>确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>"), 0);
 }
 
 void DlgUserManage::on_btnClrUser_clicked()
 {
-    ClearAllUsers(tr("<font color=#FF0000>确认清空所有数据？慎重！将删除所有用户及其实验数据！</font>"),
-                  tr("<font color=#FF0000>确认清空所有用户及其数据？慎重！删除数据将无法恢复！</font>"), 1);
+    ClearAllUsers(tr("<font color=#FFB4B4>确认清空所有数据？慎重！将删除所有用户及其实验数据！</font>"),
+                  tr("<font color=#FFB4B4>确认清空所有用户及其数据？慎重！删除数据将无法恢复！</font>"), 1);
 }
 
 void DlgUserManage::ClearAllUsers(const QString &first, const QString &second, int deleteFlag)
@@ -341,8 +341,8 @@ void DlgUserManage::on_btnDelUser_clicked()
         ShowRefusals(refusals);
         return;
     }
-    if (!Confirmed(tr("删除告警"), tr("<font color=#FF0000>确认删除用户数据？慎重！将删除该用户及其实验数据！</font>"),
-                   tr("<font color=#FF0000>确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>")))
+    if (!Confirmed(tr("删除告警"), tr("<font color=#FFB4B4>确认删除用户数据？慎重！将删除该用户及其实验数据！</font>"),
+                   tr("<font color=#FFB4B4>确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>")))
         return;
     m_deleteRefusals = refusals;
     auto *job = new DbProcessThread(DbProcessThread::DeleteUsers, m_classKey, m_currentUser, this);
@@ -495,7 +495,7 @@ void DlgUserManage::on_exitBtn_clicked()
 
 void DlgUserManage::on_btnImportUser_clicked()
 {
-    const QString path = DialogSeam::GetOpenFileName(nullptr, tr("标题"), QStringLiteral("."),
+    const QString path = DialogSeam::GetOpenFileName(nullptr, tr("选择要导入的用户表"), QStringLiteral("."),
                                                      QStringLiteral("*.xls;;*.xlsx"));
     if (path.isEmpty())
         return;
@@ -548,7 +548,7 @@ QString DlgUserManage::ImportDoneText()
 void DlgUserManage::on_btnSaveUser_clicked()
 {
     const QString path =
-        DialogSeam::GetSaveFileName(this, tr("保存文档"), QString(), tr("*.xls;;*.xlsx;;"));
+        DialogSeam::GetSaveFileName(this, tr("导出用户表"), QString(), tr("*.xls;;*.xlsx;;"));
     if (path.isEmpty())
         return;
     // The sheet gets the table as shown, without the password masks.

@@ -408,7 +408,7 @@ void DataOperate::ExportFile()
             rows.append(row);
         MessageBoxSeam::Information(this, tr("导出信息"), tr("未发现选中行,将导出所有存档"));
     }
-    const QString folder = DialogSeam::GetExistingDirectory(this, tr("Open Directory"), QStringLiteral("./"));
+    const QString folder = DialogSeam::GetExistingDirectory(this, tr("选择存档导出到的文件夹"), QStringLiteral("./"));
     if (folder.isEmpty() || !QDir(folder).exists())
         return;
     QStringList failed;

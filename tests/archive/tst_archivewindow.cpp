@@ -109,6 +109,7 @@ private:
     {
         DialogSeam::SetHandler([this, answer](const DialogSeam::Request &request) {
             m_requests.append(request.kind);
+            m_captions.append(request.caption);
             return request.kind == DialogSeam::Desktop ? QStringList() : answer;
         });
     }
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<BoxRecorder> m_boxes;
     DataOperate *m_data = nullptr;
     QList<DialogSeam::Kind> m_requests;
+    QStringList m_captions;
 };
 
 void ArchiveWindowTest::initTestCase()
@@ -138,6 +140,7 @@ void ArchiveWindowTest::init()
 {
     m_boxes = std::make_unique<BoxRecorder>();
     m_requests.clear();
+    m_captions.clear();
     for (const char *table : {"SceneDevice", "MapConnection", "HomeMap"})
         QVERIFY(Exec(QStringLiteral("DELETE FROM %1").arg(table)));
     QVERIFY(Exec("DELETE FROM tb_common_device"));
@@ -348,6 +351,7 @@ void ArchiveWindowTest::exportAndImportWithAChineseName()
     const QString exported = QDir(outside.path()).filePath(QString::fromUtf8("演示工程.qzt"));
     QVERIFY(QFileInfo::exists(exported));
     QCOMPARE(m_requests, (QList<DialogSeam::Kind>{DialogSeam::Directory, DialogSeam::Desktop}));
+    QCOMPARE(m_captions.first(), QString::fromUtf8("选择存档导出到的文件夹"));
 
     QVERIFY(QFile::remove(QString::fromUtf8("ConfigDatas/演示工程.qzt")));
     m_data->Refresh();

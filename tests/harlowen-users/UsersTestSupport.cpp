@@ -6,9 +6,35 @@
 #include "common/platform/DbSettings.h"
 #include "harlowen/users/DataBaseOperation.h"
 
+#include <QColor>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <cmath>
+
 namespace harlowen {
 
 namespace UsersTestSupport {
+
+namespace {
+
+double Luminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+QColor DialogBackground()
+{
+    const QImage image(QStringLiteral("Resource/ProductPhoto/ResBrevikPlus/dlgbk.png"));
+    if (image.isNull())
+        return QColor();
+    return image.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+}
+
+} // namespace
 
 const QString kKeyText = QStringLiteral("Hy3Nw8Qe5Rt1Zu7Io4Pa9Sd2Fg6Jk0Lx3Cv8Bn5Mq1We7Rt4Yp");
 
@@ -58,6 +84,18 @@ UserInfo_t StoredRow(const QString &plainId)
     UserInfo_t user;
     DataBaseOperation::GetInstance()->GetUserInfo(Stored(plainId), &user);
     return user;
+}
+
+double ContrastOnDialogBackground(const QString &boxText)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("<font color=(#[0-9A-Fa-f]{6})>")).match(boxText);
+    const QColor background = DialogBackground();
+    if (!match.hasMatch() || !background.isValid())
+        return 0;
+    const double text = Luminance(QColor(match.captured(1)));
+    const double behind = Luminance(background);
+    return (qMax(text, behind) + 0.05) / (qMin(text, behind) + 0.05);
 }
 
 } // namespace UsersTestSupport

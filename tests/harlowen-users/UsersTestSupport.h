@@ -27,6 +27,12 @@ bool InsertRow(const UserInfo_t &user);
 UserInfo_t StoredRow(const QString &plainId);
 QString Stored(const QString &plainId);
 
+// The least contrast of readable text (WCAG AA for normal text).
+constexpr double kReadableContrast = 4.5;
+// The contrast of the box text's font colour against the mean colour of the dialog background
+// that boxes over the user windows show; 0 without a font colour or background image.
+double ContrastOnDialogBackground(const QString &boxText);
+
 } // namespace UsersTestSupport
 
 } // namespace harlowen

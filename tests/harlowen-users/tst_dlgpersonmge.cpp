@@ -107,6 +107,12 @@ void DlgPersonMgeTest::clearing()
     QCOMPARE(Count(QStringLiteral("tb_common_device"), QStringLiteral("user_id = ?"), {m_other.user_id}), 1);
     QCOMPARE(Count(QStringLiteral("tb_common_user")), 2);
     QCOMPARE(boxes.Boxes().size(), answers.size());
+    // The questions sit on the dialog's dark background.
+    for (const MessageBoxRequest &request : boxes.Boxes()) {
+        QCOMPARE(request.parent, static_cast<QWidget *>(&dialog));
+        const double contrast = ContrastOnDialogBackground(request.text);
+        QVERIFY2(contrast >= kReadableContrast, qPrintable(QString::number(contrast)));
+    }
 }
 
 QTEST_MAIN(DlgPersonMgeTest)

@@ -86,6 +86,8 @@ private slots:
     void rowsOfIdsStoredInPlainText();
     void deletesRunsOfRows();
     void clearUsersNeedsTheRightsOfADeletion();
+    void confirmationsReadable_data();
+    void confirmationsReadable();
     void keywordMarksCells();
     void moreButtonsToggle();
 
@@ -297,6 +299,35 @@ void DlgUserManageTest::clearUsersNeedsTheRightsOfADeletion()
     QCOMPARE(ids, QStringList({"a1", "t1"}));
     QCOMPARE(Count(QStringLiteral("tb_common_user")), 3);
     QCOMPARE(manage.closing.count(), 1);
+}
+
+void DlgUserManageTest::confirmationsReadable_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<bool>("selectRow");
+
+    QTest::newRow("delete user") << QByteArray("btnDelUser") << true;
+    QTest::newRow("all offline") << QByteArray("btnAllOffline") << false;
+    QTest::newRow("clear data") << QByteArray("btnClrData") << false;
+    QTest::newRow("clear users") << QByteArray("btnClrUser") << false;
+}
+
+void DlgUserManageTest::confirmationsReadable()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(bool, selectRow);
+
+    BoxRecorder boxes([](const MessageBoxRequest &) { return QMessageBox::No; });
+    ManageWindow manage(m_teacher);
+    QVERIFY(manage.Loaded());
+    if (selectRow)
+        manage.SelectRows({manage.RowOf(QStringLiteral("s1"))});
+    manage.Click(button.constData());
+    QCOMPARE(boxes.Boxes().size(), 1);
+    // Over the window the box shows the window's background.
+    QCOMPARE(boxes.Boxes().first().parent, static_cast<QWidget *>(&manage.window));
+    const double contrast = ContrastOnDialogBackground(boxes.Texts().first());
+    QVERIFY2(contrast >= kReadableContrast, qPrintable(QString::number(contrast)));
 }
 
 void DlgUserManageTest::keywordMarksCells()

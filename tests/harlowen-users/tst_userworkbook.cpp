@@ -132,6 +132,8 @@ private slots:
     void importKeepsCellsExactly();
     void importNamesEveryRefusal_data();
     void importNamesEveryRefusal();
+    void fileDialogTitles_data();
+    void fileDialogTitles();
 
 private:
     TestWorkDir m_dir;
@@ -408,6 +410,38 @@ void UserWorkbookTest::importNamesEveryRefusal()
         QCOMPARE(refused.value(i), refusals.at(i));
     QCOMPARE(refused.size(), error.isEmpty() ? refusals.size() : 0);
     QCOMPARE(Count(QStringLiteral("tb_common_user")), 2 + stored);
+}
+
+void UserWorkbookTest::fileDialogTitles_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("import") << QByteArray("btnImportUser") << int(DialogSeam::OpenFile)
+                            << QString::fromUtf8("选择要导入的用户表");
+    QTest::newRow("export") << QByteArray("btnSaveUser") << int(DialogSeam::SaveFile)
+                            << QString::fromUtf8("导出用户表");
+}
+
+void UserWorkbookTest::fileDialogTitles()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+
+    ManageWindow manage(m_teacher);
+    QVERIFY(manage.Loaded());
+    QList<DialogSeam::Request> requests;
+    DialogSeam::SetHandler([&requests](const DialogSeam::Request &request) {
+        requests.append(request);
+        return QStringList();
+    });
+    manage.Click(button.constData());
+    DialogSeam::SetHandler({});
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(int(requests.first().kind), kind);
+    QCOMPARE(requests.first().caption, caption);
 }
 
 QTEST_MAIN(UserWorkbookTest)

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QtTest>
 
 using namespace pondrel;
@@ -39,6 +40,7 @@ private slots:
     void viewByType_data();
     void viewByType();
     void rejectedStartDialog();
+    void windowsCentred();
     void keptPaperStoredAtStart_data();
     void keptPaperStoredAtStart();
     void studentWithoutQuestions();
@@ -222,6 +224,29 @@ void TestPondrelStart::rejectedStartDialog()
     QVERIFY(window.StudentView());
     QCOMPARE(window.centralWidget(), window.StudentView());
     QCOMPARE(window.StudentView()->PageCount(), 5);
+}
+
+void TestPondrelStart::windowsCentred()
+{
+    SetSessionUser(m_student);
+    MainWindow window;
+    window.SetUser(m_student, QStringLiteral("alice"));
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY(window.width() >= 512 && window.height() >= 384);
+    QCOMPARE(window.geometry().center(), available.center());
+    bool onWindow = false;
+    QRect dialogGeometry;
+    QTimer::singleShot(0, [&window, &onWindow, &dialogGeometry] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        onWindow = dialog->parentWidget() == &window && window.isVisible();
+        dialogGeometry = dialog->geometry();
+        dialog->accept();
+    });
+    QVERIFY(window.InitByAccountType());
+    QVERIFY(onWindow);
+    QCOMPARE(dialogGeometry.size(), QSize(512, 512));
+    QCOMPARE(dialogGeometry.center(), available.center());
 }
 
 void TestPondrelStart::keptPaperStoredAtStart_data()

@@ -50,6 +50,7 @@ private slots:
     void emptyListClearsTable();
     void answerDetails();
     void pages();
+    void longOptionsShownWhole();
     void reloadGoodFile();
     void reloadBadFile_data();
     void reloadBadFile();
@@ -155,6 +156,27 @@ void TestTeacherView::pages()
     view.PrevPage();
     QCOMPARE(view.CurrentPage(), 1);
     QCOMPARE(ColumnTexts(view.QuestionTable(), 0), (QStringList{"T1", "T2", "T3"}));
+}
+
+void TestTeacherView::longOptionsShownWhole()
+{
+    QList<QuestionRecord> records = Questions(2);
+    records[0].content = QStringLiteral("A.交换机根据目的MAC地址转发数据帧;B.路由器根据目的IP地址选择下一跳转发;"
+                                        "C.集线器把收到的信号从所有其他端口广播出去;D.网桥只在同一网段内过滤帧");
+    QuestionStore::GetInstance()->Replace(records);
+    CTeacherDlg view;
+    view.resize(1024, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QTableWidget *table = view.QuestionTable();
+    QCOMPARE(table->textElideMode(), Qt::ElideNone);
+    QVERIFY(table->wordWrap());
+    const int width = table->columnWidth(2);
+    const QRect needed = table->fontMetrics().boundingRect(QRect(0, 0, width - 8, 10000), Qt::TextWordWrap,
+                                                           records[0].content);
+    QVERIFY2(needed.height() > table->fontMetrics().height(), "the options fit on one line");
+    QVERIFY2(table->rowHeight(0) >= needed.height(),
+             qPrintable(QStringLiteral("row %1 < text %2").arg(table->rowHeight(0)).arg(needed.height())));
 }
 
 void TestTeacherView::reloadGoodFile()

@@ -372,18 +372,18 @@
     </message>
     <message>
         <location filename="../../users/DlgPersonMge.cpp" line="71"/>
-        <source>&lt;font color=#FF0000&gt;确认删除实验数据？慎重！将删除个人所有实验数据&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Delete the experiment data? Careful! All your experiment data will be deleted&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认删除实验数据？慎重！将删除个人所有实验数据&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Delete the experiment data? Careful! All your experiment data will be deleted&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgPersonMge.cpp" line="72"/>
-        <source>&lt;font color=#FF0000&gt;确认删除实验数据？慎重！请重启安装和调试程序&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Delete the experiment data? Careful! Restart the installation and debugging programs afterwards&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认删除实验数据？慎重！请重启安装和调试程序&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Delete the experiment data? Careful! Restart the installation and debugging programs afterwards&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgPersonMge.cpp" line="79"/>
-        <source>&lt;font color=#FF0000&gt;确认删除本地备份数据,重新加载数据库&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Delete the local backup data and reload from the database?&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认删除本地备份数据,重新加载数据库&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Delete the local backup data and reload from the database?&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgPersonMge.cpp" line="80"/>
@@ -496,8 +496,8 @@
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="246"/>
-        <source>&lt;font color=#FF0000&gt;确认全部用户下线？&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Set all users offline?&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认全部用户下线？&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Set all users offline?&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="259"/>
@@ -507,23 +507,23 @@
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="259"/>
-        <source>&lt;font color=#FF0000&gt;确认清空实验数据？慎重！将清除所有用户的实验数据！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Clear the experiment data? Careful! The experiment data of all users will be cleared!&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认清空实验数据？慎重！将清除所有用户的实验数据！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Clear the experiment data? Careful! The experiment data of all users will be cleared!&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="260"/>
-        <source>&lt;font color=#FF0000&gt;确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Delete the experiment data of all users? Careful! Deleted data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认删除所有用户实验数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Delete the experiment data of all users? Careful! Deleted data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="270"/>
-        <source>&lt;font color=#FF0000&gt;确认清空所有数据？慎重！将删除所有用户及其实验数据！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Clear all data? Careful! All users and their experiment data will be deleted!&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认清空所有数据？慎重！将删除所有用户及其实验数据！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Clear all data? Careful! All users and their experiment data will be deleted!&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="271"/>
-        <source>&lt;font color=#FF0000&gt;确认清空所有用户及其数据？慎重！删除数据将无法恢复！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Clear all users and their data? Careful! Deleted data cannot be restored!&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认清空所有用户及其数据？慎重！删除数据将无法恢复！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Clear all users and their data? Careful! Deleted data cannot be restored!&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="281"/>
@@ -532,18 +532,18 @@
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="281"/>
-        <source>&lt;font color=#FF0000&gt;确认删除用户数据？慎重！将删除该用户及其实验数据！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! The user and the user&apos;s experiment data will be deleted!&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认删除用户数据？慎重！将删除该用户及其实验数据！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Delete the user data? Careful! The user and the user&apos;s experiment data will be deleted!&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="282"/>
-        <source>&lt;font color=#FF0000&gt;确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
-        <translation>&lt;font color=#FF0000&gt;Delete the user data? Careful! Deleted experiment data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
+        <source>&lt;font color=#FFB4B4&gt;确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！&lt;/font&gt;</source>
+        <translation>&lt;font color=#FFB4B4&gt;Delete the user data? Careful! Deleted experiment data cannot be restored! Restart the program and log in again!&lt;/font&gt;</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="427"/>
-        <source>标题</source>
-        <translation>Title</translation>
+        <source>选择要导入的用户表</source>
+        <translation>Choose the user workbook to import</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="437"/>
@@ -557,8 +557,8 @@
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="472"/>
-        <source>保存文档</source>
-        <translation>Save document</translation>
+        <source>导出用户表</source>
+        <translation>Export the user workbook</translation>
     </message>
     <message>
         <location filename="../../users/DlgUserManage.cpp" line="472"/>

@@ -178,8 +178,8 @@
         <translation>No row is selected; all archives will be exported</translation>
     </message>
     <message>
-        <source>Open Directory</source>
-        <translation>Open Directory</translation>
+        <source>选择存档导出到的文件夹</source>
+        <translation>Choose the folder to export the archives to</translation>
     </message>
     <message>
         <source>以下存档未导出(目标已有同名文件或无法写入): %1</source>
