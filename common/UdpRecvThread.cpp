@@ -115,15 +115,20 @@ bool UdpRecvThread::SenderAllowed(const ReceivedDatagram &datagram)
         return false;
     const quint64 key = (static_cast<quint64>(ipv4) << 16) | datagram.senderPort;
     const qint64 now = m_clock.elapsed();
-    auto verdict = m_senders.find(key);
-    if (verdict == m_senders.end() || now - verdict->checkedAt >= SenderCheckMs) {
-        if (m_senders.size() >= SenderCacheLimit)
-            m_senders.clear();
-        uint owner = 0;
-        const bool found = UdpSocketOwner::Lookup(datagram.sender, datagram.senderPort, owner);
-        verdict = m_senders.insert(key, SenderVerdict{found && owner == m_uid, now});
+    const auto verdict = m_senders.constFind(key);
+    if (verdict != m_senders.constEnd() && now - verdict->checkedAt < SenderCheckMs)
+        return verdict->allowed;
+    uint owner = 0;
+    // A sender that closed its socket right after sending is no longer listed: it is let
+    // through, and not remembered, since another socket may take its port.
+    if (!UdpSocketOwner::Lookup(datagram.sender, datagram.senderPort, owner)) {
+        m_senders.remove(key);
+        return true;
     }
-    return verdict->allowed;
+    if (m_senders.size() >= SenderCacheLimit)
+        m_senders.clear();
+    m_senders.insert(key, SenderVerdict{owner == m_uid, now});
+    return owner == m_uid;
 }
 
 bool UdpRecvThread::DiagnosticAllowed()

@@ -11,10 +11,10 @@ class QUdpSocket;
 
 // The receive loop of the UDP input ports. The thread binds its port on 127.0.0.1
 // exclusively, reads every datagram as soon as it arrives, drops datagrams whose sender
-// socket belongs to another OS user (or cannot be found), and keeps what its subclass
-// accepts in a bounded queue, the datagrams it marks urgent ahead of the others. The
-// owner's thread takes a bounded number of datagrams per turn of its event loop and hands
-// each one to the subclass's Deliver.
+// socket belongs to another OS user (a sender socket already closed is let through), keeps
+// what its subclass accepts in a bounded queue, the datagrams it marks urgent ahead of the
+// others. The owner's thread takes a bounded number of datagrams per turn of its event loop
+// and hands each one to the subclass's Deliver.
 class UdpRecvThread : public QThread
 {
     Q_OBJECT

@@ -1,10 +1,10 @@
 // Imports a user workbook of 100,000 rows on the user-management import job into an empty
-// SQLite database and prints the time of writing the workbook, of the import, and the longest
-// pause of a 10 ms timer on the GUI thread meanwhile (how responsive the window stays).
+// SQLite database and prints the time of writing the workbook, of the import beside its floor
+// (the imported rows inserted into a table like the user table in one transaction with one
+// prepared statement), the time of reading the workbook alone, and the longest pause of a
+// 10 ms timer on the GUI thread during the import.
 
-#include "common/ScrambledLineFile.h"
-#include "common/platform/DbConnector.h"
-#include "common/platform/DbSettings.h"
+#include "bench/harlowen-support/HarlowenBench.h"
 #include "common/platform/ExcelEngine.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/DbProcessThread.h"
@@ -12,10 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -25,19 +24,13 @@ namespace {
 
 constexpr int RowCount = 100000;
 
-bool WriteSettings()
+// A table like the user table with its indexes, for the floor.
+bool CreateFloorTable()
 {
-    QDir().mkpath(QStringLiteral("InitParam"));
-    QDir().mkpath(QStringLiteral("ResultRecord"));
-    QFile ini(QStringLiteral("InitParam/dBConfig.ini"));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream(&ini) << "[Driver]\nTYPE=SQLITE\n[DatabaseName]\nDATABASE=bench\n[Cipher]\n"
-                         "KEYTEXT=Bench7Key3Text9For4The2Import8Benchmark5Only1Here0Ok\n";
-    ini.close();
-    QString key = QStringLiteral("C1");
-    ScrambledLineFile(QStringLiteral("ResultRecord/SecretKeyDate.dat"), 0, key);
-    return true;
+    QSqlQuery query(QSqlDatabase::database());
+    return query.exec(QStringLiteral("CREATE TABLE bench_floor_user AS SELECT * FROM tb_common_user WHERE 0"))
+        && query.exec(QStringLiteral("CREATE UNIQUE INDEX ux_bench_floor_user ON bench_floor_user (user_id)"))
+        && query.exec(QStringLiteral("CREATE INDEX ix_bench_floor_class ON bench_floor_user (user_class)"));
 }
 
 bool WriteWorkbook(const QString &path)
@@ -67,18 +60,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid() || !QDir::setCurrent(dir.path()) || !WriteSettings()) {
+    if (!HarlowenBench::PrepareWorkDir(dir, QStringLiteral("C1")) || !CreateFloorTable()) {
         std::fprintf(stderr, "cannot prepare the working directory\n");
         return 1;
     }
-    DbSettings settings;
-    QString errorText;
-    if (!settings.Load() || !DbConnector::CreateDatabase(settings, errorText)
-        || !DbConnector::Open(settings, QString(), errorText)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(errorText));
-        return 1;
-    }
-    DataBaseOperation::GetInstance()->SetTablePrefix(QStringLiteral("tb_common"));
 
     QElapsedTimer clock;
     clock.start();
@@ -87,30 +72,33 @@ int main(int argc, char *argv[])
         return 1;
     }
     const qint64 writeMs = clock.elapsed();
+    clock.restart();
+    QStringList rows;
+    {
+        ExcelEngine reader(QStringLiteral("users.xlsx"));
+        reader.Open(1, false);
+        reader.ReadAllRows(rows);
+        reader.Close();
+    }
+    const qint64 readMs = clock.elapsed();
 
-    UserInfo_t admin;
-    admin.user_id = DataBaseOperation::GetInstance()->CipherText(true, QStringLiteral("admin"));
-    admin.user_type = UserTypeAdministrator;
-    DbProcessThread job(QStringLiteral("users.xlsx"), QStringLiteral("C1"), admin);
-    qint64 longestPause = 0;
-    QElapsedTimer tick;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        longestPause = qMax(longestPause, tick.restart());
-    });
+    DbProcessThread job(QStringLiteral("users.xlsx"), QStringLiteral("C1"), HarlowenBench::Administrator());
+    HarlowenBench::PauseWatch watch;
     QObject::connect(&job, &QThread::finished, &app, &QCoreApplication::quit);
     clock.restart();
-    tick.start();
-    timer.start(10);
+    watch.Start();
     job.start();
     app.exec();
     const qint64 importMs = clock.elapsed();
 
     QList<UserInfo_t> users;
     DataBaseOperation::GetInstance()->GetClassUsers(users, QStringLiteral("C1"));
+    const qint64 floorMs = HarlowenBench::InsertInOneTransaction(QStringLiteral("bench_floor_user"), users);
     std::printf("rows %d, imported %d, refused %d\n", RowCount, int(users.size()), int(job.Refusals().size()));
-    std::printf("workbook written in %lld ms, imported in %lld ms (%.0f rows/s)\n", writeMs, importMs,
-                RowCount * 1000.0 / qMax<qint64>(1, importMs));
-    std::printf("longest pause of the GUI thread's 10 ms timer: %lld ms\n", longestPause);
+    std::printf("workbook written in %lld ms, imported in %lld ms (floor %lld ms, %.1fx the floor)\n", writeMs,
+                importMs, floorMs, double(importMs) / qMax<qint64>(1, floorMs));
+    std::printf("reading the workbook alone: %lld ms; the import without it %lld ms (%.1fx the floor)\n", readMs,
+                importMs - readMs, double(importMs - readMs) / qMax<qint64>(1, floorMs));
+    std::printf("longest pause of the GUI thread's 10 ms timer: %lld ms\n", watch.LongestMs());
     return users.size() == RowCount ? 0 : 1;
 }

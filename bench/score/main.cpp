@@ -1,34 +1,29 @@
-// Times the scoring of a 300-device project (the self-check benchmark's railway line) against
-// a reference project of the same size with 50 stored connectivity-test results: the matching
-// (MatchALL) and the whole report run (matching, rows and page).
-// Run by hand: bench_score [rounds] (default 5).
+// Times the scoring of a generated railway line copied exactly from a reference project of the
+// same size, for each size given (default 300 1200 5000): the matching (MatchALL), the whole
+// report run (matching, rows and page) and, as the floor, reading the rows of both projects,
+// which every run must do. The copy has passed every shipped connectivity-test template, so
+// it must score 100.
+// Run by hand: bench_score [devices...]
 
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/score/ReportThread.h"
 #include "tessaran/score/ScoreEngine.h"
-#include "tests/check/RailwayNetwork.h"
 #include "tests/check/TestNetwork.h"
+#include "tests/score/NetworkRows.h"
 #include "tests/score/ScoreFixture.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
+
+#include <cmath>
 
 using namespace tessaran;
 
 namespace {
 
 const QString Project = QStringLiteral("default_projecId_0001");
-const QString Reference = QStringLiteral("5eed0001");
-const QString Student = QStringLiteral("5eed0002");
-constexpr int DevicesPerRoom = 14;
-constexpr int StoredResults = 50;
 
 QTextStream &Out()
 {
@@ -36,50 +31,64 @@ QTextStream &Out()
     return out;
 }
 
-// Device rows, cables and one SceneDevice row per room of 14 devices; the ids by serial number.
-QHash<QString, int> StoreProject(const TestNetwork &network, const QString &userId)
+struct Figures
 {
-    QHash<QString, int> ids;
-    QList<ScoreFixture::SceneItem> room;
-    int roomNumber = 0;
-    auto flushRoom = [&] {
-        ScoreFixture::AddScene(userId, Project, QStringLiteral("1号楼"), QStringLiteral("站%1").arg(roomNumber++),
-                               QString(), room);
-        room.clear();
-    };
-    for (const TestNetwork::Device &device : network.Devices()) {
-        TestDatabase::Exec(QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, "
-                                          "pos_y, paramdata, user_id, project_id) VALUES (?, ?, ?, 0, 0, ?, ?, ?)"),
-                           {device.type, device.name, device.sn, network.ParamJson(device.sn), userId, Project});
-        ids.insert(device.sn, TestDatabase::Column(QStringLiteral("SELECT last_insert_rowid()")).value(0).toInt());
-        room << ScoreFixture::SceneItem{device.type, device.name, device.sn, QString()};
-        if (room.size() == DevicesPerRoom)
-            flushRoom();
+    int devices = 0;
+    qint64 floor = 0;
+    qint64 matching = 0;
+    qint64 report = 0;
+    float score = 0.0f;
+};
+
+qint64 ReadBothProjects(const QString &reference, const QString &student)
+{
+    QElapsedTimer timer;
+    timer.start();
+    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    for (const QString &user : {reference, student}) {
+        QList<DeviceRecord> devices;
+        QList<ConnectionRecord> connections;
+        database->GetUserDevices(user, Project, devices);
+        database->GetUserConnections(user, Project, connections);
+        database->GetInstallDevice(user);
     }
-    if (!room.isEmpty())
-        flushRoom();
-    for (const TestNetwork::Cable &cable : network.Cables()) {
-        ScoreFixture::AddConnection(userId, Project, ids.value(cable.snA), ids.value(cable.snB), cable.lanType,
-                                    network.PortText(cable.snA, cable.a), network.PortText(cable.snB, cable.b));
-    }
-    return ids;
+    return timer.elapsed();
 }
 
-// Fifty results on routes of three installed devices each.
-QString Results(const QList<int> &ids)
+Figures Measure(int size)
 {
-    QJsonArray array;
-    for (int i = 0; i < StoredResults; ++i) {
-        QJsonArray route;
-        for (int k = 0; k < 3; ++k)
-            route.append(ids.at((i * 3 + k) % ids.size()));
-        array.append(QJsonObject{{QStringLiteral("date"), QStringLiteral("05-06 07:08:09")},
-                                 {QStringLiteral("deviceRouteID"), route},
-                                 {QStringLiteral("id"), i + 1},
-                                 {QStringLiteral("score"), 0.8},
-                                 {QStringLiteral("weight"), 1}});
-    }
-    return QString::fromUtf8(QJsonDocument(array).toJson());
+    const QString reference = QStringLiteral("5eed%1a").arg(size);
+    const QString student = QStringLiteral("5eed%1b").arg(size);
+    TestNetwork network;
+    NetworkRows::BuildLine(network, size);
+    ScoreFixture::AddUser(reference, QStringLiteral("参考"), Project, 1);
+    ScoreFixture::AddUser(student, QStringLiteral("学生"), Project, 2);
+    NetworkRows::Store(network, reference, Project);
+    const QHash<QString, int> installed = NetworkRows::Store(network, student, Project);
+    ScoreEngine engine;
+    ScoreFixture::AddWorkData(student, NetworkRows::PassedResults(engine.WorkItems(), installed.values()));
+    UserInfo_t scored;
+    scored.user_id = student;
+    scored.user_projectid = Project;
+    // The logged-in user of the same project: the scene rows are read in its project.
+    DataBaseOperation::GetInstance()->SetCurrentUser(scored);
+    engine.Init(reference, scored);
+
+    Figures figures;
+    figures.devices = network.Devices().size();
+    figures.floor = ReadBothProjects(reference, student);
+    QElapsedTimer timer;
+    timer.start();
+    engine.MatchALL();
+    figures.matching = timer.elapsed();
+    timer.restart();
+    ReportThread report(reference, Project);
+    report.SetEngine(&engine, true);
+    report.start();
+    report.wait();
+    figures.report = timer.elapsed();
+    figures.score = engine.GetTotalScore() * 100.0f;
+    return figures;
 }
 
 } // namespace
@@ -92,48 +101,36 @@ int main(int argc, char *argv[])
         qputenv("BREVIK_WORKDIR_TEMPLATE", BREVIK_SOURCE_WORKDIR);
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
-    const int rounds = app.arguments().size() > 1 ? qMax(1, app.arguments().at(1).toInt()) : 5;
+    QList<int> sizes;
+    for (const QString &argument : app.arguments().mid(1))
+        sizes << qMax(30, argument.toInt());
+    if (sizes.isEmpty())
+        sizes = {300, 1200, 5000};
 
     TestWorkDir dir;
     if (!dir.isValid() || !ScoreFixture::OpenDatabase(dir, QStringLiteral("bench"))) {
         Out() << "no working directory or database\n";
         return 1;
     }
-    TestNetwork network;
-    RailwayNetwork::Build(network, 20, 11);
-    ScoreFixture::AddUser(Reference, QStringLiteral("参考"), Project, 1);
-    ScoreFixture::AddUser(Student, QStringLiteral("学生"), Project, 2);
-    StoreProject(network, Reference);
-    const QHash<QString, int> installed = StoreProject(network, Student);
-    ScoreFixture::AddWorkData(Student, Results(installed.values()));
-    UserInfo_t student;
-    student.user_id = Student;
-    student.user_projectid = Project;
-    DataBaseOperation::GetInstance()->SetCurrentUser(student);
-
-    ScoreEngine *engine = ScoreEngine::GetInstance();
-    engine->Init(Reference, student);
-    Out() << network.Devices().size() << " devices, " << network.Cables().size() << " cables, "
-          << engine->Matches().size() << " reference devices, " << StoredResults << " stored results\n";
-    qint64 matchBest = -1;
-    qint64 reportBest = -1;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        engine->MatchALL();
-        const qint64 match = timer.elapsed();
-        timer.restart();
-        ReportThread report(Reference, Project);
-        report.SetEngine(engine, true);
-        report.start();
-        report.wait();
-        const qint64 whole = timer.elapsed();
-        matchBest = matchBest < 0 ? match : qMin(matchBest, match);
-        reportBest = reportBest < 0 ? whole : qMin(reportBest, whole);
-        Out() << "round " << round + 1 << ": MatchALL " << match << " ms, report run (MatchALL + page) " << whole
-              << " ms, page " << report.Html().size() << " characters, total "
-              << QString::number(engine->GetTotalScore() * 100.0f, 'f', 1) << "\n";
+    QList<Figures> all;
+    for (int size : qAsConst(sizes)) {
+        const Figures figures = Measure(size);
+        all << figures;
+        Out() << "score-bench: " << figures.devices << " devices, matching " << figures.matching << " ms, report "
+              << figures.report << " ms, copy score " << QString::number(figures.score, 'f', 1)
+              << " (floor: reading both projects " << figures.floor << " ms)\n";
+        Out().flush();
     }
-    Out() << "best: MatchALL " << matchBest << " ms, report run " << reportBest << " ms\n";
+    if (all.size() >= 2) {
+        const Figures &small = all.at(all.size() - 2);
+        const Figures &large = all.last();
+        const double sizeRatio = std::log(static_cast<double>(large.devices) / small.devices);
+        auto exponent = [sizeRatio](qint64 a, qint64 b) {
+            return std::log(static_cast<double>(qMax<qint64>(b, 1)) / qMax<qint64>(a, 1)) / sizeRatio;
+        };
+        Out() << "score-bench: growth exponent " << small.devices << " to " << large.devices << " devices: matching "
+              << QString::number(exponent(small.matching, large.matching), 'f', 2) << ", report "
+              << QString::number(exponent(small.report, large.report), 'f', 2) << "\n";
+    }
     return 0;
 }

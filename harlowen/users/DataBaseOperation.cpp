@@ -4,6 +4,8 @@
 #include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
+#include "harlowen/users/UserDataEraser.h"
+#include "harlowen/users/UserInserter.h"
 #include "harlowen/users/UsersLog.h"
 
 #include <QAtomicInteger>
@@ -204,27 +206,7 @@ bool DataBaseOperation::GetUserInfo(const QString &userId, UserInfo_t *user)
 
 DataBaseOperation::AddResult DataBaseOperation::InsertUser(UserInfo_t &user)
 {
-    if (user.user_id.isEmpty())
-        return AddResult::EmptyId;
-    user.reserve4 = RecordTime();
-    if (!IsValidUserName(user.user_name))
-        return AddResult::InvalidName;
-    const QString select =
-        QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(Table(QStringLiteral("user")));
-    if (HasRow(select, {BindText(user.user_id)}))
-        return AddResult::Duplicate;
-    const bool inserted = RunOnce(
-        QStringLiteral("INSERT INTO %1 (user_id, user_name, user_password, user_type, user_class, "
-                       "user_online, user_projectid, reserve1, reserve4) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(Table(QStringLiteral("user"))),
-        {BindText(user.user_id), BindText(user.user_name), BindText(user.user_password), user.user_type,
-         BindText(user.user_class), user.user_online ? 1 : 0, BindText(user.user_projectid), user.reserve1,
-         BindText(user.reserve4)});
-    if (inserted)
-        return AddResult::Added;
-    // The unique index refuses an id that another program stored meanwhile.
-    return HasRow(select, {BindText(user.user_id)}) ? AddResult::Duplicate : AddResult::Failed;
+    return UserInserter().Insert(user);
 }
 
 bool DataBaseOperation::AddUser(UserInfo_t &user)
@@ -473,33 +455,7 @@ QString DataBaseOperation::RecordTime()
 
 bool DataBaseOperation::DeleteUserData(int mode, const QString &userId)
 {
-    const QString prefix = TablePrefix();
-    if (prefix.contains(QLatin1String("tb_zo")))
-        return false;
-    const QVariant id = BindText(userId);
-    if (mode == 1)
-        DeleteWhere(Table(QStringLiteral("user")), QStringLiteral("user_id"), id);
-    const auto prefixed = [&](const QStringList &names) {
-        for (const QString &name : names)
-            DeleteWhere(Table(name), QStringLiteral("user_id"), id);
-    };
-    const auto scene = [&](const QStringList &tables) {
-        for (const QString &table : tables)
-            DeleteWhere(table, QStringLiteral("UserId"), id);
-    };
-    prefixed({QStringLiteral("loginrecord"), QStringLiteral("port_connection"),
-              QStringLiteral("parameter"), QStringLiteral("node"),
-              QStringLiteral("device_connection"), QStringLiteral("device")});
-    scene({QStringLiteral("SceneDevice"), QStringLiteral("MapConnection")});
-    prefixed({QStringLiteral("score")});
-    scene({QStringLiteral("SimuDataBak")});
-    if (prefix.contains(QLatin1String("tb_iot")))
-        prefixed({QStringLiteral("real_data"), QStringLiteral("mode_param")});
-    else
-        scene({QStringLiteral("HomeMap")});
-    prefixed({QStringLiteral("real_data"), QStringLiteral("assess"), QStringLiteral("bd"),
-              QStringLiteral("budget")});
-    return true;
+    return UserDataEraser(TablePrefix()).Erase(userId, mode == 1);
 }
 
 bool DataBaseOperation::ClearUserData(int mode, const QString &userId)

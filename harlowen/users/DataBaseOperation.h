@@ -100,7 +100,7 @@ public:
     // Clearing a user's work -------------------------------------------------------------
     // Every prefix without "tb_zo": deletes the user's rows (by user_id, or UserId in the
     // scene tables) from every work table; mode 1 deletes the user row first. False, with
-    // nothing done, for a "tb_zo" prefix.
+    // nothing done, for a "tb_zo" prefix; false at the first statement that fails.
     bool DeleteUserData(int mode, const QString &userId);
     // The ZO edition ("tb_zo" prefix only): the user's per-user rows and, by the user's role
     // in the group, the group's rows; a non-zero mode also releases the roles and deletes

@@ -3,10 +3,13 @@
 #include "common/platform/DbConnector.h"
 #include "common/platform/ExcelEngine.h"
 #include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserDataEraser.h"
+#include "harlowen/users/UserInserter.h"
 #include "harlowen/users/UserSheetRow.h"
 #include "harlowen/users/UsersLog.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 
 namespace harlowen {
 
@@ -43,6 +46,11 @@ void DbProcessThread::SetSubMode(int subMode, int deleteFlag)
 {
     m_subMode = subMode;
     m_deleteFlag = deleteFlag;
+}
+
+void DbProcessThread::SetUsers(const QList<UserInfo_t> &users)
+{
+    m_users = users;
 }
 
 int DbProcessThread::GetOp() const
@@ -97,6 +105,9 @@ void DbProcessThread::run()
         if (ReadWorkbook())
             ImportUsers();
         break;
+    case DeleteUsers:
+        DeleteListed();
+        break;
     default:
         break;
     }
@@ -113,29 +124,95 @@ void DbProcessThread::Refuse(const UserInfo_t &user, UserAdmin::Result result)
                           .arg(Db()->CipherText(false, user.user_id), user.user_name, UserAdmin::ResultText(result));
 }
 
+bool DbProcessThread::InOneTransaction(const std::function<void()> &work)
+{
+    QSqlDatabase db = DataBaseOperation::ThreadConnection();
+    const bool opened = DbConnector::BeginWrite(db);
+    work();
+    if (!opened || db.commit())
+        return true;
+    qCWarning(lcUsers) << "commit failed:" << db.lastError().text();
+    db.rollback();
+    return false;
+}
+
+void DbProcessThread::RefuseUncommitted(int count)
+{
+    if (count > 0)
+        m_refusals << tr("数据库提交失败，%1个用户的更改未保存！").arg(count);
+}
+
 void DbProcessThread::ApplySubMode()
 {
-    if (m_subMode == SubModeOffline) {
-        qCDebug(lcUsers) << "here2";
-        for (UserInfo_t &user : m_users) {
-            const UserAdmin::Result result = m_admin.SetOffline(user.user_id);
+    if (m_subMode == SubModeOffline)
+        SetAllOffline();
+    else if (m_subMode == SubModeClearData)
+        ClearAllData();
+}
+
+void DbProcessThread::SetAllOffline()
+{
+    qCDebug(lcUsers) << "here2";
+    QList<int> changed;
+    const bool committed = InOneTransaction([&] {
+        for (int i = 0; i < m_users.size(); ++i) {
+            const UserAdmin::Result result = m_admin.SetOffline(m_users.at(i).user_id);
             if (result == UserAdmin::Result::Done)
-                user.user_online = false;
+                changed << i;
+            else
+                Refuse(m_users.at(i), result);
+        }
+    });
+    if (!committed) {
+        RefuseUncommitted(changed.size());
+        return;
+    }
+    for (int i : qAsConst(changed))
+        m_users[i].user_online = false;
+}
+
+void DbProcessThread::ClearAllData()
+{
+    qCDebug(lcUsers) << "here3";
+    const bool deleteRows = m_deleteFlag == 1;
+    QList<UserInfo_t> kept;
+    const bool committed = InOneTransaction([&] {
+        UserDataEraser eraser(Db()->TablePrefix());
+        for (const UserInfo_t &user : qAsConst(m_users)) {
+            const UserAdmin::Result result = m_admin.ClearData(user, deleteRows, eraser);
+            if (result != UserAdmin::Result::Done)
+                Refuse(user, result);
+            if (result != UserAdmin::Result::Done || !deleteRows)
+                kept << user;
+        }
+    });
+    if (!committed) {
+        RefuseUncommitted(m_users.size());
+        return;
+    }
+    m_users = kept;
+}
+
+void DbProcessThread::DeleteListed()
+{
+    QList<UserInfo_t> deleted;
+    const bool committed = InOneTransaction([&] {
+        UserDataEraser eraser(Db()->TablePrefix());
+        for (const UserInfo_t &user : qAsConst(m_users)) {
+            const UserAdmin::Result result = user.user_id.isEmpty()
+                ? m_admin.DeleteByName(user.user_name, m_classKey)
+                : m_admin.Delete(user.user_id, eraser);
+            if (result == UserAdmin::Result::Done || result == UserAdmin::Result::NotFound)
+                deleted << user;
             else
                 Refuse(user, result);
         }
-    } else if (m_subMode == SubModeClearData) {
-        qCDebug(lcUsers) << "here3";
-        QList<UserInfo_t> kept;
-        for (const UserInfo_t &user : qAsConst(m_users)) {
-            const UserAdmin::Result result = m_admin.ClearData(user, m_deleteFlag == 1);
-            if (result != UserAdmin::Result::Done)
-                Refuse(user, result);
-            if (result != UserAdmin::Result::Done || m_deleteFlag != 1)
-                kept << user;
-        }
-        m_users = kept;
+    });
+    if (!committed) {
+        RefuseUncommitted(deleted.size());
+        deleted.clear();
     }
+    m_users = deleted;
 }
 
 bool DbProcessThread::ReadWorkbook()
@@ -172,22 +249,23 @@ bool DbProcessThread::ReadWorkbook()
 
 void DbProcessThread::ImportUsers()
 {
-    QSqlDatabase db = DataBaseOperation::ThreadConnection();
     const int total = m_users.size();
-    for (int begin = 0; begin < total; begin += kImportBatch) {
-        const bool batched = DbConnector::BeginWrite(db);
-        const int end = qMin(total, begin + kImportBatch);
-        for (int i = begin; i < end; ++i) {
-            const UserAdmin::Result result = m_admin.Add(m_users[i]);
-            if (result != UserAdmin::Result::Done)
+    int added = 0;
+    const bool committed = InOneTransaction([&] {
+        UserInserter inserter;
+        for (int i = 0; i < total; ++i) {
+            const UserAdmin::Result result = m_admin.Add(m_users[i], inserter);
+            if (result == UserAdmin::Result::Done)
+                ++added;
+            else
                 Refuse(m_users.at(i), result);
+            if ((i + 1) % kImportBatch == 0)
+                emit Progress(i + 1, total);
         }
-        if (batched && !db.commit()) {
-            db.rollback();
-            m_refusals << tr("第%1至%2个用户未能保存：数据库提交失败！").arg(begin + 1).arg(end);
-        }
-        emit Progress(end, total);
-    }
+    });
+    if (!committed)
+        RefuseUncommitted(added);
+    emit Progress(total, total);
 }
 
 } // namespace harlowen

@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QProgressDialog>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ namespace {
 const QString kClassKeyFile = QStringLiteral("./ResultRecord/SecretKeyDate.dat");
 // The stored password of a row, kept with its masked cell.
 constexpr int kStoredPasswordRole = Qt::UserRole + 1;
+// The stored id of a row, kept with its plain id cell.
+constexpr int kStoredIdRole = Qt::UserRole + 2;
 constexpr int kMaxListedRefusals = 20;
 
 DataBaseOperation *Db()
@@ -125,13 +128,16 @@ void DlgUserManage::RefreshTable()
     StartLoadJob(m_pendingSubMode, m_pendingDeleteFlag, SLOT(InitTableInfoThreadFinish()));
 }
 
-void DlgUserManage::SetRow(int row, const QStringList &cells, const QString &storedPassword)
+void DlgUserManage::SetRow(int row, const UserInfo_t &user)
 {
     QTableWidget *table = m_pUi->userTableWidget;
+    const QStringList cells = UserSheetRow::Cells(user, row + 1);
     for (int column = 0; column < cells.size(); ++column) {
         auto *item = new QTableWidgetItem(cells.at(column));
         if (column == UserSheetRow::Password)
-            item->setData(kStoredPasswordRole, storedPassword);
+            item->setData(kStoredPasswordRole, user.user_password);
+        if (column == UserSheetRow::Id)
+            item->setData(kStoredIdRole, user.user_id);
         table->setItem(row, column, item);
     }
 }
@@ -147,7 +153,7 @@ void DlgUserManage::InitTableInfoThreadFinish()
     QTableWidget *table = m_pUi->userTableWidget;
     table->setRowCount(m_users.size());
     for (int i = 0; i < m_users.size(); ++i)
-        SetRow(i, UserSheetRow::Cells(m_users.at(i), i + 1), m_users.at(i).user_password);
+        SetRow(i, m_users.at(i));
     m_pUi->exitBtn->setEnabled(true);
     m_pUi->hideBtn->setEnabled(true);
     m_pendingSubMode = -1;
@@ -161,8 +167,9 @@ void DlgUserManage::AllOfflineThreadFinish()
     auto *job = qobject_cast<DbProcessThread *>(sender());
     if (!job)
         return;
+    const QHash<QString, int> rows = RowsByStoredId();
     for (const UserInfo_t &user : job->Users()) {
-        const int row = RowOfStoredId(user.user_id);
+        const int row = rows.value(user.user_id, -1);
         if (row >= 0)
             m_pUi->userTableWidget->item(row, UserSheetRow::Online)->setText(UserTypeText::Online(user.user_online));
     }
@@ -189,30 +196,66 @@ void DlgUserManage::RefreshUserData(const UserInfo_t &user)
         return;
     const int row = table->rowCount();
     table->setRowCount(row + 1);
-    SetRow(row, UserSheetRow::Cells(user, row + 1), user.user_password);
+    SetRow(row, user);
 }
 
 QString DlgUserManage::StoredIdOfRow(int row) const
 {
-    return Db()->CipherText(true, CellText(m_pUi->userTableWidget, row, UserSheetRow::Id));
+    const QTableWidgetItem *item = m_pUi->userTableWidget->item(row, UserSheetRow::Id);
+    return item ? item->data(kStoredIdRole).toString() : QString();
 }
 
-int DlgUserManage::RowOfStoredId(const QString &userId) const
+QHash<QString, int> DlgUserManage::RowsByStoredId() const
 {
+    QHash<QString, int> rows;
     for (int row = 0; row < m_pUi->userTableWidget->rowCount(); ++row) {
-        if (StoredIdOfRow(row) == userId)
-            return row;
+        const QString userId = StoredIdOfRow(row);
+        if (!userId.isEmpty())
+            rows.insert(userId, row);
     }
-    return -1;
+    return rows;
+}
+
+QList<int> DlgUserManage::RowsOfDeleted(const QList<UserInfo_t> &deleted) const
+{
+    const QHash<QString, int> rowsById = RowsByStoredId();
+    QStringList namesWithoutId;
+    QList<int> rows;
+    for (const UserInfo_t &user : deleted) {
+        if (user.user_id.isEmpty())
+            namesWithoutId << user.user_name;
+        else if (rowsById.contains(user.user_id))
+            rows << rowsById.value(user.user_id);
+    }
+    for (int row = 0; !namesWithoutId.isEmpty() && row < m_pUi->userTableWidget->rowCount(); ++row) {
+        if (StoredIdOfRow(row).isEmpty()
+            && namesWithoutId.contains(CellText(m_pUi->userTableWidget, row, UserSheetRow::Name)))
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void DlgUserManage::RemoveRows(const QList<int> &rowsDescending)
+{
+    QAbstractItemModel *model = m_pUi->userTableWidget->model();
+    for (int i = 0; i < rowsDescending.size();) {
+        int first = rowsDescending.at(i);
+        int end = i + 1;
+        while (end < rowsDescending.size() && rowsDescending.at(end) == first - 1)
+            first = rowsDescending.at(end++);
+        model->removeRows(first, end - i);
+        i = end;
+    }
 }
 
 QList<int> DlgUserManage::SelectedRowsDescending() const
 {
-    QList<int> rows;
-    for (const QTableWidgetItem *item : m_pUi->userTableWidget->selectedItems()) {
-        if (!rows.contains(item->row()))
-            rows << item->row();
-    }
+    QSet<int> selected;
+    for (const QModelIndex &index : m_pUi->userTableWidget->selectionModel()->selectedIndexes())
+        selected.insert(index.row());
+    QList<int> rows = selected.values();
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     return rows;
 }
@@ -282,39 +325,49 @@ void DlgUserManage::on_btnDelUser_clicked()
 {
     QTableWidget *table = m_pUi->userTableWidget;
     QStringList refusals;
-    QList<int> rows;
+    QList<UserInfo_t> targets;
     // Rows the user may not delete are refused before anything is asked.
     for (int row : SelectedRowsDescending()) {
-        const QString userId = StoredIdOfRow(row);
-        if (!userId.isEmpty() && m_admin.MayDelete(userId) == UserAdmin::Result::NotAllowed)
-            refusals << QStringLiteral("%1：%2").arg(CellText(table, row, UserSheetRow::Name),
+        UserInfo_t target;
+        target.user_id = StoredIdOfRow(row);
+        target.user_name = CellText(table, row, UserSheetRow::Name);
+        if (!target.user_id.isEmpty() && m_admin.MayDelete(target.user_id) == UserAdmin::Result::NotAllowed)
+            refusals << QStringLiteral("%1：%2").arg(target.user_name,
                                                     UserAdmin::ResultText(UserAdmin::Result::NotAllowed));
         else
-            rows << row;
+            targets << target;
     }
-    if (!rows.isEmpty()
-        && Confirmed(tr("删除告警"), tr("<font color=#FF0000>确认删除用户数据？慎重！将删除该用户及其实验数据！</font>"),
-                     tr("<font color=#FF0000>确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>")))
-        DeleteRows(rows, refusals);
-    ShowRefusals(refusals);
+    if (targets.isEmpty()) {
+        ShowRefusals(refusals);
+        return;
+    }
+    if (!Confirmed(tr("删除告警"), tr("<font color=#FF0000>确认删除用户数据？慎重！将删除该用户及其实验数据！</font>"),
+                   tr("<font color=#FF0000>确认删除用户数据？慎重！实验数据删除无法恢复！务必重启程序登录！</font>")))
+        return;
+    m_deleteRefusals = refusals;
+    auto *job = new DbProcessThread(DbProcessThread::DeleteUsers, m_classKey, m_currentUser, this);
+    job->SetUsers(targets);
+    connect(job, &QThread::finished, this, &DlgUserManage::DeleteThreadFinish);
+    m_pUi->btnDelUser->setEnabled(false);
+    job->start(QThread::InheritPriority);
 }
 
-void DlgUserManage::DeleteRows(const QList<int> &rowsDescending, QStringList &refusals)
+void DlgUserManage::DeleteThreadFinish()
 {
-    QTableWidget *table = m_pUi->userTableWidget;
-    for (int row : rowsDescending) {
-        const QString userId = StoredIdOfRow(row);
-        const QString name = CellText(table, row, UserSheetRow::Name);
-        const UserAdmin::Result result =
-            userId.isEmpty() ? m_admin.DeleteByName(name, m_classKey) : m_admin.Delete(userId);
-        if (result != UserAdmin::Result::Done && result != UserAdmin::Result::NotFound) {
-            refusals << QStringLiteral("%1：%2").arg(name, UserAdmin::ResultText(result));
-            continue;
-        }
-        table->removeRow(row);
-        if (!userId.isEmpty() && userId == m_currentUser.user_id)
+    auto *job = qobject_cast<DbProcessThread *>(sender());
+    if (!job)
+        return;
+    const QList<UserInfo_t> deleted = job->Users();
+    const QStringList refusals = m_deleteRefusals + job->Refusals();
+    m_deleteRefusals.clear();
+    job->deleteLater();
+    m_pUi->btnDelUser->setEnabled(true);
+    RemoveRows(RowsOfDeleted(deleted));
+    for (const UserInfo_t &user : deleted) {
+        if (!user.user_id.isEmpty() && user.user_id == m_currentUser.user_id)
             emit CloseSoftwareSignal();
     }
+    ShowRefusals(refusals);
 }
 
 void DlgUserManage::on_btnOffline_clicked()

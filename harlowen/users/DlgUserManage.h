@@ -4,6 +4,7 @@
 #include "harlowen/users/UserInfo.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QString>
@@ -57,19 +58,24 @@ private slots:
     void InitTableInfoThreadFinish();
     void AllOfflineThreadFinish();
     void AddImportUserThreadFinish();
+    void DeleteThreadFinish();
     void RefreshUserData(const UserInfo_t &user);
 
 private:
     void InitTableHeader(const QStringList &headers, QTableWidget *table);
     void ShowMoreButtons(bool show);
-    void SetRow(int row, const QStringList &cells, const QString &storedPassword);
+    void SetRow(int row, const UserInfo_t &user);
     QString ReadClassKey() const;
     // The selected rows, each once, from the last to the first.
     QList<int> SelectedRowsDescending() const;
     // Deletes the users of the rows (highest first); what is refused is added to refusals.
-    void DeleteRows(const QList<int> &rowsDescending, QStringList &refusals);
     QString StoredIdOfRow(int row) const;
-    int RowOfStoredId(const QString &userId) const;
+    // The row of every stored id in the table.
+    QHash<QString, int> RowsByStoredId() const;
+    // The rows of the users a deletion job removed, from the last to the first.
+    QList<int> RowsOfDeleted(const QList<UserInfo_t> &deleted) const;
+    // Removes the rows (last to first) in runs of neighbouring rows.
+    void RemoveRows(const QList<int> &rowsDescending);
     DbProcessThread *StartLoadJob(int subMode, int deleteFlag, const char *finishSlot);
     bool Confirmed(const QString &title, const QString &first, const QString &second);
     // After both confirmations: clears every listed user's data (deleteFlag 1: and the users)
@@ -91,6 +97,8 @@ private:
     int m_pendingDeleteFlag = -1;
     QList<UserInfo_t> m_users;
     QString m_classKey;
+    // Rows refused before a deletion job, shown with the job's own refusals.
+    QStringList m_deleteRefusals;
     QProgressDialog *m_pImportProgress = nullptr;
     Ui::DlgUserManage *m_pUi;
 };

@@ -1,6 +1,8 @@
 #include "harlowen/users/UserAdmin.h"
 
 #include "harlowen/users/DataBaseOperation.h"
+#include "harlowen/users/UserDataEraser.h"
+#include "harlowen/users/UserInserter.h"
 
 #include <QList>
 
@@ -32,9 +34,15 @@ bool UserAdmin::Allowed(UserRights::Action action, const UserInfo_t &target) con
 
 UserAdmin::Result UserAdmin::Add(UserInfo_t &record) const
 {
+    UserInserter inserter;
+    return Add(record, inserter);
+}
+
+UserAdmin::Result UserAdmin::Add(UserInfo_t &record, UserInserter &inserter) const
+{
     if (!Allowed(UserRights::Create, record))
         return Result::NotAllowed;
-    switch (Db()->InsertUser(record)) {
+    switch (inserter.Insert(record)) {
     case DataBaseOperation::AddResult::Added:
         return Result::Done;
     case DataBaseOperation::AddResult::EmptyId:
@@ -67,9 +75,15 @@ UserAdmin::Result UserAdmin::Find(const QString &userId, UserInfo_t &target)
 
 UserAdmin::Result UserAdmin::Delete(const QString &userId) const
 {
+    UserDataEraser eraser(Db()->TablePrefix());
+    return Delete(userId, eraser);
+}
+
+UserAdmin::Result UserAdmin::Delete(const QString &userId, UserDataEraser &eraser) const
+{
     UserInfo_t target;
     const Result found = Find(userId, target);
-    return found == Result::Done ? ClearData(target, true) : found;
+    return found == Result::Done ? ClearData(target, true, eraser) : found;
 }
 
 UserAdmin::Result UserAdmin::MayDelete(const QString &userId) const
@@ -114,9 +128,15 @@ UserAdmin::Result UserAdmin::SetOffline(const QString &userId) const
 
 UserAdmin::Result UserAdmin::ClearData(const UserInfo_t &target, bool deleteRow) const
 {
+    UserDataEraser eraser(Db()->TablePrefix());
+    return ClearData(target, deleteRow, eraser);
+}
+
+UserAdmin::Result UserAdmin::ClearData(const UserInfo_t &target, bool deleteRow, UserDataEraser &eraser) const
+{
     if (!Allowed(deleteRow ? UserRights::Delete : UserRights::ClearData, target))
         return Result::NotAllowed;
-    return Db()->DeleteUserData(deleteRow ? 1 : 0, target.user_id) ? Result::Done : Result::Failed;
+    return eraser.Erase(target.user_id, deleteRow) ? Result::Done : Result::Failed;
 }
 
 UserAdmin::Result UserAdmin::ClearOwnData() const

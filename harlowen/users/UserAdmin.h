@@ -8,6 +8,9 @@
 
 namespace harlowen {
 
+class UserDataEraser;
+class UserInserter;
+
 // The user operations of the user dialogs and jobs, each checked against the rights of the
 // logged-in user (the actor) before anything is written.
 class UserAdmin
@@ -24,10 +27,13 @@ public:
 
     // Stores a new user (reserve4 becomes the creation time).
     Result Add(UserInfo_t &record) const;
+    // The same with statements prepared once for many users.
+    Result Add(UserInfo_t &record, UserInserter &inserter) const;
     // Writes the fields that differ between the stored row and the edited record.
     Result Edit(const UserInfo_t &stored, const UserInfo_t &edited) const;
     // Deletes the user row with all of the user's work.
     Result Delete(const QString &userId) const;
+    Result Delete(const QString &userId, UserDataEraser &eraser) const;
     // Whether Delete would be allowed: Done, NotAllowed, EmptyId or NotFound; nothing written.
     Result MayDelete(const QString &userId) const;
     // Deletes the users of that name in the class (rows without an id).
@@ -35,6 +41,8 @@ public:
     Result SetOffline(const QString &userId) const;
     // Clears the user's work; deleteRow also deletes the user row (rights of a deletion).
     Result ClearData(const UserInfo_t &target, bool deleteRow) const;
+    // The same with the deletions prepared once for many users.
+    Result ClearData(const UserInfo_t &target, bool deleteRow, UserDataEraser &eraser) const;
     // A student's own work, in the database and the student's own local files.
     Result ClearOwnData() const;
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace tessaran {
 
 class LocalCache;
@@ -52,7 +54,9 @@ public:
     bool SaveArchive(const QString &fileName);
     // Replaces the current project by the archive, in one transaction; false with errorText
     // (the project unchanged) when the archive is refused or a statement fails.
-    bool LoadArchive(const QString &name, QString *errorText);
+    bool LoadArchive(const QString &name, QString *errorText, QString *errorTitle = nullptr);
+    // Called once a load has replaced the project: drops the score engine's work results.
+    void SetWorkDataClear(std::function<void()> clear);
 
     // True when the folder (or file) exists and can be read and written; a probe file of a
     // name of its own is written and removed again. False with a message box otherwise.
@@ -120,6 +124,7 @@ private:
     bool ImportArchiveFile(const QString &path, QStringList *report);
     void LoadProjectRows();
     bool ReplaceProjectRows(QString *errorText);
+    bool ReplaceByArchive(const QString &name, QString *errorText, QString *errorTitle);
 
     Ui::DataOperate *ui = nullptr;
     bool m_uiReady = false;
@@ -129,6 +134,7 @@ private:
     QList<DeviceRecord> m_configs;
     QString m_archiveFolder;
     LocalCache *m_localCache = nullptr;
+    std::function<void()> m_clearWorkData;
 };
 
 } // namespace tessaran

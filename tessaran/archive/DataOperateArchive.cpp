@@ -293,14 +293,24 @@ void DataOperate::LoadSave()
     const QList<int> selected = SelectedRows();
     const QString name = RowName(selected.isEmpty() ? 0 : selected.first());
     QString errorText;
-    if (!LoadArchive(name, &errorText)) {
-        MessageBoxSeam::Information(this, tr("加载存档"), errorText);
+    QString errorTitle;
+    if (!LoadArchive(name, &errorText, &errorTitle)) {
+        MessageBoxSeam::Information(this, errorTitle, errorText);
         return;
     }
     NotifyReload();
 }
 
-bool DataOperate::LoadArchive(const QString &name, QString *errorText)
+bool DataOperate::LoadArchive(const QString &name, QString *errorText, QString *errorTitle)
+{
+    QString title = tr("加载存档");
+    const bool loaded = ReplaceByArchive(name, errorText, &title);
+    if (errorTitle)
+        *errorTitle = title;
+    return loaded;
+}
+
+bool DataOperate::ReplaceByArchive(const QString &name, QString *errorText, QString *errorTitle)
 {
     QString json;
     switch (CheckArchiveText(ReadArchiveFile(name), &json)) {
@@ -308,23 +318,36 @@ bool DataOperate::LoadArchive(const QString &name, QString *errorText)
         *errorText = tr("加载存档[%1]失败,存档不合法,请勿随意修改存档内容").arg(name);
         return false;
     case ArchiveCheck::BadDigest:
+        *errorTitle = tr("告警信息");
         *errorText = tr("该存档格式损坏,请勿随意手动修改存档内容");
         return false;
     case ArchiveCheck::Valid:
         break;
     }
     if (!ParseArchiveJson(json)) {
+        *errorTitle = tr("告警信息");
         *errorText = tr("该存档格式损坏,请勿随意手动修改存档内容");
         return false;
     }
+    // The scene empties itself first, so that none of its items writes the replaced project
+    // back (a closing parameter dialog saves what it shows).
+    emit ClearCache();
     QString failure;
     if (!ReplaceProjectRows(&failure)) {
         *errorText = tr("加载存档[%1]失败,工程保持不变:%2").arg(name, failure);
+        emit SendUDP(QStringLiteral("reload:reload"));
         return false;
     }
     qCDebug(lcArchive) << "Clear All Info" << User().user_id;
     m_localCache->ClearLocalData();
+    if (m_clearWorkData)
+        m_clearWorkData();
     return true;
+}
+
+void DataOperate::SetWorkDataClear(std::function<void()> clear)
+{
+    m_clearWorkData = std::move(clear);
 }
 
 bool DataOperate::ReplaceProjectRows(QString *errorText)

@@ -1,6 +1,6 @@
 #include "tessaran/data/DataBaseOperation.h"
 
-#include "common/CipherKeyText.h"
+#include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "common/widgets/MessageBoxSeam.h"
 #include "common/ScrambledLineFile.h"
@@ -37,13 +37,6 @@ const QString kConnectionColumns = QStringLiteral(
 // The owner columns of tb_common_device and tb_common_device_connection.
 const QString kScope = QStringLiteral("user_id = ? AND project_id = ?");
 
-// A text value to bind: never a null QString, which would bind SQL NULL and then match
-// no "= ?" condition.
-QVariant Txt(const QString &text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
 // The failure text of the calling thread's last failed statement.
 QString &LastErrorText()
 {
@@ -65,12 +58,8 @@ QSqlQuery NewQuery()
 
 bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
-    if (query.prepare(statement)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (query.exec())
-            return true;
-    }
+    if (ExecBound(query, statement, values))
+        return true;
     NoteFailure(statement, query);
     return false;
 }
@@ -271,7 +260,7 @@ Lookup DeviceIdIn(const QString &userId, const QString &projectId, const QString
 {
     return FirstIntPrepared(QStringLiteral("SELECT id FROM tb_common_device WHERE device_type = ? AND "
                                    "device_SNcode = ? AND user_id = ? AND project_id = ?"),
-                    {Txt(deviceType), Txt(snCode), Txt(userId), Txt(projectId)}, id);
+                    {BindText(deviceType), BindText(snCode), BindText(userId), BindText(projectId)}, id);
 }
 
 Lookup ConnectionIdIn(const QString &userId, const QString &projectId, int deviceIdA,
@@ -283,16 +272,16 @@ Lookup ConnectionIdIn(const QString &userId, const QString &projectId, int devic
         "SELECT id FROM tb_common_device_connection WHERE user_id = ? AND project_id = ? AND "
         "start_device_id = ? AND end_device_id = ?");
     const Lookup forward =
-        FirstIntPrepared(statement, {Txt(userId), Txt(projectId), deviceIdA, deviceIdB}, id);
+        FirstIntPrepared(statement, {BindText(userId), BindText(projectId), deviceIdA, deviceIdB}, id);
     if (forward != Lookup::NotFound)
         return forward;
-    return FirstIntPrepared(statement, {Txt(userId), Txt(projectId), deviceIdB, deviceIdA}, id);
+    return FirstIntPrepared(statement, {BindText(userId), BindText(projectId), deviceIdB, deviceIdA}, id);
 }
 
 QVariantList ConnectionColumns(const ConnectionRecord &connection)
 {
     return {connection.start_device_id, connection.end_device_id, connection.line_type,
-            Txt(connection.start_device_port), Txt(connection.end_device_port)};
+            BindText(connection.start_device_port), BindText(connection.end_device_port)};
 }
 
 bool InsertConnectionIn(const QString &userId, const QString &projectId,
@@ -303,7 +292,7 @@ bool InsertConnectionIn(const QString &userId, const QString &projectId,
         QStringLiteral("INSERT INTO tb_common_device_connection (start_device_id, end_device_id, "
                        "line_type, start_device_port, end_device_port, user_id, project_id) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        ConnectionColumns(connection) + QVariantList{Txt(userId), Txt(projectId)}, executed);
+        ConnectionColumns(connection) + QVariantList{BindText(userId), BindText(projectId)}, executed);
     id = executed ? query.lastInsertId().toInt() : -1;
     query.finish();
     return executed;
@@ -316,7 +305,7 @@ bool UpdateConnectionIn(const QString &userId, const QString &projectId, int id,
         QStringLiteral("UPDATE tb_common_device_connection SET start_device_id = ?, "
                        "end_device_id = ?, line_type = ?, start_device_port = ?, "
                        "end_device_port = ? WHERE id = ? AND user_id = ? AND project_id = ?"),
-        ConnectionColumns(connection) + QVariantList{id, Txt(userId), Txt(projectId)});
+        ConnectionColumns(connection) + QVariantList{id, BindText(userId), BindText(projectId)});
 }
 
 bool SaveConnectionIn(const QString &userId, const QString &projectId,
@@ -345,15 +334,15 @@ bool CopyMetaRows(const QString &table, const QString &sourceUserId, const QStri
                   const QString &destUserId)
 {
     if (!RunOnce(QStringLiteral("DELETE FROM %1 WHERE UserId = ? AND ProjectId = ?").arg(table),
-                 {Txt(destUserId), Txt(projectId)}))
+                 {BindText(destUserId), BindText(projectId)}))
         return false;
     QStringList texts;
-    if (!MetaTexts(table, {Txt(sourceUserId), Txt(projectId)}, texts))
+    if (!MetaTexts(table, {BindText(sourceUserId), BindText(projectId)}, texts))
         return false;
     const QString insert =
         QStringLiteral("INSERT INTO %1 (UserId, ProjectId, MetaData) VALUES (?, ?, ?)").arg(table);
     for (const QString &text : texts) {
-        if (!RunOnce(insert, {Txt(destUserId), Txt(projectId), Txt(text)}))
+        if (!RunOnce(insert, {BindText(destUserId), BindText(projectId), BindText(text)}))
             return false;
     }
     return true;
@@ -409,7 +398,7 @@ QVariantList DataBaseOperation::BoundScope() const
     QString userId;
     QString projectId;
     ScopeValues(userId, projectId);
-    return {Txt(userId), Txt(projectId)};
+    return {BindText(userId), BindText(projectId)};
 }
 
 UserInfo_t DataBaseOperation::CurrentUser() const
@@ -428,23 +417,25 @@ void DataBaseOperation::SetCurrentUser(const UserInfo_t &user)
 
 UserInfo_t DataBaseOperation::GetUserInfo(const QString &userId)
 {
-    UserInfo_t user;
-    {
-        QSqlQuery query = NewQuery();
-        if (Run(query, QStringLiteral("SELECT %1 FROM tb_common_user WHERE user_id = ?")
-                           .arg(kUserColumns),
-                {Txt(userId)})
-            && query.next())
-            user = ReadUser(query);
-    }
+    const UserInfo_t user = ReadUserInfo(userId);
     SetCurrentUser(user);
     return user;
+}
+
+UserInfo_t DataBaseOperation::ReadUserInfo(const QString &userId)
+{
+    QSqlQuery query = NewQuery();
+    if (Run(query, QStringLiteral("SELECT %1 FROM tb_common_user WHERE user_id = ?").arg(kUserColumns),
+            {BindText(userId)})
+        && query.next())
+        return ReadUser(query);
+    return UserInfo_t();
 }
 
 QString DataBaseOperation::GetUserPassword(const QString &userId)
 {
     return FirstText(QStringLiteral("SELECT user_password FROM tb_common_user WHERE user_id = ?"),
-                     {Txt(userId)});
+                     {BindText(userId)});
 }
 
 bool DataBaseOperation::IsDataBaseAlive()
@@ -453,7 +444,7 @@ bool DataBaseOperation::IsDataBaseAlive()
     QString projectId;
     ScopeValues(userId, projectId);
     const bool alive =
-        RunOnce(QStringLiteral("SELECT user_id FROM tb_common_user WHERE user_id = ?"), {Txt(userId)});
+        RunOnce(QStringLiteral("SELECT user_id FROM tb_common_user WHERE user_id = ?"), {BindText(userId)});
     qCDebug(lcData) << "isSucess" << (alive ? "true" : "false");
     return alive;
 }
@@ -477,7 +468,7 @@ void DataBaseOperation::GetAllUsers(QList<UserInfo_t> &users)
 void DataBaseOperation::GetClassUsers(QList<UserInfo_t> &users, const QString &classKey)
 {
     ReadUsers(QStringLiteral("SELECT %1 FROM tb_common_user WHERE user_class = ?").arg(kUserColumns),
-              {Txt(classKey)}, users);
+              {BindText(classKey)}, users);
 }
 
 int DataBaseOperation::GetTotalLoginSeconds()
@@ -489,7 +480,7 @@ int DataBaseOperation::GetTotalLoginSeconds()
     if (!Run(query,
              QStringLiteral(
                  "SELECT login_time, logout_time FROM tb_common_loginrecord WHERE user_id = ?"),
-             {Txt(userId)}))
+             {BindText(userId)}))
         return 0;
     const QString format = QStringLiteral("yyyy-MM-dd_hh:mm:ss");
     qint64 total = 0;
@@ -516,14 +507,14 @@ void DataBaseOperation::UpdateScore(float score, const QString &userId)
         "UPDATE tb_common_user SET reserve2 = ?, reserve3 = ? WHERE user_id = ? AND "
         "user_projectid = ?");
     qCDebug(lcData) << "-------Updata Score" << statement;
-    RunOnce(statement, {qRound(score), QString::number(score, 'g', 6), Txt(userId), Txt(projectId)});
+    RunOnce(statement, {qRound(score), QString::number(score, 'g', 6), BindText(userId), BindText(projectId)});
 }
 
 int DataBaseOperation::GetUserType(const QString &userId)
 {
     int type = 0;
     FirstInt(QStringLiteral("SELECT user_type FROM tb_common_user WHERE user_id = ?"),
-             {Txt(userId)}, type);
+             {BindText(userId)}, type);
     return type;
 }
 
@@ -541,6 +532,12 @@ int DataBaseOperation::GetDeviceId(const QString &deviceType, const QString &snC
     QString userId;
     QString projectId;
     ScopeValues(userId, projectId);
+    return GetUserDeviceId(userId, projectId, deviceType, snCode);
+}
+
+int DataBaseOperation::GetUserDeviceId(const QString &userId, const QString &projectId, const QString &deviceType,
+                                       const QString &snCode)
+{
     int id = -1;
     return DeviceIdIn(userId, projectId, deviceType, snCode, id) == Lookup::Found ? id : -1;
 }
@@ -551,7 +548,7 @@ int DataBaseOperation::GetDeviceIdBySN(const QString &snCode)
     const Lookup lookup = FirstIntPrepared(
         QStringLiteral("SELECT id FROM tb_common_device WHERE device_SNcode = ? AND user_id = ? "
                        "AND project_id = ?"),
-        QVariantList{Txt(snCode)} + BoundScope(), id);
+        QVariantList{BindText(snCode)} + BoundScope(), id);
     return lookup == Lookup::Found ? id : 0;
 }
 
@@ -592,14 +589,14 @@ DeviceRecord DataBaseOperation::GetDeviceBySN(const QString &snCode)
 {
     return FirstDevice(
         DeviceSelect(false, QStringLiteral("device_SNcode = ? AND user_id = ? AND project_id = ?")),
-        QVariantList{Txt(snCode)} + BoundScope(), false);
+        QVariantList{BindText(snCode)} + BoundScope(), false);
 }
 
 DeviceRecord DataBaseOperation::GetUserDevice(int deviceId, const QString &userId,
                                               const QString &projectId)
 {
     return FirstDevice(DeviceSelect(true, QStringLiteral("id = ? AND user_id = ? AND project_id = ?")),
-                       {deviceId, Txt(userId), Txt(projectId)}, true);
+                       {deviceId, BindText(userId), BindText(projectId)}, true);
 }
 
 DeviceRecord DataBaseOperation::GetDeviceById(int deviceId)
@@ -624,7 +621,7 @@ void DataBaseOperation::GetUserDevices(const QString &userId, const QString &pro
     devices.clear();
     const QString statement = DeviceSelect(true, kScope);
     qCDebug(lcData) << "deviceSelect SQL : " << statement;
-    ReadDevices(statement, {Txt(userId), Txt(projectId)}, true, devices);
+    ReadDevices(statement, {BindText(userId), BindText(projectId)}, true, devices);
 }
 
 bool DataBaseOperation::DeviceExists(const QString &deviceType, const QString &snCode)
@@ -652,7 +649,7 @@ bool DataBaseOperation::InsertDevice(const DeviceRecord &device, int &id)
     QSqlQuery query = RunPrepared(
         QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, "
                        "pos_x, pos_y, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        QVariantList{Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode),
+        QVariantList{BindText(device.device_type), BindText(device.device_name), BindText(device.device_SNcode),
                      device.pos_x, device.pos_y}
             + BoundScope(),
         executed);
@@ -668,7 +665,7 @@ bool DataBaseOperation::UpdateDevice(int deviceId, const DeviceRecord &device)
     return RunPreparedOnce(
         QStringLiteral("UPDATE tb_common_device SET device_type = ?, device_name = ?, "
                        "device_SNcode = ? WHERE id = ? AND user_id = ? AND project_id = ?"),
-        QVariantList{Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode),
+        QVariantList{BindText(device.device_type), BindText(device.device_name), BindText(device.device_SNcode),
                      deviceId}
             + BoundScope());
 }
@@ -679,8 +676,8 @@ bool DataBaseOperation::InsertUserDevice(const DeviceRecord &device, const QStri
     return RunOnce(QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, "
                                   "device_SNcode, pos_x, pos_y, paramdata, user_id, project_id) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {Txt(device.device_type), Txt(device.device_name), Txt(device.device_SNcode),
-                    device.pos_x, device.pos_y, Txt(device.paramdata), Txt(userId), Txt(projectId)});
+                   {BindText(device.device_type), BindText(device.device_name), BindText(device.device_SNcode),
+                    device.pos_x, device.pos_y, BindText(device.paramdata), BindText(userId), BindText(projectId)});
 }
 
 void DataBaseOperation::SaveDevicePos(int deviceId, int x, int y)
@@ -716,7 +713,7 @@ bool DataBaseOperation::SaveParamData(const QString &paramData, const QString &s
 {
     return RunOnce(QStringLiteral("UPDATE tb_common_device SET paramdata = ? WHERE device_SNcode = ? "
                                   "AND user_id = ? AND project_id = ?"),
-                   QVariantList{Txt(paramData), Txt(snCode)} + BoundScope());
+                   QVariantList{BindText(paramData), BindText(snCode)} + BoundScope());
 }
 
 bool DataBaseOperation::DeleteDevice(int deviceId)
@@ -779,7 +776,7 @@ bool DataBaseOperation::GetUserConnections(const QString &userId, const QString 
                                            QList<ConnectionRecord> &connections)
 {
     connections.clear();
-    return ReadConnections(ConnectionSelect(kScope), {Txt(userId), Txt(projectId)}, connections);
+    return ReadConnections(ConnectionSelect(kScope), {BindText(userId), BindText(projectId)}, connections);
 }
 
 QList<int> DataBaseOperation::GetNeighbourIds(int deviceId)
@@ -928,7 +925,7 @@ QStringList DataBaseOperation::GetInstallDevice(const QString &userId)
     QString projectId;
     ScopeValues(ownId, projectId);
     QStringList texts;
-    MetaTexts(QStringLiteral("SceneDevice"), {Txt(userId), Txt(projectId)}, texts);
+    MetaTexts(QStringLiteral("SceneDevice"), {BindText(userId), BindText(projectId)}, texts);
     qCDebug(lcData) << "GetInstallDevice user: " << userId << "projectID" << projectId << " size"
              << texts.size();
     return texts;
@@ -940,7 +937,7 @@ QStringList DataBaseOperation::GetUserMapConnectionData(const QString &userId)
     QString projectId;
     ScopeValues(ownId, projectId);
     QStringList texts;
-    MetaTexts(QStringLiteral("MapConnection"), {Txt(userId), Txt(projectId)}, texts);
+    MetaTexts(QStringLiteral("MapConnection"), {BindText(userId), BindText(projectId)}, texts);
     return texts;
 }
 
@@ -950,19 +947,19 @@ bool DataBaseOperation::SaveWorkData(const QString &text, const QString &userId,
     int count = 0;
     if (FirstInt(QStringLiteral(
                      "SELECT COUNT(*) FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
-                 {Txt(userId), Txt(projectKey)}, count)
+                 {BindText(userId), BindText(projectKey)}, count)
         != Lookup::Found)
         return false;
     if (count < 1) {
         qCDebug(lcData) << "insert work Data";
         return RunOnce(
             QStringLiteral("INSERT INTO MapConnection (UserId, ProjectId, MetaData) VALUES (?, ?, ?)"),
-            {Txt(userId), Txt(projectKey), Txt(text)});
+            {BindText(userId), BindText(projectKey), BindText(text)});
     }
     qCDebug(lcData) << "Update work Data";
     return RunOnce(
         QStringLiteral("UPDATE MapConnection SET MetaData = ? WHERE UserId = ? AND ProjectId = ?"),
-        {Txt(text), Txt(userId), Txt(projectKey)});
+        {BindText(text), BindText(userId), BindText(projectKey)});
 }
 
 QStringList DataBaseOperation::GetOrDeleteWorkData(const QString &userId,
@@ -971,11 +968,11 @@ QStringList DataBaseOperation::GetOrDeleteWorkData(const QString &userId,
     QStringList texts;
     if (!read) {
         RunOnce(QStringLiteral("DELETE FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
-                {Txt(userId), Txt(projectKey)});
+                {BindText(userId), BindText(projectKey)});
         qCDebug(lcData) << "delete workConfig";
         return texts;
     }
-    MetaTexts(QStringLiteral("MapConnection"), {Txt(userId), Txt(projectKey)}, texts);
+    MetaTexts(QStringLiteral("MapConnection"), {BindText(userId), BindText(projectKey)}, texts);
     for (const QString &text : qAsConst(texts))
         qCDebug(lcData) << "database workData Str" << text;
     return texts;
@@ -1036,9 +1033,9 @@ bool DataBaseOperation::CopyDeviceRows(const QString &sourceUserId, const QStrin
     QList<DeviceRecord> devices;
     bool succeeded =
         RunOnce(QStringLiteral("DELETE FROM tb_common_device WHERE user_id = ? AND project_id = ?"),
-                {Txt(destUserId), Txt(projectId)})
+                {BindText(destUserId), BindText(projectId)})
         && ReadDevices(DeviceSelect(true, kScope),
-                       {Txt(sourceUserId), Txt(projectId)}, true, devices);
+                       {BindText(sourceUserId), BindText(projectId)}, true, devices);
     for (int i = 0; succeeded && i < devices.size(); ++i)
         succeeded = InsertUserDevice(devices.at(i), destUserId, projectId);
     return succeeded;
@@ -1069,11 +1066,11 @@ bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,
     bool succeeded =
         RunOnce(QStringLiteral(
                     "DELETE FROM tb_common_device_connection WHERE user_id = ? AND project_id = ?"),
-                {Txt(destUserId), Txt(projectId)})
-        && ReadConnections(ConnectionSelect(kScope), {Txt(sourceUserId), Txt(projectId)}, connections)
-        && ReadDevices(DeviceSelect(false, kScope), {Txt(sourceUserId), Txt(projectId)}, false,
+                {BindText(destUserId), BindText(projectId)})
+        && ReadConnections(ConnectionSelect(kScope), {BindText(sourceUserId), BindText(projectId)}, connections)
+        && ReadDevices(DeviceSelect(false, kScope), {BindText(sourceUserId), BindText(projectId)}, false,
                        sourceDevices)
-        && ReadDevices(DeviceSelect(false, kScope), {Txt(destUserId), Txt(projectId)}, false,
+        && ReadDevices(DeviceSelect(false, kScope), {BindText(destUserId), BindText(projectId)}, false,
                        destDevices);
     // A cable joins the destination's own copies of its two devices, found by type and serial.
     QHash<int, DeviceKey> sourceKeys;
@@ -1102,7 +1099,7 @@ bool DataBaseOperation::CopyProjectConnections(const QString &sourceUserId,
 bool DataBaseOperation::CheckKeyText() const
 {
     QString message;
-    if (!CheckCipherKeyText(cipher.KeyText(), message)) {
+    if (!KeyTextUsable(message)) {
         MessageBoxSeam::Warning(nullptr, tr("提示"), message);
         return false;
     }
@@ -1128,7 +1125,7 @@ bool DataBaseOperation::KeyTextMatchesUsers() const
             continue;
         judged = true;
         // Under a wrong key every stored id decrypts to bytes without meaning.
-        const QString plain = cipher.Convert(false, storedId);
+        const QString plain = CipherText(false, storedId);
         const bool printable = !plain.isEmpty() && plain != storedId
                                && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) {
                                       return c.isPrint() && c != QChar::ReplacementCharacter;
@@ -1137,11 +1134,6 @@ bool DataBaseOperation::KeyTextMatchesUsers() const
             return true;
     }
     return !judged;
-}
-
-QString DataBaseOperation::CipherText(bool encrypt, const QString &text) const
-{
-    return cipher.Convert(encrypt, text);
 }
 
 QByteArray DataBaseOperation::ToUtf8Bytes(const QString &text) const
@@ -1157,12 +1149,6 @@ QString DataBaseOperation::FromUtf8Bytes(const QByteArray &bytes) const
 QString DataBaseOperation::XorScramble(const QString &text, quint8 mask) const
 {
     return ::XorScramble(text, mask);
-}
-
-QString DataBaseOperation::ScrambledLineFile(const QString &path, int readFlag, QString &text,
-                                             bool *ok) const
-{
-    return ::ScrambledLineFile(path, readFlag, text, ok);
 }
 
 } // namespace tessaran

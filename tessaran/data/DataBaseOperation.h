@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/ProcessSingleton.h"
-#include "common/StoredIdCipher.h"
+#include "common/StoredIdGateway.h"
 #include "tessaran/data/ConnectionRecord.h"
 #include "tessaran/data/DevicePosition.h"
 #include "tessaran/model/DeviceRecord.h"
@@ -32,9 +31,10 @@ long double GetCurrentSeconds();
 // (tb_common_device*: user_id/project_id; SceneDevice, MapConnection, HomeMap:
 // UserId/ProjectId). Every statement runs on the calling thread's own connection
 // (DataBaseManager::ThreadConnection) and binds all its values. A failed statement gives
-// the result of "nothing found"; writers that return bool return false. GetInstance gives the
-// process-wide object (common/ProcessSingleton.h).
-class DataBaseOperation : public QObject, public ProcessSingleton<DataBaseOperation>
+// the result of "nothing found"; writers that return bool return false. GetInstance, the
+// cipher (CipherText) and the scrambled file (ScrambledLineFile) come from
+// common/StoredIdGateway.h.
+class DataBaseOperation : public QObject, public StoredIdGateway<DataBaseOperation>
 {
     Q_OBJECT
 
@@ -51,6 +51,8 @@ public:
     // Users, login records, scores (tb_common_user, tb_common_loginrecord) ----------------
     // Reads the user's row; the result (empty when not found) becomes the current user.
     UserInfo_t GetUserInfo(const QString &userId);
+    // The user's row (empty when not found); the current user stays.
+    UserInfo_t ReadUserInfo(const QString &userId);
     QString GetUserPassword(const QString &userId);
     bool IsDataBaseAlive();
     void GetUserClassList(QStringList &classList);
@@ -65,6 +67,9 @@ public:
 
     // Devices (tb_common_device) ---------------------------------------------------------
     int GetDeviceId(const QString &deviceType, const QString &snCode);
+    // The same in the given user's project; -1 when there is none.
+    int GetUserDeviceId(const QString &userId, const QString &projectId, const QString &deviceType,
+                        const QString &snCode);
     int GetDeviceIdBySN(const QString &snCode);
     QString GetDeviceName(int deviceId);
     QString GetDeviceSN(int deviceId);
@@ -170,21 +175,11 @@ public:
     // this database's.
     bool CheckKeyText() const;
     bool KeyTextMatchesUsers() const;
-    // Encrypts or decrypts a stored id or password. An empty text gives an empty text;
-    // an undecryptable text comes back unchanged; without a key text the result is empty
-    // in both directions.
-    QString CipherText(bool encrypt, const QString &text) const;
 
-    // Scrambled one-line file -----------------------------------------------------------
+    // Scrambled one-line file (ScrambledLineFile: common/StoredIdGateway.h) ----------------
     QByteArray ToUtf8Bytes(const QString &text) const;
     QString FromUtf8Bytes(const QByteArray &bytes) const;
     QString XorScramble(const QString &text, quint8 mask) const;
-    // readFlag non-zero: returns the unscrambled first line (empty when missing).
-    // readFlag zero: scrambles text in place and writes it as the file's only line (with
-    // the scramble mask ScrambleMask); returns an empty text. *ok tells whether the file
-    // was read, or written so that it reads back the same.
-    QString ScrambledLineFile(const QString &path, int readFlag, QString &text,
-                              bool *ok = nullptr) const;
 
 private:
     friend class ProcessSingleton<DataBaseOperation>;
@@ -197,7 +192,6 @@ private:
     bool CopyDeviceRows(const QString &sourceUserId, const QString &projectId, const QString &destUserId);
 
     UserInfo_t currentUser;
-    StoredIdCipher cipher;
     QList<DeviceRecord> deviceList;
     QList<ConnectionRecord> connectionList;
     // Index into connectionList of the last connection of each unordered device pair.

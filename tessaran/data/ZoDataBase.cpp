@@ -1,5 +1,6 @@
 #include "tessaran/data/ZoDataBase.h"
 
+#include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/data/DataLog.h"
@@ -32,20 +33,10 @@ const char *const TransferTypes[] = {
     "transfer_05_wifi",   "transfer_06_GPRS",  "transfer_07_UWB",       "transfer_08_NFC",
 };
 
-// A null text would be bound as NULL; texts are always bound as texts.
-QVariant Text(const QString &text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
 bool Run(QSqlQuery &query, const char *statement, const QVariantList &values)
 {
-    if (query.prepare(QString::fromLatin1(statement))) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (query.exec())
-            return true;
-    }
+    if (ExecBound(query, QString::fromLatin1(statement), values))
+        return true;
     qCDebug(lcData) << "ZoDataBase statement failed:" << statement << query.lastError().text();
     return false;
 }
@@ -107,7 +98,7 @@ bool FindUserDevice(const QString &userId, int id, UserDevice &device)
     if (!Run(query,
              "SELECT device_type, device_SNCode, device_name FROM tb_zo_device "
              "WHERE id = ? AND user_id = ? ORDER BY id",
-             {id, Text(userId)})
+             {id, BindText(userId)})
         || !query.next())
         return false;
     device.type = query.value(0).toString();
@@ -128,20 +119,18 @@ bool IsTransferType(const QString &type)
 // The device at the other end of the first connection of the user that touches the device.
 bool FindNeighbour(const QString &userId, int deviceId, int &neighbour)
 {
-    QVariant value;
-    if (FirstValue("SELECT end_device_id FROM tb_zo_device_connection "
-                   "WHERE start_device_id = ? AND user_id = ? ORDER BY id",
-                   {deviceId, Text(userId)}, value)
-        && value.isValid()) {
-        neighbour = value.toInt();
-        return true;
-    }
-    if (FirstValue("SELECT start_device_id FROM tb_zo_device_connection "
-                   "WHERE end_device_id = ? AND user_id = ? ORDER BY id",
-                   {deviceId, Text(userId)}, value)
-        && value.isValid()) {
-        neighbour = value.toInt();
-        return true;
+    static const char *const statements[] = {
+        "SELECT end_device_id FROM tb_zo_device_connection "
+        "WHERE start_device_id = ? AND user_id = ? ORDER BY id",
+        "SELECT start_device_id FROM tb_zo_device_connection "
+        "WHERE end_device_id = ? AND user_id = ? ORDER BY id",
+    };
+    for (const char *statement : statements) {
+        QVariant value;
+        if (FirstValue(statement, {deviceId, BindText(userId)}, value) && value.isValid()) {
+            neighbour = value.toInt();
+            return true;
+        }
     }
     return false;
 }
@@ -211,7 +200,7 @@ void ZoDataBase::LoadNodeTree(int deviceId, int parentNodeId, const QString &nod
     if (!node
         || !FirstValue("SELECT id FROM tb_zo_node WHERE parent_node_id = ? AND device_id = ? "
                        "AND node_name = ? ORDER BY id",
-                       {parentNodeId, deviceId, Text(nodeName)}, value)
+                       {parentNodeId, deviceId, BindText(nodeName)}, value)
         || !value.isValid())
         return;
     const int nodeId = value.toInt();
@@ -264,7 +253,7 @@ bool ZoDataBase::FindDeviceId(const char *statement, const QString &deviceType,
                               const QString &key, int &deviceId) const
 {
     QVariant value;
-    if (!FirstValue(statement, {Text(deviceType), Text(key), groupId, projectId}, value))
+    if (!FirstValue(statement, {BindText(deviceType), BindText(key), groupId, projectId}, value))
         return false;
     deviceId = IdOrNone(value);
     return true;
@@ -300,7 +289,7 @@ QString ZoDataBase::GetDeviceSN(int id) const
 {
     QVariant value;
     FirstValue("SELECT device_SNCode FROM tb_zo_device WHERE id = ? AND user_id = ? ORDER BY id",
-               {id, Text(userId)}, value);
+               {id, BindText(userId)}, value);
     return value.toString();
 }
 
@@ -318,9 +307,9 @@ bool ZoDataBase::SaveDevice(const ZoDeviceRecord &record) const
                  {record.scene_iden, record.scene_area, record.scene_occasian,
                   record.scene_location, record.group_iden, record.device_iden,
                   record.device_level, record.device_class, record.device_item,
-                  record.device_code, record.device_lay, Text(record.device_type),
-                  Text(record.device_name), Text(record.device_SNCode), record.pos_x,
-                  record.pos_y, groupId, projectId, Text(userId)}))
+                  record.device_code, record.device_lay, BindText(record.device_type),
+                  BindText(record.device_name), BindText(record.device_SNCode), record.pos_x,
+                  record.pos_y, groupId, projectId, BindText(userId)}))
             return false;
         const QVariant rowId = insert.lastInsertId();
         return rowId.isValid()
@@ -337,7 +326,7 @@ bool ZoDataBase::SaveDevicePos(const ZoDeviceRecord &record) const
     if (deviceId == -1)
         return SaveDevice(record);
     return Run("UPDATE tb_zo_device SET pos_x = ?, pos_y = ? WHERE id = ? AND user_id = ?",
-               {record.pos_x, record.pos_y, deviceId, Text(userId)});
+               {record.pos_x, record.pos_y, deviceId, BindText(userId)});
 }
 
 int ZoDataBase::GetParameterID(int nodeId, const QString &parameterName) const
@@ -345,7 +334,7 @@ int ZoDataBase::GetParameterID(int nodeId, const QString &parameterName) const
     QVariant value;
     if (!FirstValue("SELECT id FROM tb_zo_parameter WHERE node_id = ? AND parameter_name = ? "
                     "ORDER BY id",
-                    {nodeId, Text(parameterName)}, value)) {
+                    {nodeId, BindText(parameterName)}, value)) {
         qCDebug(lcData) << "GetParameterID Sql Error"
                  << "-node_id:" << nodeId << "-parName:" << parameterName;
         return QueryFailed;
@@ -358,7 +347,7 @@ int ZoDataBase::GetNodeId(const QString &nodeName, int deviceId, int parentNodeI
     QVariant value;
     if (!FirstValue("SELECT id FROM tb_zo_node WHERE node_name = ? AND parent_node_id = ? "
                     "AND device_id = ? ORDER BY id",
-                    {Text(nodeName), parentNodeId, deviceId}, value))
+                    {BindText(nodeName), parentNodeId, deviceId}, value))
         return QueryFailed;
     return IdOrNone(value);
 }
@@ -367,7 +356,7 @@ bool ZoDataBase::SaveNode(int deviceId, int parentNodeId, const QString &nodeNam
 {
     return Run("INSERT INTO tb_zo_node (node_name, parent_node_id, device_id, user_id) "
                "VALUES (?, ?, ?, ?)",
-               {Text(nodeName), parentNodeId, deviceId, Text(userId)});
+               {BindText(nodeName), parentNodeId, deviceId, BindText(userId)});
 }
 
 int ZoDataBase::GetConnectionId(int deviceIdA, int deviceIdB) const
@@ -384,7 +373,7 @@ void ZoDataBase::AddConnection(int startDeviceId, int endDeviceId, int lineType)
         return;
     Run("INSERT INTO tb_zo_device_connection (start_device_id, end_device_id, line_type, "
         "user_id) VALUES (?, ?, ?, ?)",
-        {startDeviceId, endDeviceId, lineType, Text(userId)});
+        {startDeviceId, endDeviceId, lineType, BindText(userId)});
 }
 
 bool ZoDataBase::GetModelData(const QString &serialNumber, QString &text) const
@@ -392,7 +381,7 @@ bool ZoDataBase::GetModelData(const QString &serialNumber, QString &text) const
     QVariant value;
     if (!FirstValue("SELECT model_data FROM tb_zo_mode_param WHERE user_id = ? AND "
                     "device_sncode = ? ORDER BY id",
-                    {Text(userId), Text(serialNumber)}, value))
+                    {BindText(userId), BindText(serialNumber)}, value))
         return false;
     if (value.isValid())
         text = value.toString();
@@ -404,10 +393,10 @@ bool ZoDataBase::SaveModelData(const QString &deviceName, const QString &serialN
 {
     return InTransaction(DataBaseManager::ThreadConnection(), [&]() {
         return Run("DELETE FROM tb_zo_mode_param WHERE user_id = ? AND device_sncode = ?",
-                   {Text(userId), Text(serialNumber)})
+                   {BindText(userId), BindText(serialNumber)})
                && Run("INSERT INTO tb_zo_mode_param (user_id, device_name, device_sncode, "
                       "model_data) VALUES (?, ?, ?, ?)",
-                      {Text(userId), Text(deviceName), Text(serialNumber), Text(data)});
+                      {BindText(userId), BindText(deviceName), BindText(serialNumber), BindText(data)});
     });
 }
 
@@ -415,7 +404,7 @@ bool ZoDataBase::GetRealData(const QString &serialNumber, QStringList &list) con
 {
     return Column("SELECT real_data FROM tb_zo_real_data WHERE user_id = ? AND "
                   "device_sncode = ? ORDER BY id",
-                  {Text(userId), Text(serialNumber)}, list);
+                  {BindText(userId), BindText(serialNumber)}, list);
 }
 
 bool ZoDataBase::AddRealData(const QString &deviceName, const QString &serialNumber,
@@ -423,19 +412,19 @@ bool ZoDataBase::AddRealData(const QString &deviceName, const QString &serialNum
 {
     return Run("INSERT INTO tb_zo_real_data (user_id, device_name, device_sncode, real_data) "
                "VALUES (?, ?, ?, ?)",
-               {Text(userId), Text(deviceName), Text(serialNumber), Text(data)});
+               {BindText(userId), BindText(deviceName), BindText(serialNumber), BindText(data)});
 }
 
 bool ZoDataBase::DeleteRealData(const QString &serialNumber) const
 {
     return Run("DELETE FROM tb_zo_real_data WHERE user_id = ? AND device_sncode = ?",
-               {Text(userId), Text(serialNumber)});
+               {BindText(userId), BindText(serialNumber)});
 }
 
 bool ZoDataBase::DeleteDeviceData(const QString &serialNumber) const
 {
     const bool model = Run("DELETE FROM tb_zo_mode_param WHERE user_id = ? AND device_sncode = ?",
-                           {Text(userId), Text(serialNumber)});
+                           {BindText(userId), BindText(serialNumber)});
     return DeleteRealData(serialNumber) && model;
 }
 
@@ -453,10 +442,10 @@ QString ZoDataBase::GetSensorExecutor(int deviceId) const
     QList<int> reached;
     IdColumn("SELECT end_device_id FROM tb_zo_device_connection WHERE start_device_id = ? AND "
              "user_id = ? ORDER BY id",
-             {neighbour, Text(userId)}, reached);
+             {neighbour, BindText(userId)}, reached);
     IdColumn("SELECT start_device_id FROM tb_zo_device_connection WHERE end_device_id = ? AND "
              "user_id = ? ORDER BY id",
-             {neighbour, Text(userId)}, reached);
+             {neighbour, BindText(userId)}, reached);
     UserDevice executor;
     for (int id : qAsConst(reached)) {
         UserDevice candidate;
@@ -496,7 +485,7 @@ void ZoDataBase::LoadDevices(QList<ZoDeviceRecord *> &list) const
              "device_iden, device_level, device_class, device_item, device_code, device_lay, "
              "device_type, device_name, device_SNCode, pos_x, pos_y FROM tb_zo_device "
              "WHERE user_id = ? ORDER BY id",
-             {Text(userId)}))
+             {BindText(userId)}))
         return;
     while (query.next()) {
         auto *record = new ZoDeviceRecord;
@@ -524,7 +513,7 @@ void ZoDataBase::LoadConnections(QList<ZoConnectionRecord *> &list) const
     if (!Run(query,
              "SELECT id, start_device_id, end_device_id, line_type FROM tb_zo_device_connection "
              "WHERE user_id = ? ORDER BY id",
-             {Text(userId)}))
+             {BindText(userId)}))
         return;
     while (query.next()) {
         auto *record = new ZoConnectionRecord;

@@ -74,7 +74,34 @@ QString ReportThread::BuildDeviceAppendix()
             details += BuildDeviceDetail(row, reference, installed);
     }
     appendix += QStringLiteral("</table><br>");
-    return appendix + details;
+    return appendix + BuildTestAppendix() + details;
+}
+
+QString ReportThread::BuildTestAppendix() const
+{
+    QString appendix = QStringLiteral("<h3 align='left'>连通性测试附录：</h3>");
+    appendix += QStringLiteral("<table align='center' border='1' cellspacing='0' cellpadding='10'  style='width:920; '>");
+    appendix += QStringLiteral("<thead><tr><th>测试编号</th><th>测试链路</th><th>权重</th><th>测试结果</th></tr></thead>");
+    const QMap<int, WorkResult> results = engine->WorkResults();
+    for (const WorkItem &item : engine->WorkItems()) {
+        if (item.weight <= 0.0f || !engine->IsRealisable(item))
+            continue;
+        QStringList chain;
+        for (const WorkNode &node : item.nodes)
+            chain << HtmlText(DisplayType(node.deviceType));
+        const auto result = results.constFind(item.id);
+        const bool passed = result != results.constEnd() && result->item.score > 0.0f;
+        const QString outcome =
+            passed ? QStringLiteral("通过，得分 %1 %（%2）")
+                         .arg(QString::number(static_cast<double>(result->item.score) * 100.0, 'f', 1),
+                              HtmlText(result->item.date))
+                   : QStringLiteral("未通过");
+        appendix += QStringLiteral("<tbody><tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr></tbody>")
+                        .arg(QString::number(item.id), chain.join(QStringLiteral(" --- ")),
+                             QString::number(static_cast<double>(item.weight)), outcome);
+    }
+    appendix += QStringLiteral("</table><br>");
+    return appendix;
 }
 
 QString ReportThread::BuildDeviceDetail(const QString &row, const ScoreEntry &reference, const ScoreEntry &installed)

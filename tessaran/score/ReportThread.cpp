@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QUrl>
 
 namespace tessaran {
@@ -64,12 +63,10 @@ void ReportThread::run()
         return;
     QMutexLocker engineLocker(&engine->Lock());
     user = engine->User();
-    DataBaseOperation *database = DataBaseOperation::GetInstance();
-    // The data access works in the scored user's scope for the run, and only for the run.
-    const UserInfo_t previous = database->CurrentUser();
-    const auto restoreUser = qScopeGuard([database, previous] { database->SetCurrentUser(previous); });
+    // The data access keeps the logged-in user's scope: a batch synchronised meanwhile
+    // belongs to that user's project, whoever is scored.
     const QString scoredId = user.user_id;
-    user = database->GetUserInfo(scoredId);
+    user = DataBaseOperation::GetInstance()->ReadUserInfo(scoredId);
     if (user.user_id.isEmpty())
         user.user_id = scoredId;
     engine->MatchALL();
@@ -161,8 +158,7 @@ QString ReportThread::DisplayType(const QString &deviceType)
 
 QString ReportThread::BuildSection(const QString &sectionTitle, const QString &deviceTitle,
                                    const QList<DeviceRecord> &devices, const QString &linkTitle,
-                                   const QList<ConnectionRecord> &links, const QString &userId,
-                                   const QString &projectId) const
+                                   const QList<ConnectionRecord> &links) const
 {
     const QString subTitle = QStringLiteral("<h4 align='left'><font size='4'>&emsp;&emsp;%1;</font></h4>");
     QString section = QStringLiteral("<h3 align='left'>%1：</h3>").arg(HtmlText(sectionTitle));
@@ -178,11 +174,14 @@ QString ReportThread::BuildSection(const QString &sectionTitle, const QString &d
     section += subTitle.arg(HtmlText(linkTitle));
     section += TableStart
                + QStringLiteral("<thead><tr><th>序号</th><th>设备信息(A)</th><th>设备信息(B)</th></tr></thead>");
-    DataBaseOperation *database = DataBaseOperation::GetInstance();
+    // The section's devices are the rows of its user and project: the cables' ends by id.
+    QHash<int, DeviceRecord> byId;
+    for (const DeviceRecord &device : devices)
+        byId.insert(device.id, device);
     for (int i = 0; i < links.size(); ++i) {
         const ConnectionRecord &link = links.at(i);
-        const DeviceRecord a = database->GetUserDevice(link.start_device_id, userId, projectId);
-        const DeviceRecord b = database->GetUserDevice(link.end_device_id, userId, projectId);
+        const DeviceRecord a = byId.value(link.start_device_id);
+        const DeviceRecord b = byId.value(link.end_device_id);
         // A device row that is not found shows the id the cable names.
         const int idA = a.device_SNcode.isEmpty() && a.device_type.isEmpty() ? link.start_device_id : a.id;
         const int idB = b.device_SNcode.isEmpty() && b.device_type.isEmpty() ? link.end_device_id : b.id;
@@ -199,16 +198,13 @@ QString ReportThread::BuildSection(const QString &sectionTitle, const QString &d
 
 QString ReportThread::BuildInstallSection() const
 {
-    const UserInfo_t scope = DataBaseOperation::GetInstance()->CurrentUser();
-    return BuildSection(titles.value(4), titles.value(0), installedDevices, titles.value(1), installedLinks,
-                        scope.user_id, scope.user_projectid);
+    return BuildSection(titles.value(4), titles.value(0), installedDevices, titles.value(1), installedLinks);
 }
 
 QString ReportThread::BuildStandardSection() const
 {
     qCDebug(lcScore) << " standLine" << refLinks.size();
-    return BuildSection(titles.value(5), titles.value(2), refDevices, titles.value(3), refLinks, refUserId,
-                        refProjectId);
+    return BuildSection(titles.value(5), titles.value(2), refDevices, titles.value(3), refLinks);
 }
 
 QString ReportThread::BuildScoreSection()

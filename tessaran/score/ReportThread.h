@@ -48,6 +48,8 @@ public:
     QString BuildScoreSection();
     QString GenerateLinkDetail() const;
     QString BuildDeviceAppendix();
+    // Per template of the test part: its chain, weight and whether a stored test passed it.
+    QString BuildTestAppendix() const;
     QString BuildDeviceDetail(const QString &row, const ScoreEntry &reference, const ScoreEntry &installed);
     QString BuildParamTree(const ParamNode *node, const ScoreEntry &reference, const ScoreEntry &installed);
     QString BuildLinkTable(const ScoreEntry &reference, const ScoreEntry &installed) const;
@@ -61,8 +63,7 @@ protected:
 
 private:
     QString BuildSection(const QString &sectionTitle, const QString &deviceTitle, const QList<DeviceRecord> &devices,
-                         const QString &linkTitle, const QList<ConnectionRecord> &links, const QString &userId,
-                         const QString &projectId) const;
+                         const QString &linkTitle, const QList<ConnectionRecord> &links) const;
     QString ScoreText();
     bool WritePage() const;
 

@@ -84,6 +84,11 @@ void ScoreEngine::LoadReference(const QString &refUserId, const QString &project
     refProjectId = projectId;
     m_refLoaded = true;
     refEntries = BuildSceneDevices(texts, refDevices);
+    m_refTypes.clear();
+    for (const QList<ScoreEntry> &entries : qAsConst(refEntries)) {
+        for (const ScoreEntry &entry : entries)
+            m_refTypes.insert(entry.device->device_type);
+    }
     refLinks = BuildLinks(m_refConnections);
     FillPlaceholderMatches();
     if (matches.isEmpty()) {
@@ -123,6 +128,10 @@ ScoreEngine::EntryMap ScoreEngine::BuildSceneDevices(const QStringList &metaText
 {
     EntryMap result;
     ParamJsonTool *jsonTool = ParamJsonTool::GetInstance();
+    // The first record of each serial number.
+    QHash<QString, int> recordBySerial;
+    for (int i = records.size() - 1; i >= 0; --i)
+        recordBySerial.insert(records.at(i).device_SNcode, i);
     for (const QString &text : metaTexts) {
         const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
         if (!document.isObject())
@@ -153,16 +162,14 @@ ScoreEngine::EntryMap ScoreEngine::BuildSceneDevices(const QStringList &metaText
                 entry.parentSN = element.value(QLatin1String("parentSN")).toString();
                 entry.locationKey = key;
                 entry.sceneKey = key;
-                bool found = false;
-                for (const DeviceRecord &record : records) {
-                    if (record.device_SNcode != entry.sNumber)
-                        continue;
+                const int recordIndex = recordBySerial.value(entry.sNumber, -1);
+                const bool found = recordIndex >= 0;
+                if (found) {
+                    const DeviceRecord &record = records.at(recordIndex);
                     entry.device->paramdata = record.paramdata;
                     entry.device->id = record.id;
                     if (record.paramdata.size() > 4)
                         jsonTool->LoadParamJson(record.paramdata, entry.tree.data());
-                    found = true;
-                    break;
                 }
                 if (mounted && (!found || entry.device->id < 0))
                     qCDebug(lcScore) << "Not find" << entry.sNumber;
@@ -190,12 +197,14 @@ QList<ScoreLink> ScoreEngine::BuildLinks(const QList<ConnectionRecord> &connecti
 
 namespace {
 
-QList<ScoreLink> LinksOf(const QList<ScoreLink> &links, int deviceId)
+// The links of each device id, in link order.
+QHash<int, QList<ScoreLink>> LinksByDevice(const QList<ScoreLink> &links)
 {
-    QList<ScoreLink> result;
+    QHash<int, QList<ScoreLink>> result;
     for (const ScoreLink &link : links) {
-        if (link.connection.start_device_id == deviceId || link.connection.end_device_id == deviceId)
-            result << link;
+        result[link.connection.start_device_id] << link;
+        if (link.connection.end_device_id != link.connection.start_device_id)
+            result[link.connection.end_device_id] << link;
     }
     return result;
 }
@@ -207,9 +216,11 @@ void ScoreEngine::AttachLinks()
     QMutexLocker locker(&m_engineLock);
     const ScoreEntry placeholder = ScoreEntry::Placeholder(NotInstalledName);
     matches.clear();
+    const QHash<int, QList<ScoreLink>> refByDevice = LinksByDevice(refLinks);
+    const QHash<int, QList<ScoreLink>> installedByDevice = LinksByDevice(installedLinks);
     for (QList<ScoreEntry> &entries : refEntries) {
         for (ScoreEntry &entry : entries) {
-            entry.links = LinksOf(refLinks, entry.device->id);
+            entry.links = refByDevice.value(entry.device->id);
             if (!matches.contains(entry)) {
                 entry.score = QSharedPointer<DeviceScore>::create();
                 matches.insert(entry, placeholder);
@@ -218,7 +229,7 @@ void ScoreEngine::AttachLinks()
     }
     for (QList<ScoreEntry> &entries : installedEntries) {
         for (ScoreEntry &entry : entries)
-            entry.links = LinksOf(installedLinks, entry.device->id);
+            entry.links = installedByDevice.value(entry.device->id);
     }
 }
 

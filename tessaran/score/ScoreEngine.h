@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,9 @@ public:
     // Total score and connectivity tests
     void ComparePath(const QList<int> &path, bool firstRun);
     float GetTotalScore();
+    // True when the reference project holds a device of every type of the template's chain
+    // and the chain has inner nodes: only such templates count in the test part.
+    bool IsRealisable(const WorkItem &item) const;
     QString WorkDataToJson() const;
     void SaveData();
     void ReadInfo();
@@ -115,7 +119,19 @@ private:
 
     void LoadReference(const QString &refUserId, const QString &projectId);
     void FillPlaceholderMatches();
-    void SearchCandidate(const ScoreEntry &reference, QList<ScoreEntry> &pool, QStringList &taken);
+    // The installed entries of a matching run, with their indexes by device type (in pool
+    // order) and by serial number (the first entry of each).
+    struct CandidatePool
+    {
+        QList<ScoreEntry> entries;
+        QHash<QString, QList<int>> byType;
+        QHash<QString, int> bySerial;
+    };
+
+    void SearchCandidate(const ScoreEntry &reference, CandidatePool &pool, QSet<QString> &taken);
+    // Makes the candidate the reference's match when it scores at least as well; true if so.
+    bool TryCandidate(ScoreEntry &current, ScoreEntry &candidate, QSet<QString> &taken);
+    static float FullDeviceScore();
     void FinishPair(ScoreEntry reference);
     float ParamRatio(const ParamNode *root) const;
     // Sub-scores of a pair; the place counts only in the final pass, which also aligns the links.
@@ -138,6 +154,7 @@ private:
     QList<ScoreLink> refLinks;
     QList<ScoreLink> installedLinks;
     QList<DeviceRecord> refDevices;
+    QSet<QString> m_refTypes;
     QMap<ScoreEntry, ScoreEntry> matches;
     QStringList m_typeKeys;
     QMap<QString, RuleGroup> rules;

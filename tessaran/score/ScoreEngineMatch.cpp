@@ -5,6 +5,9 @@
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/model/ParamNode.h"
 #include "tessaran/score/ScoreLog.h"
+#include "tessaran/score/ScoreShares.h"
+
+#include <QSet>
 
 namespace tessaran {
 
@@ -37,12 +40,7 @@ int Affinity(const ScoreEntry &reference, const ScoreEntry &candidate)
     return (candidate.sceneKey == reference.sceneKey ? 2 : 0) + (candidate.sNumber == reference.sNumber ? 1 : 0);
 }
 
-// True when both links join the same two devices.
-bool SameEnds(const ScoreLink &a, const ScoreLink &b)
-{
-    return a.connection.start_device_id == b.connection.start_device_id
-        && a.connection.end_device_id == b.connection.end_device_id;
-}
+constexpr int HighestAffinity = 3;
 
 } // namespace
 
@@ -51,14 +49,21 @@ void ScoreEngine::MatchALL()
     QMutexLocker locker(&m_engineLock);
     qCDebug(lcScore) << "MatchALL: dev" << matches.size();
     ReloadInstalled();
-    QList<ScoreEntry> pool;
-    for (const QList<ScoreEntry> &entries : qAsConst(installedEntries))
-        pool << entries;
-    if (pool.isEmpty()) {
+    CandidatePool pool;
+    for (const QList<ScoreEntry> &entries : qAsConst(installedEntries)) {
+        for (const ScoreEntry &entry : entries) {
+            const int index = pool.entries.size();
+            pool.entries << entry;
+            pool.byType[entry.device->device_type] << index;
+            if (!pool.bySerial.contains(entry.sNumber))
+                pool.bySerial.insert(entry.sNumber, index);
+        }
+    }
+    if (pool.entries.isEmpty()) {
         emit RunInfo(tr("<font color=#ff0000>用户%1没有可比对的安装设备</font>")
                          .arg(PlainId(user.user_id).toHtmlEscaped()));
     }
-    QStringList taken;
+    QSet<QString> taken;
     const QList<ScoreEntry> references = matches.keys();
     for (const ScoreEntry &reference : references)
         SearchCandidate(reference, pool, taken);
@@ -74,6 +79,11 @@ void ScoreEngine::MatchALL()
     qCDebug(lcScore) << "Size" << workResults.size();
 }
 
+float ScoreEngine::FullDeviceScore()
+{
+    return ScoreShares::linkShare + ScoreShares::paramShare + ScoreShares::deviceShare;
+}
+
 float ScoreEngine::ParamRatio(const ParamNode *root) const
 {
     // A reference device without a weighted parameter has nothing to reproduce, like one
@@ -85,29 +95,44 @@ float ScoreEngine::ParamRatio(const ParamNode *root) const
     return qBound(0.0f, root->matchedScore / root->totalWeight, 1.0f);
 }
 
-void ScoreEngine::SearchCandidate(const ScoreEntry &reference, QList<ScoreEntry> &pool, QStringList &taken)
+bool ScoreEngine::TryCandidate(ScoreEntry &current, ScoreEntry &candidate, QSet<QString> &taken)
+{
+    ScoreEntry match = matches.value(current);
+    const float best = match.IsInstalled() ? match.ComputeScore() : -1.0f;
+    ScorePair(current, candidate, false, nullptr);
+    const float score = current.ComputeScore();
+    // Equal scores go to the candidate that stands where the reference device stands (and
+    // carries its serial number); otherwise to the later one.
+    if (best > score || (best == score && Affinity(current, candidate) < Affinity(current, match)))
+        return false;
+    CopySums(current.Root(), candidate.Root());
+    taken.remove(match.sNumber);
+    matches.insert(current, candidate);
+    taken.insert(candidate.sNumber);
+    qCDebug(lcScore) << "matched ----" << current.sNumber << "000000" << candidate.sNumber
+                     << candidate.ComputeScore();
+    return true;
+}
+
+void ScoreEngine::SearchCandidate(const ScoreEntry &reference, CandidatePool &pool, QSet<QString> &taken)
 {
     ScoreEntry current = reference;
     qCDebug(lcScore) << "Matching--------------" << current.sNumber << "  start----------";
-    for (ScoreEntry &candidate : pool) {
-        if (candidate.device->device_type != current.device->device_type)
-            continue;
-        ScoreEntry match = matches.value(current);
-        const float best = match.IsInstalled() ? match.ComputeScore() : -1.0f;
-        if (taken.contains(candidate.sNumber))
-            continue;
-        ScorePair(current, candidate, false, nullptr);
-        const float score = current.ComputeScore();
-        // Equal scores go to the candidate that stands where the reference device stands (and
-        // carries its serial number); otherwise to the later one.
-        if (best < score || (best == score && Affinity(current, candidate) >= Affinity(current, match))) {
-            CopySums(current.Root(), candidate.Root());
-            taken.removeAll(match.sNumber);
-            matches.insert(current, candidate);
-            taken << candidate.sNumber;
-            qCDebug(lcScore) << "matched ----" << current.sNumber << "000000" << candidate.sNumber
-                             << candidate.ComputeScore();
+    // The device of the same serial number in the same place, scoring all there is to score,
+    // cannot be displaced by any other candidate: the search ends with it.
+    const int twin = pool.bySerial.value(current.sNumber, -1);
+    if (twin >= 0 && !taken.contains(current.sNumber)) {
+        ScoreEntry &candidate = pool.entries[twin];
+        if (candidate.device->device_type == current.device->device_type
+            && Affinity(current, candidate) == HighestAffinity && TryCandidate(current, candidate, taken)
+            && current.ComputeScore() >= FullDeviceScore()) {
+            return;
         }
+    }
+    for (int index : pool.byType.value(current.device->device_type)) {
+        ScoreEntry &candidate = pool.entries[index];
+        if (!taken.contains(candidate.sNumber))
+            TryCandidate(current, candidate, taken);
     }
 }
 
@@ -115,17 +140,15 @@ int ScoreEngine::CountLinkPartners(const ScoreEntry &reference, const ScoreEntry
                                    QList<ScoreLink> *aligned) const
 {
     int count = 0;
-    QList<ScoreLink> used;
+    // Cables are told apart by their connection id: parallel cables join the same devices.
+    QSet<int> used;
     for (const ScoreLink &link : reference.links) {
         const ScoreLink *partner = nullptr;
         if (installed.IsInstalled()) {
             for (const ScoreLink &candidate : installed.links) {
                 if (candidate.connection.id < 0)
                     continue;
-                bool isUsed = false;
-                for (const ScoreLink &done : qAsConst(used))
-                    isUsed = isUsed || SameEnds(done, candidate);
-                if (!isUsed && LinkMatch(link, candidate)) {
+                if (!used.contains(candidate.connection.id) && LinkMatch(link, candidate)) {
                     partner = &candidate;
                     break;
                 }
@@ -133,7 +156,7 @@ int ScoreEngine::CountLinkPartners(const ScoreEntry &reference, const ScoreEntry
         }
         if (partner) {
             ++count;
-            used << *partner;
+            used.insert(partner->connection.id);
         }
         if (aligned)
             *aligned << (partner ? *partner : ScoreLink());
@@ -145,8 +168,8 @@ void ScoreEngine::FinishPair(ScoreEntry reference)
 {
     ScoreEntry installed = matches.value(reference);
     if (reference.device->id < 0) {
-        reference.device->id = DataBaseOperation::GetInstance()->GetDeviceId(reference.device->device_type,
-                                                                            reference.sNumber);
+        reference.device->id = DataBaseOperation::GetInstance()->GetUserDeviceId(
+            user.user_id, user.user_projectid, reference.device->device_type, reference.sNumber);
     }
     QList<ScoreLink> aligned;
     ScorePair(reference, installed, true, &aligned);

@@ -284,6 +284,18 @@ void ScoreEngine::SetAnchor(const QString &serial, const QString &anchor)
     anchorIds.insert(serial, anchor);
 }
 
+bool ScoreEngine::IsRealisable(const WorkItem &item) const
+{
+    QMutexLocker locker(&m_engineLock);
+    if (item.nodes.size() <= 2)
+        return false;
+    for (const WorkNode &node : item.nodes) {
+        if (!m_refTypes.contains(node.deviceType))
+            return false;
+    }
+    return true;
+}
+
 float ScoreEngine::GetTotalScore()
 {
     QMutexLocker locker(&m_engineLock);
@@ -319,7 +331,7 @@ float ScoreEngine::GetTotalScore()
     }
     float workWeight = 0.0f;
     for (const WorkItem &item : qAsConst(workItems)) {
-        if (item.weight > 0.0f)
+        if (item.weight > 0.0f && IsRealisable(item))
             workWeight += item.weight;
     }
     const float workPart = workScore / (workWeight > 0.0f ? workWeight : 1.0f);

@@ -3,6 +3,7 @@
 #include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "tessaran/archive/DataOperate.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tessaran/scene/GraphicsScene.h"
 #include "tessaran/score/ReportThread.h"
@@ -49,6 +50,7 @@ void MainWindow::InitScoreEngine()
     m_pScoreEngine->SetUser(m_userInfo);
     m_pScoreEngine->SetLoginUser(m_userInfo);
     m_pScoreEngine->SetScene(m_pScene);
+    m_pDataOperate->SetWorkDataClear([this]() { m_pScoreEngine->ClearWorkData(); });
     connect(m_pScoreEngine, &ScoreEngine::RunInfo, this, &MainWindow::ShowRunInfo);
     connect(ui->m_pReportAction, &QAction::triggered, this, &MainWindow::ReportPage);
     connect(m_pScene, &GraphicsScene::ConnectivityTestPassed, this,
@@ -217,8 +219,12 @@ void MainWindow::ReportThreadFinished()
     ui->btnRefresh->setEnabled(true);
     const float score = m_pScoreEngine->GetTotalScore() * 100.0f;
     const QString scoredId = m_pReportThread->ScoredUserId();
-    if (!scoredId.isEmpty())
-        DataBaseOperation::GetInstance()->UpdateScore(score, scoredId);
+    if (!scoredId.isEmpty()) {
+        DataBaseOperation *database = DataBaseOperation::GetInstance();
+        database->UpdateScore(score, scoredId);
+        ScoreTable::ShowScore(ui->userTableWidget, database->CipherText(false, scoredId),
+                              database->ReadUserInfo(scoredId).reserve3);
+    }
     const QString page = QFileInfo(ReportThread::ReportFile).absoluteFilePath();
     ReportView()->load(QUrl::fromLocalFile(page));
     if (m_userInfo.user_type == 1)

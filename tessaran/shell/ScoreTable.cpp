@@ -74,6 +74,16 @@ QStringList Fill(QTableWidget *table, QComboBox *stand, QComboBox *standardUsers
     return listed;
 }
 
+void ShowScore(QTableWidget *table, const QString &plainId, const QString &reserve3)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *idItem = table->item(row, 1);
+        QTableWidgetItem *scoreItem = table->item(row, 4);
+        if (idItem && scoreItem && idItem->text() == plainId)
+            scoreItem->setText(ScoreText(reserve3));
+    }
+}
+
 QString TableHtml(const QList<UserInfo_t> &users)
 {
     DataBaseOperation *database = DataBaseOperation::GetInstance();

@@ -28,6 +28,8 @@ void Style(QTableWidget *table);
 // standard selectors; the plain ids of the listed users.
 QStringList Fill(QTableWidget *table, QComboBox *stand, QComboBox *standardUsers, QComboBox *standardProjects,
                  const QList<UserInfo_t> &users, const QString &defaultStandardUser);
+// Shows the stored score (reserve3) in the row of the user with that plain id.
+void ShowScore(QTableWidget *table, const QString &plainId, const QString &reserve3);
 // The score table for the PDF export; names and ids escaped.
 QString TableHtml(const QList<UserInfo_t> &users);
 

@@ -186,15 +186,27 @@ void ArchiveWindowTest::saveAndLoadRoundTrip()
     LocalCache::GetInstance()->SetLocalDevices({CachedDevice(QStringLiteral("device_03_hub"), QStringLiteral("S1"))});
     QSignalSpy reload(m_data, &DataOperate::SendUDP);
     QSignalSpy clear(m_data, &DataOperate::ClearCache);
+    QStringList rowsWhenSceneEmptied;
+    connect(m_data, &DataOperate::ClearCache, this, [&rowsWhenSceneEmptied]() {
+        if (rowsWhenSceneEmptied.isEmpty())
+            rowsWhenSceneEmptied = ProjectRows();
+    });
+    int workDataCleared = 0;
+    m_data->SetWorkDataClear([&workDataCleared]() { ++workDataCleared; });
     Click("m_loadBtn");
+    m_data->SetWorkDataClear(nullptr);
     QCOMPARE(ProjectRows(), saved);
+    // The scene is emptied while the replaced project is still stored, before anything of it
+    // could be written again, and once more by the reload.
+    QVERIFY(rowsWhenSceneEmptied != saved);
+    QCOMPARE(workDataCleared, 1);
     QCOMPARE(DescribeCache(), QString());
     QCOMPARE(ReadStringFile(LocalCache::GetInstance()->LocalCacheFilePath()),
              QStringLiteral("{\"check\":\"ee067c2da14aac7e92f9db644892add6\",\"configs\":[],\"connConfigs\":[]}"));
     QCOMPARE(Count("tb_common_device_connection"), 0);
     QCOMPARE(reload.size(), 1);
     QCOMPARE(reload.first().first().toString(), QStringLiteral("reload:reload"));
-    QCOMPARE(clear.size(), 1);
+    QCOMPARE(clear.size(), 2);
     QVERIFY(m_boxes->Texts().isEmpty());
 }
 
@@ -247,24 +259,28 @@ void ArchiveWindowTest::damagedArchiveIsRefused_data()
 {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    const QString alarm = QString::fromUtf8("告警信息");
     QTest::newRow("wrong prefix") << QStringLiteral("nothing of ours")
-                                  << QString::fromUtf8("加载存档[bad]失败,存档不合法,请勿随意修改存档内容");
+                                  << QString::fromUtf8("加载存档[bad]失败,存档不合法,请勿随意修改存档内容")
+                                  << QString::fromUtf8("加载存档");
     QTest::newRow("wrong digest") << ArchivePrefix() + QString(32, QLatin1Char('0')) + QStringLiteral("{}")
-                                  << QString::fromUtf8("该存档格式损坏,请勿随意手动修改存档内容");
+                                  << QString::fromUtf8("该存档格式损坏,请勿随意手动修改存档内容") << alarm;
     const QString damaged = QString::fromUtf8("该存档格式损坏,请勿随意手动修改存档内容");
-    QTest::newRow("not JSON") << MakeArchiveText(QStringLiteral("{broken")) << damaged;
-    QTest::newRow("configs a number") << MakeArchiveText(QStringLiteral("{\"configs\":5}")) << damaged;
-    QTest::newRow("devices a text") << MakeArchiveText(QStringLiteral("{\"devices\":\"x\"}")) << damaged;
-    QTest::newRow("maps an object") << MakeArchiveText(QStringLiteral("{\"maps\":{}}")) << damaged;
-    QTest::newRow("connects null") << MakeArchiveText(QStringLiteral("{\"connects\":null}")) << damaged;
+    QTest::newRow("not JSON") << MakeArchiveText(QStringLiteral("{broken")) << damaged << alarm;
+    QTest::newRow("configs a number") << MakeArchiveText(QStringLiteral("{\"configs\":5}")) << damaged << alarm;
+    QTest::newRow("devices a text") << MakeArchiveText(QStringLiteral("{\"devices\":\"x\"}")) << damaged << alarm;
+    QTest::newRow("maps an object") << MakeArchiveText(QStringLiteral("{\"maps\":{}}")) << damaged << alarm;
+    QTest::newRow("connects null") << MakeArchiveText(QStringLiteral("{\"connects\":null}")) << damaged << alarm;
     QTest::newRow("config not an object")
-        << MakeArchiveText(QStringLiteral("{\"configs\":[{\"posX\":1},\"x\"],\"devices\":[\"d\"]}")) << damaged;
+        << MakeArchiveText(QStringLiteral("{\"configs\":[{\"posX\":1},\"x\"],\"devices\":[\"d\"]}")) << damaged << alarm;
 }
 
 void ArchiveWindowTest::damagedArchiveIsRefused()
 {
     QFETCH(QString, content);
     QFETCH(QString, message);
+    QFETCH(QString, title);
     FillProject();
     const QStringList before = ProjectRows();
     QVERIFY(QDir().mkpath(QStringLiteral("ConfigDatas")));
@@ -273,6 +289,7 @@ void ArchiveWindowTest::damagedArchiveIsRefused()
     QSignalSpy reload(m_data, &DataOperate::SendUDP);
     Click("m_loadBtn");
     QCOMPARE(m_boxes->Texts(), QStringList{message});
+    QCOMPARE(m_boxes->Boxes().first().title, title);
     QCOMPARE(ProjectRows(), before);
     QCOMPARE(Count("tb_common_device_connection"), 1);
     QCOMPARE(reload.size(), 0);
@@ -287,9 +304,15 @@ void ArchiveWindowTest::failingLoadLeavesTheProject()
     const QStringList before = ProjectRows();
     QVERIFY(Exec("CREATE TRIGGER refuse_devices BEFORE INSERT ON tb_common_device BEGIN "
                  "SELECT RAISE(ABORT, 'device rows refused'); END"));
+    int workDataCleared = 0;
+    m_data->SetWorkDataClear([&workDataCleared]() { ++workDataCleared; });
+    QSignalSpy reload(m_data, &DataOperate::SendUDP);
     QString errorText;
     QVERIFY(!m_data->LoadArchive(QStringLiteral("full"), &errorText));
+    m_data->SetWorkDataClear(nullptr);
     QVERIFY2(errorText.contains(QStringLiteral("device rows refused")), qPrintable(errorText));
+    QCOMPARE(workDataCleared, 0);
+    QCOMPARE(reload.size(), 1);
     QCOMPARE(ProjectRows(), before);
     QCOMPARE(Count("tb_common_device_connection"), 1);
 }

@@ -272,7 +272,10 @@ void Build(TestNetwork &net, int stations, int corePcs)
         }
         net.Set(mds, QStringLiteral("分调度集.%1").arg(s), QStringLiteral("对端SN码"), sub);
 
-        const QString mac = QStringLiteral("00:11:22:33:%1:01").arg(s, 2, 10, QLatin1Char('0'));
+        // Two hexadecimal octets keep every station's address valid past station 99.
+        const QString mac = QStringLiteral("00:11:22:%1:%2:01")
+                                .arg(s >> 8, 2, 16, QLatin1Char('0'))
+                                .arg(s & 0xff, 2, 16, QLatin1Char('0'));
         net.Set(onu, QStringLiteral("设备信息"), QStringLiteral("PON口类型"), QStringLiteral("EPON"));
         net.Set(onu, QStringLiteral("设备信息"), QStringLiteral("MAC号"), mac);
         net.Set(epon, QStringLiteral("硬件配置.1"), QStringLiteral("物理槽位号"), QStringLiteral("1"));

@@ -96,7 +96,7 @@ void tst_ShippedScenarios::selfCheckAndQueries_data()
     QTest::addColumn<QList<bool>>("connected");
 
     QTest::newRow("station demo") << "station-demo.json" << QStringList() << QList<bool>{true, true, true, true};
-    QTest::newRow("IP network") << "ip-network.json" << QStringList() << QList<bool>{true};
+    QTest::newRow("IP network") << "ip-network.json" << QStringList() << QList<bool>{true, true};
     QTest::newRow("dispatch network") << "dispatch-network.json" << QStringList() << QList<bool>{true};
     QTest::newRow("IP network with faults")
         << "ip-network-faults.json"

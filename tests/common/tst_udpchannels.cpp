@@ -12,6 +12,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -50,6 +51,8 @@ private slots:
     void urgentWords();
     void senderOwner_data();
     void senderOwner();
+    void senderClosesAtOnce_data();
+    void senderClosesAtOnce();
     void sendersUseLoopback();
 
 private:
@@ -414,6 +417,50 @@ void TestUdpChannels::senderOwner()
     QTRY_VERIFY(!received.isEmpty() && received.last() == QByteArray("sentinel"));
     QCOMPARE(received.contains(text), accepted);
     thread.Stop();
+}
+
+void TestUdpChannels::senderClosesAtOnce_data()
+{
+    QTest::addColumn<int>("port");
+
+    QTest::newRow("Harlowen's texts") << int(UdpPorts::HarlowenTexts);
+    QTest::newRow("Tessaran's control frames") << int(UdpPorts::TessaranControl);
+    QTest::newRow("Tessaran's batches and queries") << int(UdpPorts::TessaranInstall);
+}
+
+void TestUdpChannels::senderClosesAtOnce()
+{
+    QFETCH(int, port);
+
+    // Each datagram comes from its own socket, closed right after sending: by the time the
+    // receiver looks the later ones up, their sockets are gone.
+    std::unique_ptr<UdpRecvThread> thread;
+    QList<QByteArray> received;
+    QList<QByteArray> sent;
+    if (port == UdpPorts::TessaranControl) {
+        auto *ctrl = new CtrlRecvThread;
+        connect(ctrl, &CtrlRecvThread::SendRecvInfo, this, [&](QByteArray data, int) { received.append(data); });
+        thread.reset(ctrl);
+        for (int i = 0; i < 40; ++i)
+            sent.append(CtrlFrameHeader::BuildFrame(CTRL_FRAME_ACK, i, 3, CtrlFrameHeader::IntPayload(1)));
+    } else {
+        auto *texts = new InstallInfoRecvThread(port);
+        connect(texts, &InstallInfoRecvThread::SendRecvInfo, this,
+                [&](QByteArray data, int, QString) { received.append(data); });
+        thread.reset(texts);
+        for (int i = 0; i < 40; ++i)
+            sent.append("UserInfoReceived " + QByteArray::number(i));
+    }
+    QVERIFY(thread->Listen());
+    for (const QByteArray &datagram : qAsConst(sent)) {
+        QUdpSocket sender;
+        QVERIFY(sender.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        QCOMPARE(sender.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), quint16(port)),
+                 qint64(datagram.size()));
+    }
+    QTRY_COMPARE(received.size(), sent.size());
+    QCOMPARE(received, sent);
+    thread->Stop();
 }
 
 void TestUdpChannels::sendersUseLoopback()

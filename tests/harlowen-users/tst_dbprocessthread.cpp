@@ -2,6 +2,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "common/platform/DbSettings.h"
+#include "common/platform/DbConnector.h"
 #include "common/platform/ExcelEngine.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/DbProcessThread.h"
@@ -51,6 +52,8 @@ private slots:
     void clearing();
     void importStoresInOrderAndReportsRefusals();
     void importWaitsForShortLock();
+    void aBusyDatabaseIsReported_data();
+    void aBusyDatabaseIsReported();
     void twoLoadJobsKeepTheirLists();
     void otherJobs();
 
@@ -215,6 +218,43 @@ void DbProcessThreadTest::importWaitsForShortLock()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_name LIKE 'w%'")), 3);
+}
+
+void DbProcessThreadTest::aBusyDatabaseIsReported_data()
+{
+    QTest::addColumn<int>("subMode");
+    QTest::addColumn<int>("deleteFlag");
+    QTest::newRow("all offline") << int(DbProcessThread::SubModeOffline) << 0;
+    QTest::newRow("clear data") << int(DbProcessThread::SubModeClearData) << 0;
+    QTest::newRow("delete users") << int(DbProcessThread::SubModeClearData) << 1;
+}
+
+// Another workstation holds the write lock longer than the busy timeout: nothing the job
+// could not write reads as done.
+void DbProcessThreadTest::aBusyDatabaseIsReported()
+{
+    QFETCH(int, subMode);
+    QFETCH(int, deleteFlag);
+    DbConnector::SetBusyTimeout(50);
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(QSqlDatabase::database().databaseName());
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        DbProcessThread job(DbProcessThread::ClassUsers, QStringLiteral("C1"), m_admin);
+        job.SetSubMode(subMode, deleteFlag);
+        QVERIFY(Finish(job));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(job.Users().size(), 5);
+        for (const UserInfo_t &user : job.Users())
+            QVERIFY(user.user_online);
+        QCOMPARE(job.Refusals().size(), 5);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    DbConnector::SetBusyTimeout(DbConnector::BusyTimeoutMs);
+    QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_class = 'C1' AND user_online = 1")), 5);
+    QCOMPARE(Count(QStringLiteral("tb_common_device")), 3);
 }
 
 void DbProcessThreadTest::twoLoadJobsKeepTheirLists()

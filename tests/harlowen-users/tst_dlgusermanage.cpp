@@ -58,6 +58,10 @@ struct ManageWindow
             Table()->item(row, 1)->setSelected(true);
     }
     int RowOf(const QString &plainId) { return Column(2).indexOf(plainId); }
+    bool DeletionDone()
+    {
+        return QTest::qWaitFor([&] { return Button("btnDelUser")->isEnabled(); }, 10000);
+    }
     DlgUserManage window;
     QSignalSpy closing;
 };
@@ -78,6 +82,9 @@ private slots:
     void teacherCannotDeleteAnAdministrator();
     void setSelectedOffline();
     void allOffline();
+    void rowsOfIdsStoredInPlainText_data();
+    void rowsOfIdsStoredInPlainText();
+    void deletesRunsOfRows();
     void clearUsersNeedsTheRightsOfADeletion();
     void keywordMarksCells();
     void moreButtonsToggle();
@@ -150,6 +157,7 @@ void DlgUserManageTest::deleteSelectedRows()
                        manage.RowOf(QStringLiteral("s1"))});
     manage.Table()->item(manage.RowOf(QStringLiteral("s1")), 2)->setSelected(true);
     manage.Click("btnDelUser");
+    QVERIFY(manage.DeletionDone());
     QStringList ids = manage.Column(2);
     ids.sort();
     QCOMPARE(ids, QStringList({"s2", "t1"}));
@@ -168,6 +176,7 @@ void DlgUserManageTest::teacherCannotDeleteAnAdministrator()
     QVERIFY(manage.Loaded());
     manage.SelectRows({manage.RowOf(QStringLiteral("a1")), manage.RowOf(QStringLiteral("s2"))});
     manage.Click("btnDelUser");
+    QVERIFY(manage.DeletionDone());
     QVERIFY(manage.RowOf(QStringLiteral("a1")) >= 0);
     QCOMPARE(manage.RowOf(QStringLiteral("s2")), -1);
     QVERIFY(!StoredRow(QStringLiteral("a1")).user_id.isEmpty());
@@ -211,6 +220,66 @@ void DlgUserManageTest::allOffline()
     QTRY_VERIFY(boxes.Boxes().size() == 2);
     QCOMPARE(manage.Table()->item(manage.RowOf(QStringLiteral("a1")), 5)->text(), QString::fromUtf8("在线"));
     QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_online = 1")), 2);
+}
+
+void DlgUserManageTest::rowsOfIdsStoredInPlainText_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("all offline") << QStringLiteral("btnAllOffline");
+    QTest::newRow("delete") << QStringLiteral("btnDelUser");
+}
+
+// A row whose stored id is not cipher text (written by another tool) is still the row of that id.
+void DlgUserManageTest::rowsOfIdsStoredInPlainText()
+{
+    QFETCH(QString, button);
+    UserInfo_t legacy = User(QStringLiteral("s9"), QStringLiteral("pw"), UserTypeStudent, QStringLiteral("C1"), "Legacy");
+    legacy.user_id = QStringLiteral("legacy-s9");
+    legacy.user_online = true;
+    QVERIFY(InsertRow(legacy));
+    BoxRecorder boxes([](const MessageBoxRequest &request) {
+        return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Close;
+    });
+    ManageWindow manage(m_teacher);
+    QVERIFY(manage.Loaded());
+    const int row = manage.RowOf(legacy.user_id);
+    QVERIFY(row >= 0);
+    manage.SelectRows({row});
+    manage.Click(button.toLatin1().constData());
+    const QString online = QStringLiteral("user_id = 'legacy-s9' AND user_online = 1");
+    if (button == QLatin1String("btnDelUser")) {
+        QVERIFY(manage.DeletionDone());
+        QCOMPARE(manage.RowOf(legacy.user_id), -1);
+        QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_id = 'legacy-s9'")), 0);
+    } else {
+        QTRY_COMPARE(manage.Table()->item(row, 5)->text(), QString::fromUtf8("离线"));
+        QCOMPARE(Count(QStringLiteral("tb_common_user"), online), 0);
+    }
+}
+
+void DlgUserManageTest::deletesRunsOfRows()
+{
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(InsertRow(User(QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("pw"),
+                               UserTypeStudent, QStringLiteral("C1"))));
+    BoxRecorder boxes([](const MessageBoxRequest &) { return QMessageBox::Yes; });
+    ManageWindow manage(m_teacher);
+    QVERIFY(manage.Loaded());
+    QList<int> rows;
+    QStringList kept;
+    for (int row = 0; row < manage.Table()->rowCount(); ++row) {
+        const QString id = manage.Table()->item(row, 2)->text();
+        if (id.startsWith(QLatin1Char('r')) && id.mid(1).toInt() % 7 < 4)
+            rows << row;
+        else
+            kept << id;
+    }
+    manage.SelectRows(rows);
+    manage.Click("btnDelUser");
+    QVERIFY(manage.DeletionDone());
+    QCOMPARE(manage.Column(2), kept);
+    QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_class = 'C1'")), kept.size());
+    QCOMPARE(boxes.Boxes().size(), 2);
 }
 
 void DlgUserManageTest::clearUsersNeedsTheRightsOfADeletion()

@@ -230,6 +230,11 @@ bool Workstation::Script(const QString &program, const QString &line, int timeou
     }
 }
 
+void Workstation::NewScript(const QString &program)
+{
+    QFile::remove(m_root.filePath(QStringLiteral("scripts/") + program));
+}
+
 bool Workstation::Show(const QString &program, const QString &objectName, QStringList *lines, int timeoutMs)
 {
     ReadOutput();
@@ -255,13 +260,19 @@ bool Workstation::Show(const QString &program, const QString &objectName, QStrin
     return true;
 }
 
-bool Workstation::WaitRunInfo(const QString &text, int timeoutMs)
+int Workstation::RunInfoCount(const QString &text)
+{
+    QStringList lines;
+    if (!Show(QStringLiteral("tessaran"), QStringLiteral("textBrowser"), &lines))
+        return -1;
+    return lines.join(QLatin1Char('\n')).count(text);
+}
+
+bool Workstation::WaitRunInfo(const QString &text, int timeoutMs, int times)
 {
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        QStringList lines;
-        if (Show(QStringLiteral("tessaran"), QStringLiteral("textBrowser"), &lines)
-            && lines.join(QLatin1Char('\n')).contains(text))
+        if (RunInfoCount(text) >= times)
             return true;
         if (deadline.hasExpired())
             return false;
@@ -328,6 +339,15 @@ void Workstation::EndLeftovers()
 QString Workstation::Value(const QString &statement, const QVariantList &values) const
 {
     return Column(statement, values).value(0);
+}
+
+bool Workstation::Exec(const QString &statement, const QVariantList &values) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(statement);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
 }
 
 QStringList Workstation::Column(const QString &statement, const QVariantList &values) const

@@ -32,11 +32,15 @@ public:
     // Appends a line to the program's script. A click or trigger waits until the program
     // reports it, and is repeated while its target is not there yet or is disabled.
     bool Script(const QString &program, const QString &line, int timeoutMs = 30000);
+    // The program's next run follows a new script (once the last run has ended).
+    void NewScript(const QString &program);
     // The lines the widget shows, as the program's script reports them; false when the
     // program names no such widget.
     bool Show(const QString &program, const QString &objectName, QStringList *lines, int timeoutMs = 30000);
-    // Waits until Tessaran's run information holds the text.
-    bool WaitRunInfo(const QString &text, int timeoutMs);
+    // Waits until Tessaran's run information holds the text (that many times).
+    bool WaitRunInfo(const QString &text, int timeoutMs, int times = 1);
+    // How often the run information holds the text; -1 when it cannot be read.
+    int RunInfoCount(const QString &text);
     // Waits until the output holds the text after the position.
     bool WaitOutput(const QString &text, int timeoutMs, int from = 0);
     QByteArray Output();
@@ -57,6 +61,7 @@ public:
 
     QString Value(const QString &statement, const QVariantList &values = {}) const;
     QStringList Column(const QString &statement, const QVariantList &values = {}) const;
+    bool Exec(const QString &statement, const QVariantList &values = {}) const;
 
 private:
     bool RunSetup(const QString &demoScenario);

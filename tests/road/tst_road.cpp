@@ -21,6 +21,17 @@ const QString ScenarioDir = QStringLiteral(BRANNOCK_SCENARIO_DIR);
 constexpr int ExamQuestions = 5;
 constexpr int StageMs = 60000;
 
+// The run information's line for a received device or cable batch.
+QString DeviceBatchText(const BrannockScenario &scenario)
+{
+    return QStringLiteral("接收到设备数目:%1 ").arg(scenario.DeviceMessages().size());
+}
+
+QString CableBatchText(const BrannockScenario &scenario)
+{
+    return QStringLiteral("接收到连线数目:%1 ").arg(scenario.LineMessages().size());
+}
+
 QStringList SerialNumbers(const BrannockScenario &scenario)
 {
     QStringList serials;
@@ -64,11 +75,15 @@ private slots:
 private:
     void StartSession(const QString &setupScenario);
     void StartPrograms(const QString &standInReady);
-    void TakeNetworkOver(const BrannockScenario &scenario);
+    void TakeNetworkOver(const BrannockScenario &scenario, int cables = -1, int batchesSeen = 0);
+    void ReopenTessaran(const BrannockScenario &scenario);
     QStringList SelfCheckAlarms();
     void AnsweredQueries(const BrannockScenario &scenario);
     void Report();
     void Archive(const BrannockScenario &scenario);
+    void LoadArchive(const BrannockScenario &scenario);
+    QString WorkResults();
+    QStringList DeviceRows();
     void Exam();
     // Quits Harlowen, which closes Tessaran and, when it runs, the stand-in, and logs out.
     void Quit(const QString &plainId, bool standIn);
@@ -128,21 +143,35 @@ void TestRoad::stationDemo()
     StartSession(file);
     if (QTest::currentTestFailed())
         return;
-    // The launcher's Brannock is the stand-in playing the whole session of the demo.
-    StartPrograms(QStringLiteral("scene rows stored for project ") + Project);
+    // The launcher's Brannock is the stand-in playing the whole session of the demo, on the
+    // scene the setup stored for the student.
+    StartPrograms(QStringLiteral("scene rows read for project ") + Project);
     if (QTest::currentTestFailed())
         return;
     TakeNetworkOver(scenario);
+    if (QTest::currentTestFailed())
+        return;
+    ReopenTessaran(scenario);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(SelfCheckAlarms(), QStringList());
     AnsweredQueries(scenario);
     if (QTest::currentTestFailed())
         return;
+    // A second start: the tests are answered again and each is scored once.
+    const QString scored = WorkResults();
+    QVERIFY(!scored.isEmpty());
+    AnsweredQueries(scenario);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(WorkResults(), scored);
     Report();
     if (QTest::currentTestFailed())
         return;
     Archive(scenario);
+    if (QTest::currentTestFailed())
+        return;
+    LoadArchive(scenario);
     if (QTest::currentTestFailed())
         return;
     Exam();
@@ -191,23 +220,22 @@ void TestRoad::faultyNetwork()
     Quit(QStringLiteral("student"), true);
 }
 
-void TestRoad::TakeNetworkOver(const BrannockScenario &scenario)
+// Waits for the stand-in's batches (after those already seen), then takes the network over;
+// cables: the connections the synchronisation stores, when fewer than the scenario's.
+void TestRoad::TakeNetworkOver(const BrannockScenario &scenario, int cables, int batchesSeen)
 {
     Workstation &station = *m_station;
     const QString student = station.StoredId(QStringLiteral("student"));
-    const int deviceParts = scenario.DeviceMessages().size();
-    const int cableParts = scenario.LineMessages().size();
-    QVERIFY2(station.WaitRunInfo(QStringLiteral("接收到设备数目:%1 ").arg(deviceParts), StageMs),
-             station.Tail().constData());
-    QVERIFY2(station.WaitRunInfo(QStringLiteral("接收到连线数目:%1 ").arg(cableParts), StageMs),
-             station.Tail().constData());
+    QVERIFY2(station.WaitRunInfo(DeviceBatchText(scenario), StageMs, batchesSeen + 1), station.Tail().constData());
+    QVERIFY2(station.WaitRunInfo(CableBatchText(scenario), StageMs, batchesSeen + 1), station.Tail().constData());
 
-    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pCenterMasterAction")));
     const QStringList serials = SerialNumbers(scenario);
-    const int cables = ScenarioProject(scenario).Cables().size();
-    QVERIFY2(station.WaitRunInfo(QStringLiteral("完成集中网管!同步设备数: %1，连接: %2,").arg(serials.size()).arg(cables),
-                                 StageMs),
-             station.Tail().constData());
+    if (cables < 0)
+        cables = ScenarioProject(scenario).Cables().size();
+    const QString synced = QStringLiteral("完成集中网管!同步设备数: %1，连接: %2,").arg(serials.size()).arg(cables);
+    const int syncedBefore = station.RunInfoCount(synced);
+    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pCenterMasterAction")));
+    QVERIFY2(station.WaitRunInfo(synced, StageMs, syncedBefore + 1), station.Tail().constData());
     QStringList stored = station.Column(
         QStringLiteral("SELECT device_SNcode FROM tb_common_device WHERE user_id = ? AND project_id = ?"),
         {student, Project});
@@ -217,6 +245,49 @@ void TestRoad::TakeNetworkOver(const BrannockScenario &scenario)
                                           "AND project_id = ?"),
                            {student, Project}),
              QString::number(cables));
+}
+
+// Tessaran closed and started again from the launcher gets the same scene from the stand-in
+// and shows the same topology.
+void TestRoad::ReopenTessaran(const BrannockScenario &scenario)
+{
+    Workstation &station = *m_station;
+    const QStringList before = DeviceRows();
+    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("!确定")));
+    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pQuitAction")));
+    QVERIFY2(station.WaitProgramEnd(QStringLiteral("tessaran"), StageMs), station.Tail().constData());
+    station.NewScript(QStringLiteral("tessaran"));
+    const int from = station.Output().size();
+    QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("configBtn")));
+    QVERIFY2(station.WaitOutput(QStringLiteral("[8788] 127.0.0.1 qtOpenCmd"), StageMs, from), station.Tail().constData());
+    TakeNetworkOver(scenario);
+    QCOMPARE(DeviceRows(), before);
+}
+
+// The user's devices as stored: serial number, name, position and parameters.
+QStringList TestRoad::DeviceRows()
+{
+    Workstation &station = *m_station;
+    return station.Column(
+        QStringLiteral("SELECT device_SNcode || '|' || device_name || '|' || pos_x || '|' || pos_y || '|' || paramdata "
+                       "FROM tb_common_device WHERE user_id = ? AND project_id = ? ORDER BY device_SNcode"),
+        {station.StoredId(QStringLiteral("student")), Project});
+}
+
+// The stored connectivity-test results: work item and score of each.
+QString TestRoad::WorkResults()
+{
+    Workstation &station = *m_station;
+    const QString text = station.Value(QStringLiteral("SELECT MetaData FROM MapConnection WHERE UserId = ? AND "
+                                                      "ProjectId = 'work_config'"),
+                                       {station.StoredId(QStringLiteral("student"))});
+    QStringList results;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array()) {
+        const QJsonObject result = value.toObject();
+        results.append(QStringLiteral("%1:%2").arg(result.value(QStringLiteral("id")).toInt())
+                           .arg(result.value(QStringLiteral("score")).toDouble()));
+    }
+    return results.join(QLatin1Char(' '));
 }
 
 QStringList TestRoad::SelfCheckAlarms()
@@ -334,6 +405,51 @@ void TestRoad::Archive(const BrannockScenario &scenario)
         archived.append(config.toObject().value(QStringLiteral("deviceSNcode")).toString());
     archived.sort();
     QCOMPARE(archived, SerialNumbers(scenario));
+}
+
+// After the archive was saved, the student changes a device's parameter and takes a cable out
+// in Brannock; loading the archive brings the archived devices and parameters back, and
+// Brannock, told to reload, sends the archived scene with all its cables.
+void TestRoad::LoadArchive(const BrannockScenario &scenario)
+{
+    Workstation &station = *m_station;
+    const QString student = station.StoredId(QStringLiteral("student"));
+    const QStringList archived = DeviceRows();
+    const int cables = ScenarioProject(scenario).Cables().size();
+
+    // The parameter as the parameter dialog's save leaves it.
+    QVERIFY(station.Exec(QStringLiteral("UPDATE tb_common_device SET paramdata = replace(paramdata, '192.168.1.10', "
+                                        "'192.168.1.99') WHERE user_id = ? AND project_id = ? AND device_SNcode = 'SN-PC1'"),
+                         {student, Project}));
+    QVERIFY(DeviceRows() != archived);
+    int batches = station.RunInfoCount(DeviceBatchText(scenario));
+    QVERIFY(station.Script(QStringLiteral("brannock-sim"), QStringLiteral("removeCableBtn")));
+    TakeNetworkOver(scenario, cables - 1, batches);
+    if (QTest::currentTestFailed())
+        return;
+
+    batches = station.RunInfoCount(DeviceBatchText(scenario));
+    const int from = station.Output().size();
+    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_dataOperateAction")));
+    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_loadBtn")));
+    QVERIFY2(station.WaitOutput(QStringLiteral("[8788] 127.0.0.1 reload:reload"), StageMs, from), station.Tail().constData());
+    QVERIFY2(station.WaitOutput(QStringLiteral("scene reloaded for project %1: %2 devices, %3 cables")
+                                    .arg(Project).arg(scenario.Devices().size()).arg(scenario.Lans().size()),
+                                StageMs, from),
+             station.Tail().constData());
+    QCOMPARE(station.Value(QStringLiteral("SELECT COUNT(*) FROM tb_common_device_connection WHERE user_id = ? AND "
+                                          "project_id = ?"),
+                           {student, Project}),
+             QStringLiteral("0"));
+    QCOMPARE(DeviceRows(), archived);
+
+    // Taken over again: the archive's devices with their parameters, and every cable.
+    TakeNetworkOver(scenario, -1, batches);
+    QCOMPARE(DeviceRows(), archived);
+    QStringList scene;
+    QVERIFY(station.Show(QStringLiteral("brannock-sim"), QStringLiteral("sceneLabel"), &scene));
+    QCOMPARE(scene, QStringList{QStringLiteral("%1 devices, %2 cables").arg(scenario.Devices().size())
+                                    .arg(scenario.Lans().size())});
 }
 
 void TestRoad::Exam()

@@ -68,9 +68,11 @@ private slots:
     void pageMatchesTheGoldenFile();
     void pageLoadsInTheWebView();
     void runRestoresTheCurrentUser();
+    void runKeepsTheDataScopeMeanwhile();
     void runWithoutResourceFolderStillFinishes();
     void emptyProjectsGiveACompletePage();
     void appendixRowsAndDegrees();
+    void appendixListsTheTestPart();
     void linkDescriptionDropsAnEmptyBoard();
 
 private:
@@ -188,11 +190,27 @@ void ReportPageTest::pageLoadsInTheWebView()
     const QString userLine = document.findFirst(QStringLiteral("h4")).toPlainText();
     QVERIFY2(userLine.contains(QStringLiteral("成绩:") + QChar(0x2003) + QStringLiteral("61.1")), qPrintable(userLine));
     QVERIFY(document.toPlainText().contains(QStringLiteral("学生&'甲'")));
-    // Four section tables, the connectivity table, the appendix and seven tables of the details.
-    QCOMPARE(document.findAll(QStringLiteral("table")).count(), 4 + 1 + 1 + 7);
+    // Four section tables, the connectivity table, the appendix with its test table and seven
+    // tables of the details.
+    QCOMPARE(document.findAll(QStringLiteral("table")).count(), 4 + 1 + 2 + 7);
     QVERIFY(!document.findFirst(QStringLiteral("div[id='100002']")).isNull());
     QCOMPARE(document.findFirst(QStringLiteral("td[id='1']")).toPlainText(), QStringLiteral("0"));
     QVERIFY(document.findFirst(QStringLiteral("b")).isNull());
+}
+
+void ReportPageTest::runKeepsTheDataScopeMeanwhile()
+{
+    // The student has nothing installed: the run says so from the report thread, in the
+    // middle of the matching, where the scope is read.
+    QStringList scopes;
+    QThread *gui = QThread::currentThread();
+    connect(engine, &ScoreEngine::RunInfo, this, [&scopes, gui](const QString &) {
+        if (QThread::currentThread() != gui)
+            scopes << DataBaseOperation::GetInstance()->CurrentUser().user_id;
+    }, Qt::DirectConnection);
+    std::unique_ptr<ReportThread> thread(RunReport(false));
+    QCOMPARE(scopes, QStringList{teacher});
+    QCOMPARE(thread->ScoredUserId(), student);
 }
 
 void ReportPageTest::runRestoresTheCurrentUser()
@@ -225,8 +243,29 @@ void ReportPageTest::emptyProjectsGiveACompletePage()
     QVERIFY(page.contains(QStringLiteral("<p color='red'>未进行连通性测试</p>")));
     QVERIFY(page.contains(QStringLiteral("成绩:&emsp;0.0</font>")));
     QCOMPARE(page.count(QStringLiteral("<tbody>")), 0);
-    QCOMPARE(page.count(QStringLiteral("<thead>")), 5);
+    QCOMPARE(page.count(QStringLiteral("<thead>")), 6);
     QVERIFY(page.endsWith(QStringLiteral("</table><br></body> </html>")));
+}
+
+void ReportPageTest::appendixListsTheTestPart()
+{
+    // Passed, not passed, and a template the reference holds no router for (not listed).
+    QVERIFY(WriteRules(*dir, Rules, Weights, R"([{"id": 5, "weight": 1, "data": [{"deviceType": "terminal_03_pc"},
+        {"deviceType": "device_03_hub"}, {"deviceType": "terminal_03_pc"}]},
+        {"id": 6, "weight": 2, "data": [{"deviceType": "terminal_03_pc"}, {"deviceType": "device_03_hub"},
+        {"deviceType": "device_03_hub"}, {"deviceType": "terminal_03_pc"}]},
+        {"id": 7, "weight": 3, "data": [{"deviceType": "terminal_03_pc"}, {"deviceType": "device_08_route"},
+        {"deviceType": "terminal_03_pc"}]}])"));
+    delete engine;
+    engine = new ScoreEngine;
+    AddProject();
+    std::unique_ptr<ReportThread> thread(RunReport(false));
+    const QString page = thread->Html();
+    QVERIFY(page.contains(QStringLiteral("<tr><td>5</td><td>电脑 --- 交换机 --- 电脑</td><td>1</td>"
+                                         "<td>通过，得分 100.0 %（05-06 07:08:09）</td></tr>")));
+    QVERIFY(page.contains(QStringLiteral("<tr><td>6</td><td>电脑 --- 交换机 --- 交换机 --- 电脑</td><td>2</td>"
+                                         "<td>未通过</td></tr>")));
+    QVERIFY(!page.contains(QStringLiteral("<tr><td>7</td>")));
 }
 
 void ReportPageTest::appendixRowsAndDegrees()

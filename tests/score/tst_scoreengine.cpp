@@ -222,8 +222,15 @@ void ScoreEngineTest::totalScore_data()
     };
     const QByteArray noTests = R"({"参数": 2, "设备": 1, "连线": 1})";
     const QByteArray withTests = R"({"参数": 2, "设备": 1, "连线": 1, "业务": 1})";
-    const QByteArray twoItems = R"([{"id": 1, "weight": 2, "data": []}, {"id": 2, "weight": 2, "data": []},
-        {"id": 3, "weight": -4, "data": []}])";
+    const QByteArray chain = R"([{"deviceType": "terminal_03_pc"}, {"deviceType": "device_03_hub"},
+        {"deviceType": "terminal_03_pc"}])";
+    const QByteArray twoItems = R"([{"id": 1, "weight": 2, "data": %1}, {"id": 2, "weight": 2, "data": %1},
+        {"id": 3, "weight": -4, "data": %1}])";
+    // Templates the reference cannot hold (no router, no inner node) are no part of its tests.
+    const QByteArray unrealisable = R"([{"id": 1, "weight": 2, "data": %1}, {"id": 2, "weight": 2, "data": %1},
+        {"id": 4, "weight": 4, "data": [{"deviceType": "terminal_03_pc"}, {"deviceType": "device_08_route"},
+        {"deviceType": "terminal_03_pc"}]}, {"id": 5, "weight": 4, "data": []}])";
+    auto items = [&chain](const QByteArray &work) { return QString::fromUtf8(work).arg(QString::fromUtf8(chain)).toUtf8(); };
     const QString halfResult = QStringLiteral(R"([{"id": 1, "weight": 2, "score": 0.5, "date": "01-02 10:00:00",
         "deviceRouteID": []}, {"id": 3, "weight": -4, "score": 1, "date": "", "deviceRouteID": []}])");
 
@@ -233,9 +240,11 @@ void ScoreEngineTest::totalScore_data()
                                                 << 1.0f;
     QTest::newRow("negative weight counts nowhere")
         << withWeights("1", "-1") << noTests << QByteArray("[]") << QString() << 1.0f;
-    QTest::newRow("tests part") << withWeights("1", "1") << withTests << twoItems << halfResult
+    QTest::newRow("tests part") << withWeights("1", "1") << withTests << items(twoItems) << halfResult
                                 << 0.8f * 0.5f + 0.2f * 0.25f;
-    QTest::newRow("no tests stored") << withWeights("1", "1") << withTests << twoItems << QString() << 0.4f;
+    QTest::newRow("unrealisable templates") << withWeights("1", "1") << withTests << items(unrealisable)
+                                            << halfResult << 0.8f * 0.5f + 0.2f * 0.25f;
+    QTest::newRow("no tests stored") << withWeights("1", "1") << withTests << items(twoItems) << QString() << 0.4f;
     QTest::newRow("no work items") << withWeights("1", "1") << withTests << QByteArray("[]") << halfResult
                                    << 0.8f * 0.5f + 0.2f * 1.0f;
     QTest::newRow("all.json unreadable") << QByteArray("{broken") << withTests << QByteArray("[]") << QString()

@@ -49,7 +49,7 @@ void TestBrannockScenario::shippedScenarios_data()
     QTest::addColumn<QString>("queryType");
 
     QTest::newRow("station demo") << "station-demo.json" << 17 << 16 << 4 << "call:mob";
-    QTest::newRow("IP network") << "ip-network.json" << 8 << 8 << 1 << "ping:pc-pc";
+    QTest::newRow("IP network") << "ip-network.json" << 8 << 8 << 2 << "ping:pc-pc";
     QTest::newRow("IP network with faults") << "ip-network-faults.json" << 8 << 8 << 1 << "ping:pc-pc";
     QTest::newRow("dispatch network") << "dispatch-network.json" << 4 << 3 << 1 << "call:tel";
 }
@@ -95,7 +95,7 @@ void TestBrannockScenario::shippedScenarios()
     const QJsonObject query = Object(queryTexts.first());
     QCOMPARE(query.value("connection_type").toString(), queryType);
     QCOMPARE(query.value("time").toString(), QString("2024-01-02 03:04:05"));
-    for (const QString &table : BrannockScenario::SceneTables())
+    for (const QString &table : BrannockScene::Tables())
         QVERIFY(!scenario.SceneRows().value(table).isEmpty());
 }
 

@@ -49,6 +49,7 @@ class ReportActionsTest : public QObject
 private slots:
     void initTestCase();
     void teacherReportsOnTheSelectedStudent();
+    void teacherOwnReportShowsInTheTeachersRow();
     void studentReportsOnOwnProject();
 
 private:
@@ -118,6 +119,25 @@ void ReportActionsTest::teacherReportsOnTheSelectedStudent()
              QStringList{QStringLiteral("80")});
     QVERIFY(table->isEnabled());
     QVERIFY(Find<QPushButton>(window, "btnRefresh")->isEnabled());
+}
+
+void ReportActionsTest::teacherOwnReportShowsInTheTeachersRow()
+{
+    MainWindow window(teacher);
+    window.show();
+    auto *table = Find<QTableWidget>(window, "userTableWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 3, 20000);
+    table->clearSelection();
+    Find<QAction>(window, "m_pReportAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(RunInfo(window).contains(QStringLiteral("实验报告生成完毕!")), 30000);
+    QCOMPARE(TestDatabase::Column(QStringLiteral("SELECT reserve3 FROM tb_common_user WHERE user_id = ?"), {teacher}),
+             QStringList{QStringLiteral("80")});
+    QStringList scores;
+    for (int i = 0; i < table->rowCount(); ++i) {
+        if (table->item(i, 1)->text() == QLatin1String("teacher"))
+            scores << table->item(i, 4)->text();
+    }
+    QCOMPARE(scores, QStringList{QStringLiteral("80.00")});
 }
 
 void ReportActionsTest::studentReportsOnOwnProject()

@@ -46,14 +46,17 @@ bool BrannockScenario::Parse(const QByteArray &json)
         return false;
     }
     m_name = root.value(QStringLiteral("name")).toString();
-    m_batchId = root.value(QStringLiteral("batchId")).toInt(1);
-    m_devicesPerPart = qMax(1, root.value(QStringLiteral("devicesPerPart")).toInt(4));
-    m_lansPerPart = qMax(1, root.value(QStringLiteral("lansPerPart")).toInt(4));
+    m_batching.id = root.value(QStringLiteral("batchId")).toInt(1);
+    m_batching.devicesPerPart = qMax(1, root.value(QStringLiteral("devicesPerPart")).toInt(4));
+    m_batching.lansPerPart = qMax(1, root.value(QStringLiteral("lansPerPart")).toInt(4));
+    m_shortLivedSender = root.value(QStringLiteral("shortLivedSender")).toBool(false);
     m_devices = root.value(QStringLiteral("devices")).toArray();
     m_cabinets = root.value(QStringLiteral("cabinets")).toArray();
     m_lans = root.value(QStringLiteral("lans")).toArray();
     m_queries = root.value(QStringLiteral("queries")).toArray();
-    m_scene = root.value(QStringLiteral("scene")).toObject();
+    m_homeMap.clear();
+    for (const QJsonValue &value : root.value(QStringLiteral("scene")).toObject().value(QStringLiteral("HomeMap")).toArray())
+        m_homeMap.append(value.isObject() ? Compact(value.toObject()) : value.toString());
     m_error.clear();
     return true;
 }
@@ -68,39 +71,29 @@ QString BrannockScenario::Name() const
     return m_name;
 }
 
-QStringList BrannockScenario::Parts(const QString &dataType, int id, const QString &key, const QJsonArray &items,
-                                    int perPart, const QJsonObject &extra)
+BrannockScene BrannockScenario::Scene() const
 {
-    QStringList parts;
-    int index = 0;
-    do {
-        QJsonArray chunk;
-        for (int i = 0; i < perPart && index < items.size(); ++i, ++index)
-            chunk.append(items.at(index));
-        QJsonObject metaData = parts.isEmpty() ? extra : QJsonObject();
-        metaData.insert(key, chunk);
-        QJsonObject message;
-        message.insert(QStringLiteral("dataType"), dataType);
-        message.insert(QStringLiteral("id"), id);
-        message.insert(QStringLiteral("metaData"), metaData);
-        parts.append(Compact(message));
-    } while (index < items.size());
-    return parts;
+    return BrannockScene(m_devices, m_cabinets, m_lans, m_homeMap);
+}
+
+BrannockScene::Batching BrannockScenario::Batching() const
+{
+    return m_batching;
+}
+
+bool BrannockScenario::ShortLivedSender() const
+{
+    return m_shortLivedSender;
 }
 
 QStringList BrannockScenario::DeviceMessages() const
 {
-    QJsonObject extra;
-    if (!m_cabinets.isEmpty())
-        extra.insert(QStringLiteral("cabinets"), Reported(m_cabinets));
-    return Parts(QStringLiteral("deviceInfo"), m_batchId, QStringLiteral("devices"), Reported(m_devices),
-                 m_devicesPerPart, extra);
+    return Scene().DeviceMessages(m_batching);
 }
 
 QStringList BrannockScenario::LineMessages() const
 {
-    return Parts(QStringLiteral("lineInfo"), m_batchId, QStringLiteral("lans"), m_lans, m_lansPerPart,
-                 QJsonObject());
+    return Scene().LineMessages(m_batching);
 }
 
 QStringList BrannockScenario::QueryMessages(const QString &time) const
@@ -114,22 +107,9 @@ QStringList BrannockScenario::QueryMessages(const QString &time) const
     return messages;
 }
 
-QStringList BrannockScenario::SceneTables()
-{
-    return {QStringLiteral("SceneDevice"), QStringLiteral("MapConnection"), QStringLiteral("HomeMap")};
-}
-
 QMap<QString, QStringList> BrannockScenario::SceneRows() const
 {
-    QMap<QString, QStringList> rows;
-    rows.insert(QStringLiteral("SceneDevice"), SceneDeviceRows());
-    for (const QString &table : {QStringLiteral("MapConnection"), QStringLiteral("HomeMap")}) {
-        QStringList texts;
-        for (const QJsonValue &value : m_scene.value(table).toArray())
-            texts.append(value.isObject() ? Compact(value.toObject()) : value.toString());
-        rows.insert(table, texts);
-    }
-    return rows;
+    return Scene().Rows();
 }
 
 const QJsonArray &BrannockScenario::Devices() const
@@ -140,58 +120,4 @@ const QJsonArray &BrannockScenario::Devices() const
 const QJsonArray &BrannockScenario::Lans() const
 {
     return m_lans;
-}
-
-QStringList BrannockScenario::SceneDeviceRows() const
-{
-    const QStringList placeKeys = {QStringLiteral("buildSN"), QStringLiteral("roomFirstSN"),
-                                   QStringLiteral("roomSecondSN")};
-    QList<QJsonObject> locations;
-    auto locationOf = [&](const QJsonObject &item) -> QJsonObject & {
-        const QJsonObject place = item.value(QStringLiteral("location")).toObject();
-        for (QJsonObject &location : locations) {
-            bool same = true;
-            for (const QString &key : placeKeys)
-                same = same && location.value(key).toString() == place.value(key).toString();
-            if (same)
-                return location;
-        }
-        QJsonObject location;
-        for (const QString &key : placeKeys)
-            location.insert(key, place.value(key).toString());
-        location.insert(QStringLiteral("devices"), QJsonArray());
-        location.insert(QStringLiteral("cabinets"), QJsonArray());
-        locations.append(location);
-        return locations.last();
-    };
-    auto add = [&](const QJsonArray &items, const QString &member) {
-        for (const QJsonValue &value : items) {
-            const QJsonObject item = value.toObject();
-            QJsonObject &location = locationOf(item);
-            QJsonArray list = location.value(member).toArray();
-            list.append(QJsonObject{{QStringLiteral("deviceType"), item.value(QStringLiteral("deviceType")).toString()},
-                                    {QStringLiteral("title"), item.value(QStringLiteral("title")).toString()},
-                                    {QStringLiteral("sNumber"), item.value(QStringLiteral("sNumber")).toString()},
-                                    {QStringLiteral("parentSN"), item.value(QStringLiteral("parentSN")).toString()}});
-            location.insert(member, list);
-        }
-    };
-    add(m_cabinets, QStringLiteral("cabinets"));
-    add(m_devices, QStringLiteral("devices"));
-    QStringList texts;
-    for (const QJsonObject &location : qAsConst(locations))
-        texts.append(Compact(location));
-    return texts;
-}
-
-QJsonArray BrannockScenario::Reported(const QJsonArray &items)
-{
-    QJsonArray reported;
-    for (const QJsonValue &value : items) {
-        const QJsonObject item = value.toObject();
-        reported.append(QJsonObject{{QStringLiteral("deviceType"), item.value(QStringLiteral("deviceType"))},
-                                    {QStringLiteral("title"), item.value(QStringLiteral("title"))},
-                                    {QStringLiteral("sNumber"), item.value(QStringLiteral("sNumber"))}});
-    }
-    return reported;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/brannock-sim/BrannockScene.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -7,11 +9,12 @@
 #include <QStringList>
 
 // One installation as Brannock would report it: devices, cabinets and cables sent as
-// "deviceInfo" and "lineInfo" batches, connectivity queries, and the scene rows Brannock
-// stores for the user's project. A device may name its place ("location": "buildSN",
+// "deviceInfo" and "lineInfo" batches, connectivity queries, and the scene Brannock stores
+// for the user's project. A device may name its place ("location": "buildSN",
 // "roomFirstSN", "roomSecondSN"), its cabinet ("parentSN") and its configured parameters
 // ("params": {"node.path": {"parameter": "value"}}); only the three keys Brannock reports
-// travel in the batches.
+// travel in the batches. "shortLivedSender": true makes the stand-in send every message
+// from a socket of its own that it closes at once.
 class BrannockScenario
 {
 public:
@@ -22,35 +25,29 @@ public:
     QString ErrorText() const;
 
     QString Name() const;
-    // The device batch: every part carries the batch id, at most devicesPerPart devices, and
-    // the first part the cabinets.
+    // The installation as Brannock keeps it, and how it is cut into batches.
+    BrannockScene Scene() const;
+    BrannockScene::Batching Batching() const;
+    bool ShortLivedSender() const;
+    // The scene's device and cable batches.
     QStringList DeviceMessages() const;
-    // The cable batch, at most lansPerPart cables per part.
     QStringList LineMessages() const;
     // The connectivity queries, each stamped with the given time.
     QStringList QueryMessages(const QString &time) const;
-    // Scene rows per table ("SceneDevice", "MapConnection", "HomeMap"), as stored texts: one
-    // SceneDevice row per location with its "devices" and "cabinets".
+    // The scene's rows per table ("SceneDevice", "MapConnection", "HomeMap").
     QMap<QString, QStringList> SceneRows() const;
     const QJsonArray &Devices() const;
     const QJsonArray &Lans() const;
 
-    static QStringList SceneTables();
-
 private:
-    QStringList SceneDeviceRows() const;
-    static QJsonArray Reported(const QJsonArray &items);
-    static QStringList Parts(const QString &dataType, int id, const QString &key, const QJsonArray &items,
-                             int perPart, const QJsonObject &extra);
 
     QString m_error;
     QString m_name;
-    int m_batchId = 1;
-    int m_devicesPerPart = 4;
-    int m_lansPerPart = 4;
+    BrannockScene::Batching m_batching;
+    bool m_shortLivedSender = false;
     QJsonArray m_devices;
     QJsonArray m_cabinets;
     QJsonArray m_lans;
     QJsonArray m_queries;
-    QJsonObject m_scene;
+    QStringList m_homeMap;
 };

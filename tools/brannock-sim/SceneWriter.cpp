@@ -1,6 +1,6 @@
 #include "tools/brannock-sim/SceneWriter.h"
 
-#include "tools/brannock-sim/BrannockScenario.h"
+#include "tools/brannock-sim/BrannockScene.h"
 #include "common/platform/DbConnector.h"
 #include "common/platform/DbSettings.h"
 
@@ -50,7 +50,7 @@ bool SceneWriter::Write(const QString &userId, const QString &projectId, const Q
     if (!DbConnector::BeginWrite(db, &m_error)) {
         return false;
     }
-    for (const QString &table : BrannockScenario::SceneTables()) {
+    for (const QString &table : BrannockScene::Tables()) {
         QSqlQuery remove(db);
         remove.prepare(QStringLiteral("DELETE FROM %1 WHERE UserId = ? AND ProjectId = ?").arg(table));
         remove.addBindValue(userId);
@@ -78,6 +78,30 @@ bool SceneWriter::Write(const QString &userId, const QString &projectId, const Q
     if (!db.commit()) {
         m_error = db.lastError().text();
         return false;
+    }
+    return true;
+}
+
+bool SceneWriter::Read(const QString &userId, const QString &projectId, QMap<QString, QStringList> &rows)
+{
+    rows.clear();
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName);
+    const QStringList tables = BrannockScene::Tables();
+    const QStringList keys = {QStringLiteral("DeviceId"), QStringLiteral("ConnectionId"), QStringLiteral("id")};
+    for (int i = 0; i < tables.size(); ++i) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT MetaData FROM %1 WHERE UserId = ? AND ProjectId = ? ORDER BY %2")
+                          .arg(tables.at(i), keys.at(i)));
+        query.addBindValue(userId);
+        query.addBindValue(projectId);
+        if (!query.exec()) {
+            m_error = query.lastError().text();
+            rows.clear();
+            return false;
+        }
+        QStringList &texts = rows[tables.at(i)];
+        while (query.next())
+            texts.append(query.value(0).toString());
     }
     return true;
 }

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// Stores the scene rows of one user's project the way Brannock saves its scene: the rows of
-// the project are replaced in SceneDevice, MapConnection and HomeMap, in one transaction.
+// Stores and reads the scene rows of one user's project the way Brannock saves and loads its
+// scene: a write replaces the project's rows in SceneDevice, MapConnection and HomeMap in
+// one transaction; a read takes them in the order they were stored.
 class SceneWriter
 {
 public:
@@ -21,6 +22,7 @@ public:
     // The project id of the user's row in tb_common_user; empty when there is none.
     QString ProjectOf(const QString &userId);
     bool Write(const QString &userId, const QString &projectId, const QMap<QString, QStringList> &rows);
+    bool Read(const QString &userId, const QString &projectId, QMap<QString, QStringList> &rows);
     QString ErrorText() const;
 
 private:

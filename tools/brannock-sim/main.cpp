@@ -1,17 +1,26 @@
 #include "tools/brannock-sim/BrannockScenario.h"
 #include "tools/brannock-sim/BrannockSim.h"
+#include "tools/brannock-sim/BrannockWindow.h"
 #include "tools/brannock-sim/ProjectWriter.h"
 #include "tools/brannock-sim/ScenarioProject.h"
 #include "tools/brannock-sim/SceneWriter.h"
+#include "common/UdpPorts.h"
+#include "common/widgets/UnattendedScript.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
 const QString DefaultScenario = QStringLiteral("scenarios/station-demo.json");
+const char *const NoWindowOption = "--no-window";
+constexpr int NoticeMs = 3000;
 
 struct RowsToStore
 {
@@ -47,6 +56,16 @@ bool StoreRows(const BrannockScenario &scenario, const QString &userId, const Ro
     return true;
 }
 
+// The option has to be known before the application object exists.
+bool Windowed(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], NoWindowOption) == 0)
+            return false;
+    }
+    return true;
+}
+
 int IntOption(const QCommandLineParser &parser, const QString &name, int fallback)
 {
     bool ok = false;
@@ -58,14 +77,17 @@ int IntOption(const QCommandLineParser &parser, const QString &name, int fallbac
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const bool windowed = Windowed(argc, argv);
+    std::unique_ptr<QCoreApplication> app(windowed ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("brannock-sim"));
     QTextStream out(stdout);
+    QTextStream err(stderr);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Plays the 3-D installation program: sends a scenario's device and cable batches and connectivity "
-        "queries to 127.0.0.1:8791, prints what arrives on 8788, and stores the scenario's scene rows."));
+        "queries to 127.0.0.1:8791, prints what arrives on 8788, acknowledges Harlowen's heartbeat on 8790, and "
+        "keeps the scene in the scene rows. A window shows what it does."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("scenario"),
@@ -92,13 +114,14 @@ int main(int argc, char *argv[])
         {QStringLiteral("user"), QStringLiteral("Stored user id that owns the scene rows."), QStringLiteral("id")},
         {QStringLiteral("project"), QStringLiteral("Project id (default: the user's project)."),
          QStringLiteral("id")},
+        {QString::fromLatin1(NoWindowOption + 2), QStringLiteral("Run without the window (on a console only).")},
     });
-    parser.process(app);
+    parser.process(*app);
 
     // Started without a scenario, as Harlowen's launcher starts Brannock, it plays a whole
-    // session with the demo scenario: the scene rows for the user Harlowen's heartbeat names,
-    // the batches once Tessaran announces itself, the queries once the system runs, the end
-    // with Harlowen's "system:close".
+    // session with the demo scenario: the stored scene of the user Harlowen's heartbeat names
+    // (the demo's when he has none), the batches whenever Tessaran announces itself or
+    // reloads, the queries whenever the system starts, the end with Harlowen's "system:close".
     const bool session = !parser.isSet(QStringLiteral("scenario"));
     const QString scenarioPath = session ? QDir(QCoreApplication::applicationDirPath()).filePath(DefaultScenario)
                                          : parser.value(QStringLiteral("scenario"));
@@ -127,14 +150,30 @@ int main(int argc, char *argv[])
     options.intervalMs = qMax(0, IntOption(parser, QStringLiteral("interval-ms"), 30));
     options.listenMs = session ? -1 : IntOption(parser, QStringLiteral("listen-ms"), 0);
     options.timeoutMs = qMax(0, IntOption(parser, QStringLiteral("timeout-ms"), 0));
+    options.followHeartbeat = session;
+    options.userId = userId;
+    options.projectId = rows.projectId;
 
     BrannockSim sim(scenario, options, out);
-    QObject::connect(&sim, &BrannockSim::Finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
-    if (session) {
-        QObject::connect(&sim, &BrannockSim::HeartbeatUser, &app,
-                         [&](const QString &heartbeatUser) { StoreRows(scenario, heartbeatUser, rows, out); });
+    QObject::connect(&sim, &BrannockSim::Finished, app.get(), &QCoreApplication::exit, Qt::QueuedConnection);
+    std::unique_ptr<BrannockWindow> window;
+    if (windowed) {
+        UnattendedScript::Install();
+        window = std::make_unique<BrannockWindow>(scenarioPath);
+        window->Follow(sim);
+        window->show();
     }
-    if (!sim.Start())
-        return 1;
-    return app.exec();
+    if (!sim.Start()) {
+        const QString running =
+            QCoreApplication::translate("main", "Another Brannock is already running: port %1 is taken. This one ends.")
+                .arg(UdpPorts::Brannock);
+        err << "brannock-sim: " << running << Qt::endl;
+        if (!window)
+            return 1;
+        window->ShowStatus(running);
+        QTimer::singleShot(NoticeMs, app.get(), [&app]() { app->exit(1); });
+    } else if (window) {
+        window->ShowStatus(QCoreApplication::translate("main", "Listening on port %1").arg(UdpPorts::Brannock));
+    }
+    return app->exec();
 }

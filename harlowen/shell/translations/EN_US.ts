@@ -82,8 +82,8 @@
     </message>
     <message>
         <location filename="../../users/DbProcessThread.cpp" line="176"/>
-        <source>第%1至%2个用户未能保存：数据库提交失败！</source>
-        <translation>Users %1 to %2 were not saved: the database commit failed!</translation>
+        <source>数据库提交失败，%1个用户的更改未保存！</source>
+        <translation>The database commit failed: the changes of %1 users were not saved!</translation>
     </message>
     <message>
         <source>工作簿中没有可导入的用户</source>
