@@ -76,9 +76,8 @@ DataOperate::DataOperate()
     , m_archiveFolder(QStringLiteral("./ConfigDatas/"))
     , m_localCache(LocalCache::GetInstance())
 {
-    ui->setupUi(this);
     setWindowTitle(tr("存档管理"));
-    InitUi();
+    MakeArchiveFolder();
 }
 
 DataOperate::~DataOperate()
@@ -89,10 +88,17 @@ DataOperate::~DataOperate()
 void DataOperate::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
+        if (m_uiReady)
+            ui->retranslateUi(this);
         setWindowTitle(tr("存档管理"));
     }
     QWidget::changeEvent(event);
+}
+
+void DataOperate::showEvent(QShowEvent *event)
+{
+    EnsureUi();
+    QWidget::showEvent(event);
 }
 
 void DataOperate::SetUser(const UserInfo_t &user)

@@ -107,10 +107,13 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class ProcessSingleton<DataOperate>;
     DataOperate();
+    void EnsureUi();
+    void MakeArchiveFolder() const;
     void InitUi();
     void ApplyTableStyle();
     QList<int> SelectedRows() const;
@@ -124,6 +127,7 @@ private:
     bool ReplaceByArchive(const QString &name, QString *errorText, QString *errorTitle);
 
     Ui::DataOperate *ui = nullptr;
+    bool m_uiReady = false;
     QStringList m_sceneDeviceTexts;
     QStringList m_mapConnectionTexts;
     QStringList m_homeMapTexts;

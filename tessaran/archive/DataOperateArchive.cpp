@@ -113,6 +113,17 @@ bool Prepare(QSqlQuery &query, const QString &statement, QString *errorText)
 
 } // namespace
 
+// The form is built when the window is first shown or refreshed.
+void DataOperate::EnsureUi()
+{
+    if (m_uiReady)
+        return;
+    m_uiReady = true;
+    ui->setupUi(this);
+    setWindowTitle(tr("存档管理"));
+    InitUi();
+}
+
 void DataOperate::InitUi()
 {
     ui->m_dataTable->setSortingEnabled(false);
@@ -168,11 +179,17 @@ QString DataOperate::ArchivePath(const QString &name) const
     return QDir(m_archiveFolder).filePath(name + Extension);
 }
 
+void DataOperate::MakeArchiveFolder() const
+{
+    if (!QDir(m_archiveFolder).exists() && !QDir().mkpath(m_archiveFolder))
+        qCWarning(lcArchive) << "the archive folder cannot be created:" << m_archiveFolder;
+}
+
 void DataOperate::Refresh()
 {
-    QDir folder(m_archiveFolder);
-    if (!folder.exists() && !QDir().mkpath(m_archiveFolder))
-        qCWarning(lcArchive) << "the archive folder cannot be created:" << m_archiveFolder;
+    EnsureUi();
+    MakeArchiveFolder();
+    const QDir folder(m_archiveFolder);
     const QFileInfoList files =
         folder.entryInfoList({QStringLiteral("*.qzt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QTableWidget *table = ui->m_dataTable;
@@ -267,6 +284,7 @@ void DataOperate::LoadProjectRows()
 
 void DataOperate::LoadSave()
 {
+    EnsureUi();
     QTableWidget *table = ui->m_dataTable;
     if (table->rowCount() == 0) {
         close();
@@ -385,6 +403,7 @@ bool DataOperate::ReplaceProjectRows(QString *errorText)
 
 void DataOperate::Clear()
 {
+    EnsureUi();
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty()) {
         MessageBoxSeam::Information(this, tr("删除信息"), tr("请选中需要删除的存档"));
@@ -402,6 +421,7 @@ void DataOperate::Clear()
 
 void DataOperate::ExportFile()
 {
+    EnsureUi();
     QList<int> rows = SelectedRows();
     if (rows.isEmpty()) {
         for (int row = 0; row < ui->m_dataTable->rowCount(); ++row)

@@ -23,6 +23,7 @@ class QTableView;
 class QTableWidgetItem;
 class QTableWidget;
 class QTimer;
+class QWebView;
 
 namespace tessaran {
 
@@ -170,6 +171,7 @@ private:
     // Start-up
     void LoadUserInfo();
     void InitTheme();
+    QWebView *ReportView();
     // Keeps every tool-bar action in sight at the window's width.
     void FitToolBar();
     void InitDeviceButtons();
@@ -243,6 +245,7 @@ private:
     bool m_selfCheckDone = false;
     bool m_selfCheckRunning = false;
     QLabel *m_pStatusLabel = nullptr;
+    QWebView *m_pWebReport = nullptr;
     bool m_statusBarVisible = true;
     bool m_fullScreenNext = true;
     bool m_paramDialogsShown = false;

@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QThread>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QWebView>
 
 namespace tessaran {
 
@@ -189,8 +191,22 @@ void MainWindow::StartReport()
     ShowRunInfo(tr("正在生成实验报告，请耐心等待..."));
 }
 
+// The report's web view is built when the report page is first shown.
+QWebView *MainWindow::ReportView()
+{
+    if (m_pWebReport)
+        return m_pWebReport;
+    m_pWebReport = new QWebView(ui->m_pReportHolder);
+    m_pWebReport->setObjectName(QStringLiteral("m_pWebReport"));
+    m_pWebReport->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    m_pWebReport->setUrl(QUrl(QStringLiteral("about:blank")));
+    ui->reportHolderLayout->addWidget(m_pWebReport);
+    return m_pWebReport;
+}
+
 void MainWindow::ReportPage()
 {
+    ReportView();
     ui->m_pMainStackedWidget->setCurrentIndex(5);
     StartReport();
 }
@@ -210,7 +226,7 @@ void MainWindow::ReportThreadFinished()
                               database->ReadUserInfo(scoredId).reserve3);
     }
     const QString page = QFileInfo(ReportThread::ReportFile).absoluteFilePath();
-    ui->m_pWebReport->load(QUrl::fromLocalFile(page));
+    ReportView()->load(QUrl::fromLocalFile(page));
     if (m_userInfo.user_type == 1)
         ShowRunInfo(tr("实验报告生成完毕!"));
     else

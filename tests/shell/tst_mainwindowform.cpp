@@ -1,7 +1,6 @@
 #include "ui_MainWindow.h"
 
 #include <QTranslator>
-#include <QWebView>
 #include <QtTest>
 
 using namespace tessaran;
@@ -289,7 +288,8 @@ void TestMainWindowForm::panel()
     QCOMPARE(m_ui->btnSearch->text(), QString::fromUtf8("搜索"));
     QCOMPARE(m_ui->m_pLabelDevPicture->minimumSize(), QSize(700, 700));
     QCOMPARE(m_ui->scrollArea->maximumWidth(), 250);
-    QCOMPARE(m_ui->m_pWebReport->url(), QUrl("about:blank"));
+    // The report's web view comes with the report page; the form holds its place.
+    QCOMPARE(m_ui->reportHolderLayout->count(), 0);
 }
 
 void TestMainWindowForm::tables()

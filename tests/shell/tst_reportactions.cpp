@@ -100,9 +100,13 @@ void ReportActionsTest::teacherReportsOnTheSelectedStudent()
     }
     QVERIFY(row >= 0);
     table->selectRow(row);
-    auto *web = Find<QWebView>(window, "m_pWebReport");
-    QSignalSpy loaded(web, &QWebView::loadFinished);
+    QVERIFY(!window.findChild<QWebView *>(QStringLiteral("m_pWebReport")));
     Find<QAction>(window, "m_pReportAction")->trigger();
+    auto *web = Find<QWebView>(window, "m_pWebReport");
+    QCOMPARE(web->url(), QUrl(QStringLiteral("about:blank")));
+    QCOMPARE(web->styleSheet(), QStringLiteral("background-color:transparent;"));
+    QVERIFY(web->isVisible());
+    QSignalSpy loaded(web, &QWebView::loadFinished);
     QTRY_VERIFY_WITH_TIMEOUT(RunInfo(window).contains(QStringLiteral("实验报告生成完毕!")), 30000);
     QVERIFY(RunInfo(window).contains(QStringLiteral("选中用户s-rep")));
     QVERIFY(!RunInfo(window).contains(ClassKey));
