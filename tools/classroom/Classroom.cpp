@@ -120,8 +120,9 @@ bool Classroom::AddStudents()
     return true;
 }
 
-void Classroom::NoteStep(const QString &name, qint64 ms)
+void Classroom::NoteStep(const QString &kind, const QString &name, qint64 ms)
 {
+    m_figures.slowestOfKind[kind] = qMax(m_figures.slowestOfKind.value(kind), ms);
     if (ms > m_figures.slowestStepMs) {
         m_figures.slowestStepMs = ms;
         m_figures.slowestStep = name;
@@ -133,7 +134,7 @@ bool Classroom::TeacherStep(const QString &name, const std::function<bool()> &wo
     QElapsedTimer timer;
     timer.start();
     const bool done = work();
-    NoteStep(QStringLiteral("teacher ") + name, timer.elapsed());
+    NoteStep(QStringLiteral("teacher ") + name, QStringLiteral("teacher ") + name, timer.elapsed());
     if (!done)
         m_figures.faults.append(QStringLiteral("teacher: %1 did not finish\n%2")
                                     .arg(name, StudentRoad::Tail(*m_teacher)));
@@ -323,7 +324,7 @@ void Classroom::Count()
         if (!student.fault.isEmpty())
             m_figures.faults.append(student.fault);
         for (const StudentRoad::StepTime &step : student.steps)
-            NoteStep(student.plainId + QLatin1Char(' ') + step.step, step.ms);
+            NoteStep(step.step, student.plainId + QLatin1Char(' ') + step.step, step.ms);
         m_figures.sessionsWronglyEnded += student.wronglyEnded ? 1 : 0;
         const QString stored = m_teacher->StoredId(student.plainId);
 

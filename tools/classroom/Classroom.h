@@ -61,7 +61,7 @@ private:
     bool StartStation(Workstation &station, const QString &macAddress);
     bool WaitRows(const QString &program, const QString &objectName, const QStringList &texts, int timeoutMs);
     bool TeacherStep(const QString &name, const std::function<bool()> &work);
-    void NoteStep(const QString &name, qint64 ms);
+    void NoteStep(const QString &kind, const QString &name, qint64 ms);
     void CountMirror();
     void Count();
     int CountRows(const QString &statement, const QVariantList &values) const;

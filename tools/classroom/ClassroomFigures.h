@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ struct ClassroomFigures
     int lostRows = 0;
     qint64 slowestStepMs = 0;
     QString slowestStep;
+    // The longest time of each kind of step ("login", "report", "teacher mirror", ...).
+    QMap<QString, qint64> slowestOfKind;
     // The session taken over on another workstation ended, leaving the newer one alone.
     bool takeOverEnded = false;
     // Each student listed on the teacher's users page while the students worked.

@@ -101,7 +101,8 @@ bool StudentRoad::Walk()
         && Step(QStringLiteral("start"), [this]() { return StartSystem(); })
         && Step(QStringLiteral("report"), [this]() { return Report(); })
         && Step(QStringLiteral("archive"), [this]() { return Archive(); })
-        && Step(QStringLiteral("exam"), [this]() { return Exam(); })
+        && Step(QStringLiteral("exam paper"), [this]() { return ExamPaper(); })
+        && Step(QStringLiteral("hand-in"), [this]() { return HandIn(); })
         && Step(QStringLiteral("logout"), [this]() { return Logout(); });
 }
 
@@ -202,7 +203,7 @@ bool StudentRoad::Archive()
     return true;
 }
 
-bool StudentRoad::Exam()
+bool StudentRoad::ExamPaper()
 {
     {
         QSettings exam(m_station.WorkPath(QStringLiteral("Dunmere/Varto/SetExamNum.ini")), QSettings::IniFormat);
@@ -215,6 +216,11 @@ bool StudentRoad::Exam()
             || (page + 1 < ExamQuestions && !m_station.Script(Pondrel, QStringLiteral("下一题"))))
             return Fail(QStringLiteral("the paper did not answer"));
     }
+    return true;
+}
+
+bool StudentRoad::HandIn()
+{
     const int from = m_station.Output().size();
     const QString handedIn = QStringLiteral("交卷成功！本次考试成绩：");
     if (!m_station.Script(Pondrel, QStringLiteral("!确定")) || !m_station.Script(Pondrel, QStringLiteral("交卷"))

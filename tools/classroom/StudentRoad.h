@@ -9,7 +9,8 @@ class Workstation;
 
 // One student's road on one workstation, driven through the programs' unattended scripts:
 // login, the stand-in and Tessaran, synchronisation, a parameter change, self-check, start
-// with the answered queries, report, archive, exam, logout. Each step is timed.
+// with the answered queries, report, archive, exam paper and hand-in, logout. Each step is
+// timed.
 class StudentRoad
 {
 public:
@@ -49,7 +50,8 @@ private:
     bool StartSystem();
     bool Report();
     bool Archive();
-    bool Exam();
+    bool ExamPaper();
+    bool HandIn();
     bool Logout();
     QString RunInfoMatch(const QString &pattern);
 

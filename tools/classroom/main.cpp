@@ -34,6 +34,8 @@ int main(int argc, char *argv[])
     err << "teacher: " << figures.teacherReports << " reports while the students worked, users page "
         << (figures.usersPageListed ? "listed every student" : "did not list every student") << ", session taken over "
         << (figures.takeOverEnded ? "ended" : "did not end") << "\n";
+    for (auto step = figures.slowestOfKind.cbegin(); step != figures.slowestOfKind.cend(); ++step)
+        err << "slowest " << step.key() << ": " << step.value() << " ms\n";
     out << figures.Line() << Qt::endl;
     return figures.AllKept() ? 0 : 1;
 }
