@@ -95,6 +95,7 @@ bool StudentRoad::Login(bool refresh)
 bool StudentRoad::Walk()
 {
     return Step(QStringLiteral("programs"), [this]() { return StartPrograms(); })
+        && Step(QStringLiteral("batches"), [this]() { return Batches(); })
         && Step(QStringLiteral("sync"), [this]() { return Sync(); })
         && Step(QStringLiteral("parameter change"), [this]() { return ChangeParameter(); })
         && Step(QStringLiteral("self-check"), [this]() { return SelfCheck(); })
@@ -129,11 +130,15 @@ QString StudentRoad::RunInfoMatch(const QString &pattern)
     return found;
 }
 
+bool StudentRoad::Batches()
+{
+    return (m_station.WaitRunInfo(QStringLiteral("接收到设备数目:"), StageMs)
+            && m_station.WaitRunInfo(QStringLiteral("接收到连线数目:"), StageMs))
+        || Fail(QStringLiteral("Tessaran got no batches"));
+}
+
 bool StudentRoad::Sync()
 {
-    if (!m_station.WaitRunInfo(QStringLiteral("接收到设备数目:"), StageMs)
-        || !m_station.WaitRunInfo(QStringLiteral("接收到连线数目:"), StageMs))
-        return Fail(QStringLiteral("Tessaran got no batches"));
     const QString synced = QStringLiteral("完成集中网管!同步设备数: ");
     const int before = m_station.RunInfoCount(synced);
     if (!m_station.Script(Tessaran, QStringLiteral("m_pCenterMasterAction"))

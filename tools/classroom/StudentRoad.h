@@ -8,9 +8,9 @@
 class Workstation;
 
 // One student's road on one workstation, driven through the programs' unattended scripts:
-// login, the stand-in and Tessaran, synchronisation, a parameter change, self-check, start
-// with the answered queries, report, archive, exam paper and hand-in, logout. Each step is
-// timed.
+// login, the stand-in and Tessaran, the stand-in's batches, synchronisation, a parameter
+// change, self-check, start with the answered queries, report, archive, exam paper and
+// hand-in, logout. Each step is timed.
 class StudentRoad
 {
 public:
@@ -44,6 +44,7 @@ private:
     bool Step(const QString &name, const std::function<bool()> &work);
     bool Fail(const QString &text);
     bool StartPrograms();
+    bool Batches();
     bool Sync();
     bool ChangeParameter();
     bool SelfCheck();
