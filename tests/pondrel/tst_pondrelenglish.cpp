@@ -23,6 +23,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <memory>
+
 using namespace pondrel;
 
 using namespace PondrelTestSupport;
@@ -103,7 +105,10 @@ private slots:
     void startBoxes();
 
 private:
+    static void ArmUser(MainWindow &window, const QString &userId);
+
     TestWorkDir m_dir;
+    std::unique_ptr<QTranslator> m_english;
     QString m_teacher;
     QString m_student;
 };
@@ -128,6 +133,16 @@ void TestPondrelEnglish::initTestCase()
 void TestPondrelEnglish::init()
 {
     QuestionStore::GetInstance()->Clear();
+    // The language test chooses its own; the others run in English.
+    m_english = std::make_unique<QTranslator>();
+    if (QTest::currentTestFunction() != QLatin1String("language"))
+        QVERIFY(LoadLanguage(5, *m_english));
+}
+
+void TestPondrelEnglish::ArmUser(MainWindow &window, const QString &userId)
+{
+    SetSessionUser(userId);
+    window.SetUser(userId, QStringLiteral("user"));
 }
 
 void TestPondrelEnglish::language_data()
@@ -174,11 +189,8 @@ void TestPondrelEnglish::language()
 
 void TestPondrelEnglish::teacherWindow()
 {
-    QTranslator translator;
-    QVERIFY(LoadLanguage(5, translator));
-    SetSessionUser(m_teacher);
     MainWindow window;
-    window.SetUser(m_teacher, QStringLiteral("teacher"));
+    ArmUser(window, m_teacher);
     QVERIFY(window.InitByAccountType());
     window.show();
     CTeacherDlg *view = window.TeacherView();
@@ -209,11 +221,8 @@ void TestPondrelEnglish::teacherWindow()
 
 void TestPondrelEnglish::studentWindow()
 {
-    QTranslator translator;
-    QVERIFY(LoadLanguage(5, translator));
-    SetSessionUser(m_student);
     MainWindow window;
-    window.SetUser(m_student, QStringLiteral("alice"));
+    ArmUser(window, m_student);
     QStringList startTexts;
     QTimer::singleShot(0, [&startTexts] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -244,17 +253,14 @@ void TestPondrelEnglish::studentWindow()
 
 void TestPondrelEnglish::startBoxes()
 {
-    QTranslator translator;
-    QVERIFY(LoadLanguage(5, translator));
     BoxRecorder boxes;
     QString userId;
     QString userName;
     QVERIFY(!ParseStartArgument({}, userId, userName));
     QVERIFY(!CheckHandOffUser(m_student, QStringLiteral("mallory"), Mac));
     const QString admin = AddUser(QStringLiteral("a1"), QStringLiteral("admin"), 0);
-    SetSessionUser(admin);
     MainWindow window;
-    window.SetUser(admin, QStringLiteral("admin"));
+    ArmUser(window, admin);
     QVERIFY(!window.InitByAccountType());
     QCOMPARE(boxes.Boxes().size(), 3);
     QCOMPARE(boxes.Boxes().first().title, QStringLiteral("Exam System"));
