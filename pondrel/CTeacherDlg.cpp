@@ -38,8 +38,7 @@ CTeacherDlg::CTeacherDlg(QWidget *parent)
 
 QString CTeacherDlg::PageTitle(int index)
 {
-    static const QStringList titles = {tr("题库"), tr("成绩统计"), tr("答题情况")};
-    return titles.value(index);
+    return QStringList{tr("题库"), tr("成绩统计"), tr("答题情况")}.value(index);
 }
 
 void CTeacherDlg::InitUi()

@@ -195,7 +195,7 @@
 <context>
     <name>pondrel::BasePageDialog</name>
     <message>
-        <location filename="../BasePageDialog.cpp" line="24"/>
+        <location filename="../BasePageDialog.cpp" line="31"/>
         <source>%1：</source>
         <translation>%1: </translation>
     </message>
@@ -209,52 +209,52 @@
     </message>
     <message>
         <location filename="../CStudentDlg.cpp" line="67"/>
-        <location filename="../CStudentDlg.cpp" line="297"/>
+        <location filename="../CStudentDlg.cpp" line="300"/>
         <source>剩余时间：%1分 %2秒</source>
         <translation>Time left: %1 min %2 s</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="84"/>
+        <location filename="../CStudentDlg.cpp" line="86"/>
         <source>上一题</source>
         <translation>Previous</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="85"/>
+        <location filename="../CStudentDlg.cpp" line="87"/>
         <source>下一题</source>
         <translation>Next</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="86"/>
+        <location filename="../CStudentDlg.cpp" line="88"/>
         <source>交卷</source>
         <translation>Submit</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="167"/>
+        <location filename="../CStudentDlg.cpp" line="170"/>
         <source>-第%1/%2题-</source>
         <translation>- Question %1 of %2 -</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="228"/>
+        <location filename="../CStudentDlg.cpp" line="231"/>
         <source>提示</source>
         <translation>Notice</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="228"/>
+        <location filename="../CStudentDlg.cpp" line="231"/>
         <source>成绩保存失败，答卷已保留。是否重试？</source>
         <translation>The score could not be saved; the paper has been kept. Try again?</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="230"/>
+        <location filename="../CStudentDlg.cpp" line="233"/>
         <source>重试</source>
         <translation>Retry</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="230"/>
+        <location filename="../CStudentDlg.cpp" line="233"/>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../CStudentDlg.cpp" line="292"/>
+        <location filename="../CStudentDlg.cpp" line="295"/>
         <source>当前时间：</source>
         <translation>Time: </translation>
     </message>
@@ -277,110 +277,110 @@
         <translation>Answers</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="54"/>
-        <location filename="../CTeacherDlg.cpp" line="58"/>
+        <location filename="../CTeacherDlg.cpp" line="53"/>
+        <location filename="../CTeacherDlg.cpp" line="57"/>
         <source>题号</source>
         <translation>No.</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="54"/>
-        <location filename="../CTeacherDlg.cpp" line="58"/>
+        <location filename="../CTeacherDlg.cpp" line="53"/>
+        <location filename="../CTeacherDlg.cpp" line="57"/>
         <source>题目</source>
         <translation>Question</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="54"/>
+        <location filename="../CTeacherDlg.cpp" line="53"/>
         <source>选项</source>
         <translation>Options</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="54"/>
+        <location filename="../CTeacherDlg.cpp" line="53"/>
         <source>答案</source>
         <translation>Answer</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="56"/>
+        <location filename="../CTeacherDlg.cpp" line="55"/>
         <source>序号</source>
         <translation>#</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="56"/>
-        <location filename="../CTeacherDlg.cpp" line="58"/>
+        <location filename="../CTeacherDlg.cpp" line="55"/>
+        <location filename="../CTeacherDlg.cpp" line="57"/>
         <source>学号</source>
         <translation>Student ID</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="56"/>
+        <location filename="../CTeacherDlg.cpp" line="55"/>
         <source>姓名</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="56"/>
+        <location filename="../CTeacherDlg.cpp" line="55"/>
         <source>成绩</source>
         <translation>Score</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="58"/>
+        <location filename="../CTeacherDlg.cpp" line="57"/>
         <source>正确答案</source>
         <translation>Correct answer</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="58"/>
+        <location filename="../CTeacherDlg.cpp" line="57"/>
         <source>学生答案</source>
         <translation>Student&apos;s answer</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="78"/>
+        <location filename="../CTeacherDlg.cpp" line="77"/>
         <source>重新加载题库</source>
         <translation>Reload question bank</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="79"/>
+        <location filename="../CTeacherDlg.cpp" line="78"/>
         <source>刷新(全部/班级)</source>
         <translation>Refresh (all/class)</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="80"/>
+        <location filename="../CTeacherDlg.cpp" line="79"/>
         <source>退出</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="81"/>
+        <location filename="../CTeacherDlg.cpp" line="80"/>
         <source>上一页</source>
         <translation>Previous page</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="82"/>
+        <location filename="../CTeacherDlg.cpp" line="81"/>
         <source>下一页</source>
         <translation>Next page</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="213"/>
+        <location filename="../CTeacherDlg.cpp" line="212"/>
         <source>加载中...</source>
         <translation>Loading...</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="217"/>
-        <location filename="../CTeacherDlg.cpp" line="223"/>
-        <location filename="../CTeacherDlg.cpp" line="229"/>
+        <location filename="../CTeacherDlg.cpp" line="216"/>
+        <location filename="../CTeacherDlg.cpp" line="222"/>
+        <location filename="../CTeacherDlg.cpp" line="228"/>
         <source>更新加载题库</source>
-        <translation>Reload question bank again</translation>
+        <translation>Update question bank</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="218"/>
-        <location filename="../CTeacherDlg.cpp" line="224"/>
+        <location filename="../CTeacherDlg.cpp" line="217"/>
+        <location filename="../CTeacherDlg.cpp" line="223"/>
         <source>提示</source>
         <translation>Notice</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="218"/>
+        <location filename="../CTeacherDlg.cpp" line="217"/>
         <source>题库文件有误，题库未更改：
 %1</source>
         <translation>The question file is faulty; the question bank is unchanged:
 %1</translation>
     </message>
     <message>
-        <location filename="../CTeacherDlg.cpp" line="224"/>
+        <location filename="../CTeacherDlg.cpp" line="223"/>
         <source>题库保存失败，题库未更改！</source>
         <translation>The question bank could not be saved; it is unchanged.</translation>
     </message>
