@@ -189,10 +189,17 @@ QByteArray DataOperate::BuildArchiveJsonUtf8() const
 
 bool DataOperate::ParseArchiveJson(const QString &json)
 {
+    return ParseArchiveJsonUtf8(json.toUtf8());
+}
+
+bool DataOperate::ParseArchiveJsonUtf8(const QByteArray &json)
+{
     if (json.isEmpty())
         return false;
+    const int zero = json.indexOf('\0');
     QJsonParseError error;
-    const QJsonDocument document = ParseJsonText(json, &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(zero < 0 ? json : QByteArray::fromRawData(json.constData(), zero), &error);
     const bool shaped = error.error == QJsonParseError::NoError && document.isObject()
                         && HasArchiveShape(document.object());
     const QJsonObject object = shaped ? document.object() : QJsonObject();
