@@ -86,7 +86,7 @@ QTableWidgetItem *ReadOnlyItem(const QString &text)
 }
 
 // Bound values per multi-row statement: within what SQLite and SQL Server accept.
-constexpr int ValuesPerStatement = 1600;
+constexpr int ValuesPerStatement = 400;
 
 bool Exec(QSqlQuery &query, const QString &statement, const QVariantList &values, QString *errorText)
 {

@@ -345,11 +345,11 @@ void ArchiveWindowTest::largeProjectLoadsWholeAndInOrder_data()
     QTest::addColumn<int>("devices");
     // Around the sizes where the rows of one table no longer fit one statement.
     QTest::newRow("one device") << 1;
-    QTest::newRow("200 devices") << 200;
-    QTest::newRow("201 devices") << 201;
-    QTest::newRow("533 devices") << 533;
-    QTest::newRow("534 devices") << 534;
-    QTest::newRow("1201 devices") << 1201;
+    QTest::newRow("50 devices") << 50;
+    QTest::newRow("51 devices") << 51;
+    QTest::newRow("133 devices") << 133;
+    QTest::newRow("134 devices") << 134;
+    QTest::newRow("401 devices") << 401;
 }
 
 // Every row comes back, in the archive's order, with its texts whole.
