@@ -1,8 +1,8 @@
 #include "tessaran/archive/ArchiveJsonReader.h"
 
-#include <cmath>
+#include "tessaran/data/RecordJson.h"
+
 #include <cstring>
-#include <limits>
 
 namespace tessaran {
 
@@ -25,16 +25,6 @@ int HexValue(char c)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// A JSON number that is whole and fits 32 bits; 0 for anything else.
-int WholeNumber(const char *begin, const char *end)
-{
-    const double number = QByteArray(begin, int(end - begin)).toDouble();
-    if (std::floor(number) != number || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
-        return 0;
-    return int(number);
 }
 
 } // namespace
@@ -172,7 +162,7 @@ bool ArchiveJsonReader::ReadWholeOrSkip(int *number)
     if (m_at < m_end && (*m_at == '-' || IsDigit(*m_at))) {
         if (!SkipNumber())
             return false;
-        *number = WholeNumber(start, m_at);
+        *number = WholeNumber(QJsonValue(QByteArray(start, int(m_at - start)).toDouble()));
         return true;
     }
     *number = 0;

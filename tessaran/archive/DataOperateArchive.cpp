@@ -1,6 +1,7 @@
 #include "tessaran/archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
+#include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "tessaran/archive/ArchiveLog.h"
 #include "tessaran/archive/ArchiveText.h"
@@ -12,7 +13,6 @@
 #include "tessaran/data/LocalCache.h"
 
 #include <QDateTime>
-#include "common/platform/BoundQuery.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace tessaran {
 
