@@ -173,7 +173,9 @@ bool ArchiveJsonReader::ReadString(QString *text)
 {
     if (!ReadStringUnits())
         return false;
-    *text = QString(reinterpret_cast<const QChar *>(m_units.data()), m_unitCount);
+    // An empty text is empty, not null: it binds as text.
+    *text = m_unitCount == 0 ? QStringLiteral("")
+                             : QString(reinterpret_cast<const QChar *>(m_units.data()), m_unitCount);
     return true;
 }
 

@@ -69,6 +69,7 @@ private slots:
     void readsAsTheDocument_data();
     void readsAsTheDocument();
     void readsAWrittenArchive();
+    void emptyTextsAreNotNull();
 };
 
 void ArchiveJsonReaderTest::readsAsTheDocument_data()
@@ -165,6 +166,20 @@ void ArchiveJsonReaderTest::readsAWrittenArchive()
         QCOMPARE(lists.configs.size(), 300);
         QCOMPARE(Describe(lists), Describe(expected));
     }
+}
+
+// As the document gives them, "" is an empty text and a missing one a null text.
+void ArchiveJsonReaderTest::emptyTextsAreNotNull()
+{
+    ArchiveJsonReader::Lists lists;
+    QVERIFY(ArchiveJsonReader().Read(R"({"devices":["",1],"configs":[{"deviceName":"","paramData":""}]})", &lists));
+    QCOMPARE(lists.devices.size(), 2);
+    QVERIFY(!lists.devices.at(0).isNull());
+    QVERIFY(lists.devices.at(1).isNull());
+    QCOMPARE(lists.configs.size(), 1);
+    QVERIFY(!lists.configs.first().device_name.isNull());
+    QVERIFY(!lists.configs.first().paramdata.isNull());
+    QVERIFY(lists.configs.first().device_SNcode.isNull());
 }
 
 QTEST_GUILESS_MAIN(ArchiveJsonReaderTest)
