@@ -13,10 +13,12 @@ UserInserter::UserInserter()
     , m_insert(DataBaseOperation::ThreadConnection())
 {
     const QString table = DataBaseOperation::GetInstance()->TablePrefix() + QStringLiteral("_user");
+    // One statement per user: the row is inserted unless its id is already stored.
     m_prepared = m_select.prepare(QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(table))
         && m_insert.prepare(QStringLiteral("INSERT INTO %1 (user_id, user_name, user_password, user_type, "
                                            "user_class, user_online, user_projectid, reserve1, reserve4) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                                           "WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE user_id = ?)")
                                 .arg(table));
     if (!m_prepared)
         qCWarning(lcUsers) << "user insert not prepared:" << m_select.lastError().text()
@@ -50,15 +52,13 @@ DataBaseOperation::AddResult UserInserter::Insert(UserInfo_t &user)
         return AddResult::InvalidName;
     if (!m_prepared)
         return AddResult::Failed;
-    if (Found(user.user_id))
-        return AddResult::Duplicate;
     for (const QVariant &value :
          {BindText(user.user_id), BindText(user.user_name), BindText(user.user_password), QVariant(user.user_type),
           BindText(user.user_class), QVariant(user.user_online ? 1 : 0), BindText(user.user_projectid),
-          QVariant(user.reserve1), BindText(user.reserve4)})
+          QVariant(user.reserve1), BindText(user.reserve4), BindText(user.user_id)})
         m_insert.addBindValue(value);
     if (m_insert.exec())
-        return AddResult::Added;
+        return m_insert.numRowsAffected() == 1 ? AddResult::Added : AddResult::Duplicate;
     qCWarning(lcUsers) << "user insert failed:" << m_insert.lastError().text();
     // The unique index refuses an id that another program stored meanwhile.
     return Found(user.user_id) ? AddResult::Duplicate : AddResult::Failed;

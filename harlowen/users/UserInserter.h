@@ -9,8 +9,8 @@
 
 namespace harlowen {
 
-// Stores new user rows on the calling thread's connection with the duplicate check and the
-// insert prepared once, for as many users as it is given.
+// Stores new user rows on the calling thread's connection with one statement prepared once
+// (insert unless the id is stored), for as many users as it is given.
 class UserInserter
 {
 public:
