@@ -13,12 +13,10 @@ UserInserter::UserInserter()
     , m_insert(DataBaseOperation::ThreadConnection())
 {
     const QString table = DataBaseOperation::GetInstance()->TablePrefix() + QStringLiteral("_user");
-    // One statement per user: the row is inserted unless its id is already stored.
     m_prepared = m_select.prepare(QStringLiteral("SELECT user_id FROM %1 WHERE user_id = ?").arg(table))
         && m_insert.prepare(QStringLiteral("INSERT INTO %1 (user_id, user_name, user_password, user_type, "
                                            "user_class, user_online, user_projectid, reserve1, reserve4) "
-                                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? "
-                                           "WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE user_id = ?)")
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                 .arg(table));
     if (!m_prepared)
         qCWarning(lcUsers) << "user insert not prepared:" << m_select.lastError().text()
@@ -55,13 +53,16 @@ DataBaseOperation::AddResult UserInserter::Insert(UserInfo_t &user)
     for (const QVariant &value :
          {BindText(user.user_id), BindText(user.user_name), BindText(user.user_password), QVariant(user.user_type),
           BindText(user.user_class), QVariant(user.user_online ? 1 : 0), BindText(user.user_projectid),
-          QVariant(user.reserve1), BindText(user.reserve4), BindText(user.user_id)})
+          QVariant(user.reserve1), BindText(user.reserve4)})
         m_insert.addBindValue(value);
     if (m_insert.exec())
-        return m_insert.numRowsAffected() == 1 ? AddResult::Added : AddResult::Duplicate;
+        return AddResult::Added;
+    // The unique index on user_id refuses an id that is stored already; the transaction
+    // goes on without the refused row.
+    if (Found(user.user_id))
+        return AddResult::Duplicate;
     qCWarning(lcUsers) << "user insert failed:" << m_insert.lastError().text();
-    // The unique index refuses an id that another program stored meanwhile.
-    return Found(user.user_id) ? AddResult::Duplicate : AddResult::Failed;
+    return AddResult::Failed;
 }
 
 } // namespace harlowen
