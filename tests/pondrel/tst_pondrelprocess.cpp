@@ -47,6 +47,9 @@ class TestPondrelProcess : public QObject
 
 private slots:
     void initTestCase();
+    // Chinese, as Harlowen's first look.
+    void cleanup();
+    void studentPaperSubmittedByClock_data();
     void studentPaperSubmittedByClock();
     void startedByLauncher();
     void refusals_data();
@@ -79,6 +82,13 @@ void TestPondrelProcess::initTestCase()
     records[2].result = records[2].answer == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
     QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), QuestionFile(records)));
     QVERIFY(WriteExamSettings(m_dir, QStringLiteral("4"), QStringLiteral("2")));
+    QVERIFY(QDir().mkpath(QStringLiteral("Resource")));
+    QVERIFY(QFile::copy(QStringLiteral(BREVIK_TRANSLATION_DIR "/pondrel_EN_US.qm"), QStringLiteral("Resource/pondrel_EN_US.qm")));
+}
+
+void TestPondrelProcess::cleanup()
+{
+    QFile::remove(QStringLiteral("ResultRecord/bkCount.dat"));
 }
 
 QString TestPondrelProcess::Run(const QStringList &arguments, int &exitCode) const
@@ -98,14 +108,27 @@ QString TestPondrelProcess::Run(const QStringList &arguments, int &exitCode) con
     return QString::fromUtf8(pondrel.readAllStandardError());
 }
 
+void TestPondrelProcess::studentPaperSubmittedByClock_data()
+{
+    QTest::addColumn<QByteArray>("look");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("Chinese") << QByteArray("4\n") << QStringLiteral("考试时间到，试卷已自动提交！本次考试成绩：75分");
+    QTest::newRow("English look") << QByteArray("5\n") << QStringLiteral("Time is up; the paper has been submitted. Your score: 75");
+}
+
 void TestPondrelProcess::studentPaperSubmittedByClock()
 {
+    QFETCH(QByteArray, look);
+    QFETCH(QString, notice);
+    QVERIFY(m_dir.writeFile(QStringLiteral("ResultRecord/bkCount.dat"), look));
+    // The chosen answers come with the file only, so the bank is read from it again.
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_examlib")));
     const QString handOff = HandOff(QStringLiteral("zhang"), m_student);
     QCOMPARE(handOff, QStringLiteral("zhang-%1--").arg(m_student));
     int exitCode = -1;
     const QString errors = Run({handOff}, exitCode);
     QCOMPARE(exitCode, 0);
-    QVERIFY2(errors.contains(QStringLiteral("考试时间到，试卷已自动提交！本次考试成绩：75分")), qPrintable(errors));
+    QVERIFY2(errors.contains(notice), qPrintable(errors));
     const QStringList rows = TestDatabase::Column(
         QStringLiteral("SELECT user_score || '|' || record_result FROM tb_common_score WHERE user_id = ?"), {m_student});
     QCOMPARE(rows.size(), 1);
