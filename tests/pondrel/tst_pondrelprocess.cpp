@@ -1,4 +1,5 @@
 #include "tests/pondrel/PondrelTestSupport.h"
+#include "tests/support/DatabaseWriteLock.h"
 #include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
@@ -323,20 +322,15 @@ void TestPondrelProcess::twoSubmissionsUnderLockStoreOneRow()
     DbSettings settings;
     QVERIFY(settings.Load());
     {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-        locker.setDatabaseName(settings.SqliteFileName());
-        QVERIFY(locker.open());
-        QSqlQuery lock(locker);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        DatabaseWriteLock lock(settings.SqliteFileName(), DatabaseWriteLock::Mode::Exclusive);
+        QVERIFY(lock.IsHeld());
         for (int i = 0; i < 2; ++i) {
             QFile script(scripts.filePath(QString::number(i) + QStringLiteral("/pondrel")));
             QVERIFY(script.open(QIODevice::Append) && script.write("!确定\n交卷\n") > 0);
         }
         QTest::qWait(3000);
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        locker.close();
+        QVERIFY(lock.Release());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     for (int i = 0; i < 2; ++i) {
         const bool finished = pondrels[i].waitForFinished(60000);
         if (!finished)
