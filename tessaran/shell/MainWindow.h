@@ -23,7 +23,6 @@ class QTableView;
 class QTableWidgetItem;
 class QTableWidget;
 class QTimer;
-class QWebView;
 
 namespace tessaran {
 
@@ -35,6 +34,7 @@ class UploadThread;
 class ScoreEngine;
 class GraphicsScene;
 class ProtocolThread;
+class ReportViewFactory;
 struct ProtocolRow;
 
 namespace Ui {
@@ -171,7 +171,8 @@ private:
     // Start-up
     void LoadUserInfo();
     void InitTheme();
-    QWebView *ReportView();
+    // The report's web view, made when first needed; null when its module cannot be loaded.
+    QWidget *ReportView();
     // Keeps every tool-bar action in sight at the window's width.
     void FitToolBar();
     void InitDeviceButtons();
@@ -245,7 +246,9 @@ private:
     bool m_selfCheckDone = false;
     bool m_selfCheckRunning = false;
     QLabel *m_pStatusLabel = nullptr;
-    QWebView *m_pWebReport = nullptr;
+    QWidget *m_pWebReport = nullptr;
+    const ReportViewFactory *m_pReportViews = nullptr;
+    bool m_reportViewTried = false;
     bool m_statusBarVisible = true;
     bool m_fullScreenNext = true;
     bool m_paramDialogsShown = false;

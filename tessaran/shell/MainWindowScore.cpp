@@ -10,6 +10,8 @@
 #include "tessaran/score/ScoreEngine.h"
 #include "tessaran/shell/MainWindowShared.h"
 #include "tessaran/shell/ProcessThread.h"
+#include "tessaran/shell/ReportViewFactory.h"
+#include "tessaran/shell/ReportViewLoader.h"
 #include "tessaran/shell/ScoreTable.h"
 #include "tessaran/shell/ShellLog.h"
 
@@ -20,7 +22,6 @@
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebView>
 
 namespace tessaran {
 
@@ -192,14 +193,19 @@ void MainWindow::StartReport()
 }
 
 // The report's web view is built when the report page is first shown.
-QWebView *MainWindow::ReportView()
+QWidget *MainWindow::ReportView()
 {
-    if (m_pWebReport)
+    if (m_pWebReport || m_reportViewTried)
         return m_pWebReport;
-    m_pWebReport = new QWebView(ui->m_pReportHolder);
-    m_pWebReport->setObjectName(QStringLiteral("m_pWebReport"));
-    m_pWebReport->setStyleSheet(QStringLiteral("background-color:transparent;"));
-    m_pWebReport->setUrl(QUrl(QStringLiteral("about:blank")));
+    m_reportViewTried = true;
+    QString problem;
+    m_pReportViews = ReportViewLoader::Load(ReportViewLoader::Candidates(), &problem);
+    if (!m_pReportViews) {
+        ShowRunInfo(tr("<font color=#ff0000>报告显示组件无法加载,报告仍保存在%1: %2</font>")
+                        .arg(Escaped(ReportThread::ReportFile), Escaped(problem)));
+        return nullptr;
+    }
+    m_pWebReport = m_pReportViews->CreateView(ui->m_pReportHolder);
     ui->reportHolderLayout->addWidget(m_pWebReport);
     return m_pWebReport;
 }
@@ -226,7 +232,8 @@ void MainWindow::ReportThreadFinished()
                               database->ReadUserInfo(scoredId).reserve3);
     }
     const QString page = QFileInfo(ReportThread::ReportFile).absoluteFilePath();
-    ReportView()->load(QUrl::fromLocalFile(page));
+    if (QWidget *view = ReportView())
+        m_pReportViews->Load(view, QUrl::fromLocalFile(page));
     if (m_userInfo.user_type == 1)
         ShowRunInfo(tr("实验报告生成完毕!"));
     else

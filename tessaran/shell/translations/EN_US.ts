@@ -1093,6 +1093,10 @@
         <translation>Generating the experiment report, please wait...</translation>
     </message>
     <message>
+        <source>&lt;font color=#ff0000&gt;报告显示组件无法加载,报告仍保存在%1: %2&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The report view cannot be loaded; the report is still saved in %1: %2&lt;/font&gt;</translation>
+    </message>
+    <message>
         <source>实验报告生成完毕!</source>
         <translation>The experiment report is ready!</translation>
     </message>

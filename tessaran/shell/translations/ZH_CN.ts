@@ -1081,6 +1081,10 @@
         <translation>正在生成实验报告，请耐心等待...</translation>
     </message>
     <message>
+        <source>&lt;font color=#ff0000&gt;报告显示组件无法加载,报告仍保存在%1: %2&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;报告显示组件无法加载,报告仍保存在%1: %2&lt;/font&gt;</translation>
+    </message>
+    <message>
         <source>实验报告生成完毕!</source>
         <translation>实验报告生成完毕!</translation>
     </message>

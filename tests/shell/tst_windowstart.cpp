@@ -1,0 +1,108 @@
+// The main window starts without the web engine: the report view comes from its module when the
+// report is first shown.
+
+#include "tessaran/shell/MainWindow.h"
+#include "tessaran/shell/ReportViewLoader.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpPortsLock.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QtTest>
+
+using namespace tessaran;
+
+using namespace ShellTestSupport;
+
+namespace {
+
+// Whether a shared library whose file name contains the text is mapped into this process.
+bool Mapped(const QByteArray &library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
+class WindowStartTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void webEngineWaitsForTheReport();
+    void missingModuleIsNamed_data();
+    void missingModuleIsNamed();
+
+private:
+    UdpPortsLock m_ports;
+    TestWorkDir m_dir;
+    BoxRecorder m_boxes;
+    QString m_student;
+};
+
+void WindowStartTest::initTestCase()
+{
+    QVERIFY(m_ports.Locked());
+    QVERIFY(m_dir.isValid());
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        QSKIP("cannot run here: no /proc/self/maps to tell which libraries are loaded");
+    QVERIFY(PrepareDatabase(m_dir));
+    m_student = AddUser("s-start", QStringLiteral("学生"), 2, true, QString());
+    QVERIFY(!m_student.isEmpty());
+    SetModConfig("ReportShow/Flag", true);
+}
+
+void WindowStartTest::webEngineWaitsForTheReport()
+{
+    MainWindow window(m_student);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!Mapped("libQt5WebKit"));
+    QVERIFY(!window.findChild<QWidget *>(QStringLiteral("m_pWebReport")));
+
+    window.findChild<QAction *>(QStringLiteral("m_pReportAction"))->trigger();
+    auto *view = window.findChild<QWidget *>(QStringLiteral("m_pWebReport"));
+    QVERIFY(view);
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->property("url").toUrl(), QUrl(QStringLiteral("about:blank")));
+    QVERIFY(Mapped("libQt5WebKitWidgets"));
+    const auto *runInfo = window.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+    QTRY_VERIFY_WITH_TIMEOUT(runInfo->toPlainText().contains(QStringLiteral("实验报告生成完毕")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(),
+                              QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Resource/index.html"))), 20000);
+}
+
+void WindowStartTest::missingModuleIsNamed_data()
+{
+    QTest::addColumn<QString>("content");
+
+    QTest::newRow("no such file") << QString();
+    QTest::newRow("not a module") << QStringLiteral("plain text");
+}
+
+void WindowStartTest::missingModuleIsNamed()
+{
+    QFETCH(QString, content);
+
+    const QString path = m_dir.filePath(QStringLiteral("reportview.so"));
+    QFile::remove(path);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content.toUtf8());
+    }
+    QString problem;
+    QVERIFY(!ReportViewLoader::Load({path}, &problem));
+    QVERIFY2(problem.contains(QStringLiteral("reportview")), qPrintable(problem));
+    // The shipped module loads.
+    QVERIFY(ReportViewLoader::Load(ReportViewLoader::Candidates(), &problem));
+}
+
+QTEST_MAIN(WindowStartTest)
+#include "tst_windowstart.moc"
