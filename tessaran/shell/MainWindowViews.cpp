@@ -11,7 +11,7 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -361,12 +361,7 @@ void MainWindow::ChangeTheme(bool atStart)
         QDir().mkpath(QFileInfo(ThemeDataFile).absolutePath());
         IntValueFile(ThemeDataFile, false, m_styleIndex);
     }
-    QFile file(StyleSheetCycle::Folder() + name);
-    QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    const int zero = content.indexOf('\0');
-    qApp->setStyleSheet(QString::fromUtf8(zero < 0 ? content : content.left(zero)));
+    StyleSheetCycle::Apply(name);
 }
 
 void MainWindow::ApplyTextColors(const QString &color)

@@ -1,8 +1,9 @@
-// The main window starts without the web engine: the report view comes from its module when the
-// report is first shown.
+// What the main window spends at start: the look is applied once, and the web engine waits in
+// the report view's module until the report is first shown.
 
 #include "tessaran/shell/MainWindow.h"
 #include "tessaran/shell/ReportViewLoader.h"
+#include "tessaran/shell/StyleSheetCycle.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TestWorkDir.h"
@@ -27,6 +28,20 @@ bool Mapped(const QByteArray &library)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
+// Counts the style changes a widget is told of.
+class StyleChangeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        count += event->type() == QEvent::StyleChange;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class WindowStartTest : public QObject
@@ -35,6 +50,7 @@ class WindowStartTest : public QObject
 
 private slots:
     void initTestCase();
+    void lookIsAppliedOnlyWhenItChanges();
     void webEngineWaitsForTheReport();
     void missingModuleIsNamed_data();
     void missingModuleIsNamed();
@@ -56,6 +72,31 @@ void WindowStartTest::initTestCase()
     m_student = AddUser("s-start", QStringLiteral("学生"), 2, true, QString());
     QVERIFY(!m_student.isEmpty());
     SetModConfig("ReportShow/Flag", true);
+}
+
+// The start look is chosen before the window exists; applying the sheet that is already the
+// application's leaves every widget as it is.
+void WindowStartTest::lookIsAppliedOnlyWhenItChanges()
+{
+    QCOMPARE(StyleSheetCycle::StartName(-1), StyleSheetCycle::DefaultName());
+    QCOMPARE(StyleSheetCycle::StartName(2), QStringLiteral("styleSheet_dark_2.qss"));
+    QVERIFY(m_dir.writeFile("Resource/styleSheet/cut.qss",
+                            QByteArray("QLabel{color:red;}") + '\0' + "QLabel{color:blue;}"));
+    QWidget widget;
+    widget.show();
+    StyleChangeCounter counter;
+    widget.installEventFilter(&counter);
+
+    StyleSheetCycle::Apply(QStringLiteral("cut.qss"));
+    QCOMPARE(qApp->styleSheet(), QStringLiteral("QLabel{color:red;}"));
+    const int first = counter.count;
+    QVERIFY(first > 0);
+    StyleSheetCycle::Apply(QStringLiteral("cut.qss"));
+    QCOMPARE(counter.count, first);
+    StyleSheetCycle::Apply(StyleSheetCycle::DefaultName());
+    QVERIFY(counter.count > first);
+    QVERIFY(QFile::remove(m_dir.filePath("Resource/styleSheet/cut.qss")));
+    qApp->setStyleSheet(QString());
 }
 
 void WindowStartTest::webEngineWaitsForTheReport()
