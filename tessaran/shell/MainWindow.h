@@ -38,7 +38,11 @@ class ReportViewFactory;
 struct ProtocolRow;
 
 namespace Ui {
+class DevicePreviewPage;
 class MainWindow;
+class ProtocolPage;
+class ScenePreviewPage;
+class UsersPage;
 }
 
 // Tessaran's main window: owner of the handed-over user, the UDP channels to Harlowen and
@@ -176,6 +180,16 @@ private:
     // Keeps every tool-bar action in sight at the window's width.
     void FitToolBar();
     void InitDeviceButtons();
+    // The form's own slots, connected by their names' objects.
+    void ConnectFormSlots();
+    // Pages of the stacked widget not in sight at start, built from their forms when first
+    // shown or needed (MainWindowPages.cpp).
+    void BuildPage(int index);
+    Ui::ProtocolPage *ProtocolUi();
+    Ui::ScenePreviewPage *ScenePreviewUi();
+    Ui::DevicePreviewPage *DevicePreviewUi();
+    Ui::UsersPage *UsersUi();
+    void RetranslatePages();
     // A new mirroring dialog over the freshly loaded user lists.
     void RenewMirrorDlg();
     void SearchTable(QTableWidget *table);
@@ -226,6 +240,10 @@ private:
     MessageBoxButtonTexts OkText() const;
 
     std::unique_ptr<Ui::MainWindow> ui;
+    std::unique_ptr<Ui::ProtocolPage> m_protocolUi;
+    std::unique_ptr<Ui::ScenePreviewPage> m_scenePreviewUi;
+    std::unique_ptr<Ui::DevicePreviewPage> m_devicePreviewUi;
+    std::unique_ptr<Ui::UsersPage> m_usersUi;
     int m_runSeconds = 0;
     QString m_userId;
     UserInfo_t m_userInfo;

@@ -1,6 +1,8 @@
-// What the main window spends at start: the look is applied once, and the web engine waits in
-// the report view's module until the report is first shown.
+// What the main window spends at start: the fonts are read beside the start-up, the look is
+// applied once, the pages not in sight are built when first shown, and the web engine waits
+// in the report view's module until the report is first shown.
 
+#include "tessaran/shell/FontLoadThread.h"
 #include "tessaran/shell/MainWindow.h"
 #include "tessaran/shell/ReportViewLoader.h"
 #include "tessaran/shell/StyleSheetCycle.h"
@@ -11,6 +13,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFontDatabase>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QtTest>
@@ -50,7 +55,11 @@ class WindowStartTest : public QObject
 
 private slots:
     void initTestCase();
+    void fontsAreReadBesideTheStart();
     void lookIsAppliedOnlyWhenItChanges();
+    void hiddenPagesWaitUntilShown_data();
+    void hiddenPagesWaitUntilShown();
+    void teachersUsersPageIsReadyAtStart();
     void webEngineWaitsForTheReport();
     void missingModuleIsNamed_data();
     void missingModuleIsNamed();
@@ -60,6 +69,7 @@ private:
     TestWorkDir m_dir;
     BoxRecorder m_boxes;
     QString m_student;
+    QString m_teacher;
 };
 
 void WindowStartTest::initTestCase()
@@ -70,8 +80,22 @@ void WindowStartTest::initTestCase()
         QSKIP("cannot run here: no /proc/self/maps to tell which libraries are loaded");
     QVERIFY(PrepareDatabase(m_dir));
     m_student = AddUser("s-start", QStringLiteral("学生"), 2, true, QString());
-    QVERIFY(!m_student.isEmpty());
+    m_teacher = AddUser("t-start", QStringLiteral("教师"), 1, true, QString());
+    QVERIFY(!m_student.isEmpty() && !m_teacher.isEmpty());
     SetModConfig("ReportShow/Flag", true);
+}
+
+void WindowStartTest::fontsAreReadBesideTheStart()
+{
+    {
+        // Going while it still reads, the thread is waited for.
+        FontLoadThread early;
+        early.start();
+    }
+    FontLoadThread fonts;
+    fonts.start();
+    QVERIFY(fonts.wait(30000));
+    QVERIFY(!QFontDatabase().families().isEmpty());
 }
 
 // The start look is chosen before the window exists; applying the sheet that is already the
@@ -97,6 +121,46 @@ void WindowStartTest::lookIsAppliedOnlyWhenItChanges()
     QVERIFY(counter.count > first);
     QVERIFY(QFile::remove(m_dir.filePath("Resource/styleSheet/cut.qss")));
     qApp->setStyleSheet(QString());
+}
+
+void WindowStartTest::hiddenPagesWaitUntilShown_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("widget");
+
+    QTest::newRow("protocol") << 2 << QStringLiteral("m_protocolWidget");
+    QTest::newRow("scene preview") << 3 << QStringLiteral("m_pLabelScenePicture");
+    QTest::newRow("device preview") << 4 << QStringLiteral("m_pLabelDevTxt");
+    QTest::newRow("users") << 5 << QStringLiteral("userTableWidget");
+}
+
+void WindowStartTest::hiddenPagesWaitUntilShown()
+{
+    QFETCH(int, index);
+    QFETCH(QString, widget);
+
+    MainWindow window(m_student);
+    window.show();
+    auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("m_pMainStackedWidget"));
+    QCOMPARE(pages->currentIndex(), 1);
+    QVERIFY(!window.findChild<QWidget *>(widget));
+    pages->setCurrentIndex(index);
+    auto *shown = window.findChild<QWidget *>(widget);
+    QVERIFY(shown);
+    QVERIFY(pages->widget(index)->isAncestorOf(shown));
+    QVERIFY(shown->isVisible());
+}
+
+// A teacher's users page is there from the start, ready for the class and user lists.
+void WindowStartTest::teachersUsersPageIsReadyAtStart()
+{
+    MainWindow window(m_teacher);
+    window.show();
+    auto *table = window.findChild<QTableWidget *>(QStringLiteral("userTableWidget"));
+    QVERIFY(table);
+    QVERIFY(!table->isVisible());
+    window.findChild<QStackedWidget *>(QStringLiteral("m_pMainStackedWidget"))->setCurrentIndex(5);
+    QVERIFY(table->isVisible());
 }
 
 void WindowStartTest::webEngineWaitsForTheReport()
