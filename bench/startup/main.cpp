@@ -53,6 +53,8 @@ QTextStream &Out()
 qint64 TimeToFirstPaint(const Bench &bench, const Start &start)
 {
     QProcess process;
+    // The paint is reported on the error output: waiting on it wakes as soon as it comes.
+    process.setReadChannel(QProcess::StandardError);
     process.setProcessEnvironment(bench.environment);
     process.setWorkingDirectory(bench.workDir);
     QElapsedTimer timer;

@@ -90,6 +90,9 @@ void MainWindow::IninAllInfo()
 {
     LoadUserInfo();
     InitTheme();
+    // The largest pages are built at start: their sizes fix the window's layout.
+    DevicePreviewUi();
+    UsersUi();
     InitChannels();
     StartProtocolThread();
     InitStatusDock();
@@ -100,8 +103,6 @@ void MainWindow::IninAllInfo()
     StartTimeCounters();
     ui->m_exportScoreAction->setVisible(false);
     if (m_userInfo.user_type != 2) {
-        // Their users page is filled as soon as the lists arrive.
-        UsersUi();
         UpdateAllInfo();
         ui->m_exportScoreAction->setVisible(true);
     }

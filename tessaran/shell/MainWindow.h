@@ -182,8 +182,8 @@ private:
     void InitDeviceButtons();
     // The form's own slots, connected by their names' objects.
     void ConnectFormSlots();
-    // Pages of the stacked widget not in sight at start, built from their forms when first
-    // shown or needed (MainWindowPages.cpp).
+    // Pages of the stacked widget not in sight at start, each built once from its form
+    // (MainWindowPages.cpp).
     void BuildPage(int index);
     Ui::ProtocolPage *ProtocolUi();
     Ui::ScenePreviewPage *ScenePreviewUi();

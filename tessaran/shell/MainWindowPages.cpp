@@ -1,5 +1,7 @@
-// The pages of the stacked widget that are not in sight at start: each is built from its form
-// when first shown or first needed, so that the window opens without them.
+// The pages of the stacked widget that are not in sight at start, each from a form of its own:
+// the protocol and scene preview pages are built when first shown or needed, so that the window
+// opens without them; the users and device preview pages, whose sizes fix the window's layout,
+// at start.
 
 #include "tessaran/shell/MainWindow.h"
 #include "ui_DevicePreviewPage.h"

@@ -253,8 +253,6 @@ void TestMainWindowData::unusableArchiveFolderHidesTheActions()
 
 void TestMainWindowData::devicePreviewShowsPictureAndText()
 {
-    // The page and its buttons are built when the preview is first opened.
-    Find<QAction>("m_devPreviewAction")->trigger();
     QPushButton *osn = nullptr;
     for (QPushButton *button : m_window->findChildren<QPushButton *>()) {
         if (button->text() == QStringLiteral("OSN1500"))

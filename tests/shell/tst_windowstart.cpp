@@ -1,5 +1,5 @@
 // What the main window spends at start: the fonts are read beside the start-up, the look is
-// applied once, the pages not in sight are built when first shown, and the web engine waits
+// applied once, the small pages not in sight are built when first shown, and the web engine waits
 // in the report view's module until the report is first shown.
 
 #include "tessaran/shell/FontLoadThread.h"
@@ -59,7 +59,7 @@ private slots:
     void lookIsAppliedOnlyWhenItChanges();
     void hiddenPagesWaitUntilShown_data();
     void hiddenPagesWaitUntilShown();
-    void teachersUsersPageIsReadyAtStart();
+    void largestPagesAreReadyAtStart();
     void webEngineWaitsForTheReport();
     void missingModuleIsNamed_data();
     void missingModuleIsNamed();
@@ -69,7 +69,6 @@ private:
     TestWorkDir m_dir;
     BoxRecorder m_boxes;
     QString m_student;
-    QString m_teacher;
 };
 
 void WindowStartTest::initTestCase()
@@ -80,8 +79,7 @@ void WindowStartTest::initTestCase()
         QSKIP("cannot run here: no /proc/self/maps to tell which libraries are loaded");
     QVERIFY(PrepareDatabase(m_dir));
     m_student = AddUser("s-start", QStringLiteral("学生"), 2, true, QString());
-    m_teacher = AddUser("t-start", QStringLiteral("教师"), 1, true, QString());
-    QVERIFY(!m_student.isEmpty() && !m_teacher.isEmpty());
+    QVERIFY(!m_student.isEmpty());
     SetModConfig("ReportShow/Flag", true);
 }
 
@@ -130,8 +128,6 @@ void WindowStartTest::hiddenPagesWaitUntilShown_data()
 
     QTest::newRow("protocol") << 2 << QStringLiteral("m_protocolWidget");
     QTest::newRow("scene preview") << 3 << QStringLiteral("m_pLabelScenePicture");
-    QTest::newRow("device preview") << 4 << QStringLiteral("m_pLabelDevTxt");
-    QTest::newRow("users") << 5 << QStringLiteral("userTableWidget");
 }
 
 void WindowStartTest::hiddenPagesWaitUntilShown()
@@ -151,15 +147,20 @@ void WindowStartTest::hiddenPagesWaitUntilShown()
     QVERIFY(shown->isVisible());
 }
 
-// A teacher's users page is there from the start, ready for the class and user lists.
-void WindowStartTest::teachersUsersPageIsReadyAtStart()
+// The users and device preview pages set the size of the window's layout: they are there from
+// the start, out of sight.
+void WindowStartTest::largestPagesAreReadyAtStart()
 {
-    MainWindow window(m_teacher);
+    MainWindow window(m_student);
     window.show();
     auto *table = window.findChild<QTableWidget *>(QStringLiteral("userTableWidget"));
-    QVERIFY(table);
-    QVERIFY(!table->isVisible());
-    window.findChild<QStackedWidget *>(QStringLiteral("m_pMainStackedWidget"))->setCurrentIndex(5);
+    auto *picture = window.findChild<QWidget *>(QStringLiteral("m_pLabelDevPicture"));
+    QVERIFY(table && picture);
+    QVERIFY(!table->isVisible() && !picture->isVisible());
+    auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("m_pMainStackedWidget"));
+    QVERIFY(pages->width() >= picture->minimumWidth());
+    QVERIFY(pages->height() >= picture->minimumHeight());
+    pages->setCurrentIndex(5);
     QVERIFY(table->isVisible());
 }
 
