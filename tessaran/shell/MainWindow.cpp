@@ -16,7 +16,6 @@
 #include "tessaran/shell/IntValueFile.h"
 #include "tessaran/shell/MainWindowShared.h"
 #include "tessaran/shell/ShellLog.h"
-#include "tessaran/shell/StyleSheetCycle.h"
 #include "tessaran/shell/UploadThread.h"
 
 #include <QGraphicsView>
@@ -61,8 +60,6 @@ MainWindow::MainWindow(const QString &userId, QWidget *parent)
     , m_pDataOperate(DataOperate::GetInstance())
 {
     InitResources();
-    // The start look goes on before the form exists, so that its widgets are polished once.
-    StyleSheetCycle::Apply(StyleSheetCycle::StartName(IntValueFile(ThemeDataFile, true, 0)));
     ui->setupUi(this);
     ConnectFormSlots();
     m_userId = userId;

@@ -47,16 +47,8 @@ StyleSheetCycle::Choice StyleSheetCycle::Choose(int styleIndex, const QStringLis
     return choice;
 }
 
-QString StyleSheetCycle::StartName(int styleIndex)
-{
-    const QStringList sheets = List(Folder());
-    return sheets.isEmpty() ? QString() : Choose(styleIndex, sheets, true).name;
-}
-
 void StyleSheetCycle::Apply(const QString &name)
 {
-    if (name.isEmpty())
-        return;
     QFile file(Folder() + name);
     QByteArray content;
     if (file.open(QIODevice::ReadOnly))

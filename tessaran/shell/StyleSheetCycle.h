@@ -23,8 +23,6 @@ public:
     static QStringList List(const QString &folder);
     // The style to apply and the index to keep, for the saved index and the list.
     static Choice Choose(int styleIndex, const QStringList &sheets, bool atStart);
-    // The style applied at start for the saved index; empty when the folder holds none.
-    static QString StartName(int styleIndex);
     // Makes the sheet's text (up to a zero byte; an unreadable file gives an empty text) the
     // application's style sheet, unless it is that already: each change re-polishes every widget.
     static void Apply(const QString &name);

@@ -1,6 +1,6 @@
-// What the main window spends at start: the fonts are read beside the start-up, the look is
-// applied once, the small pages not in sight are built when first shown, and the web engine waits
-// in the report view's module until the report is first shown.
+// What the main window spends at start: the fonts are read beside the start-up, the look is set
+// only when it changes, the small pages not in sight are built when first shown, and the web
+// engine waits in the report view's module until the report is first shown.
 
 #include "tessaran/shell/FontLoadThread.h"
 #include "tessaran/shell/MainWindow.h"
@@ -96,12 +96,9 @@ void WindowStartTest::fontsAreReadBesideTheStart()
     QVERIFY(!QFontDatabase().families().isEmpty());
 }
 
-// The start look is chosen before the window exists; applying the sheet that is already the
-// application's leaves every widget as it is.
+// Applying the sheet that is already the application's leaves every widget as it is.
 void WindowStartTest::lookIsAppliedOnlyWhenItChanges()
 {
-    QCOMPARE(StyleSheetCycle::StartName(-1), StyleSheetCycle::DefaultName());
-    QCOMPARE(StyleSheetCycle::StartName(2), QStringLiteral("styleSheet_dark_2.qss"));
     QVERIFY(m_dir.writeFile("Resource/styleSheet/cut.qss",
                             QByteArray("QLabel{color:red;}") + '\0' + "QLabel{color:blue;}"));
     QWidget widget;
