@@ -21,7 +21,14 @@ BasePageDialog::BasePageDialog(int pageIndex, const QuestionRecord &record, QWid
     , m_answer(record.answer)
     , m_pageIndex(pageIndex)
 {
-    auto *question = new QLabel(QStringLiteral("%1：").arg(pageIndex + 1) + m_title, this);
+}
+
+void BasePageDialog::BuildContent()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    auto *question = new QLabel(tr("%1：").arg(m_pageIndex + 1) + m_title, this);
     question->setStyleSheet(QStringLiteral("background:transparent;"));
     question->setFont(CUserBaseDlg::ViewFont(12));
     question->setTextFormat(Qt::PlainText);
@@ -80,8 +87,9 @@ int BasePageDialog::PageIndex() const
     return m_pageIndex;
 }
 
-QCheckBox *BasePageDialog::OptionBox(int slot) const
+QCheckBox *BasePageDialog::OptionBox(int slot)
 {
+    BuildContent();
     return slot >= 0 && slot < OptionSlots ? m_pOptions[slot] : nullptr;
 }
 

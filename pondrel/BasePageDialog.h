@@ -9,7 +9,8 @@ class QKeyEvent;
 
 namespace pondrel {
 
-// One page of the paper: a question and up to four exclusive options A to D.
+// One page of the paper: a question and up to four exclusive options A to D. The page builds
+// its widgets when first needed, so that a paper of many pages opens at once.
 class BasePageDialog : public QDialog
 {
     Q_OBJECT
@@ -24,7 +25,9 @@ public:
     QString CorrectAnswer() const;
     int PageIndex() const;
     // The box of option slot 0 to 3, or null where the question has no such option.
-    QCheckBox *OptionBox(int slot) const;
+    QCheckBox *OptionBox(int slot);
+    // Builds the question label and the option boxes unless they exist.
+    void BuildContent();
 
 signals:
     // The student chose an option.
@@ -46,6 +49,7 @@ private:
     QString m_answer;
     QCheckBox *m_pOptions[OptionSlots] = {nullptr, nullptr, nullptr, nullptr};
     int m_pageIndex = 0;
+    bool m_built = false;
 };
 
 } // namespace pondrel

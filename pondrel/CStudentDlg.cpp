@@ -21,11 +21,6 @@ namespace pondrel {
 
 namespace {
 
-QString ClockText()
-{
-    return QStringLiteral("当前时间：") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
-}
-
 int SettingInRange(const QSettings &settings, const QString &key, int maximum, int fallback)
 {
     bool ok = false;
@@ -56,7 +51,7 @@ void CStudentDlg::InitUi()
     m_pStack->setObjectName(QStringLiteral("topLevel"));
     m_pStack->setStyleSheet(QStringLiteral("background:url(./ExamRes/exambackground_21.png);color:black"));
     m_pStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pPageLabel = new QLabel(QStringLiteral("-第1题-"), this);
+    m_pPageLabel = new QLabel(tr("-第1题-"), this);
 
     QList<QuestionRecord> questions;
     if (!ResumeKeptPaper(questions))
@@ -69,7 +64,7 @@ void CStudentDlg::InitUi()
     }
 
     m_pClockLabel = new QLabel(ClockText(), this);
-    m_pRemainLabel = new QLabel(QStringLiteral("剩余时间：%1分 %2秒")
+    m_pRemainLabel = new QLabel(tr("剩余时间：%1分 %2秒")
                                     .arg(m_remainingSeconds / 60)
                                     .arg(m_remainingSeconds % 60, 2, 10, QLatin1Char('0')),
                                 this);
@@ -83,12 +78,14 @@ void CStudentDlg::InitUi()
     m_pTimer->setInterval(1000);
     connect(m_pTimer, &QTimer::timeout, this, &CStudentDlg::UpdateTime);
     m_pTimer->start();
-    if (m_pStack->count() > 0)
+    if (m_pStack->count() > 0) {
+        m_pPages[0]->BuildContent();
         m_pStack->setCurrentIndex(0);
+    }
 
-    m_pPrevButton = new QPushButton(QStringLiteral("上一题"), this);
-    m_pNextButton = new QPushButton(QStringLiteral("下一题"), this);
-    m_pSubmitButton = new QPushButton(QStringLiteral("交卷"), this);
+    m_pPrevButton = new QPushButton(tr("上一题"), this);
+    m_pNextButton = new QPushButton(tr("下一题"), this);
+    m_pSubmitButton = new QPushButton(tr("交卷"), this);
     for (QPushButton *button : {m_pPrevButton, m_pNextButton, m_pSubmitButton}) {
         button->setFixedSize(120, 40);
         button->setStyleSheet(QStringLiteral("QPushButton{border:3px solid lightgray;border-radius:5px}"));
@@ -168,8 +165,9 @@ void CStudentDlg::KeepPaper()
 
 void CStudentDlg::ShowPage(int index)
 {
+    m_pPages[index]->BuildContent();
     m_pStack->setCurrentIndex(index);
-    m_pPageLabel->setText(QStringLiteral("-第%1/%2题-").arg(index + 1).arg(m_pStack->count()));
+    m_pPageLabel->setText(tr("-第%1/%2题-").arg(index + 1).arg(m_pStack->count()));
 }
 
 void CStudentDlg::PrevPage()
@@ -230,9 +228,9 @@ bool CStudentDlg::ScoreAndStore()
     PendingPaper::Write(userId, m_lastResult);
     while (!db->SaveScore(m_lastResult.scoreText, m_lastResult.timeText, m_lastResult.answerText)) {
         const QMessageBox::StandardButton answer = MessageBoxSeam::Warning(
-            this, QStringLiteral("提示"), QStringLiteral("成绩保存失败，答卷已保留。是否重试？"),
+            this, tr("提示"), tr("成绩保存失败，答卷已保留。是否重试？"),
             QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry,
-            {{QMessageBox::Retry, QStringLiteral("重试")}, {QMessageBox::Cancel, QStringLiteral("取消")}});
+            {{QMessageBox::Retry, tr("重试")}, {QMessageBox::Cancel, tr("取消")}});
         if (answer != QMessageBox::Retry)
             return false;
     }
@@ -292,9 +290,14 @@ QString CStudentDlg::RemainingLabelText() const
     return m_pRemainLabel->text();
 }
 
+QString CStudentDlg::ClockText()
+{
+    return tr("当前时间：") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
 QString CStudentDlg::RemainingText() const
 {
-    return QStringLiteral("剩余时间：%1分 %2秒").arg(m_remainingSeconds / 60).arg(m_remainingSeconds % 60);
+    return tr("剩余时间：%1分 %2秒").arg(m_remainingSeconds / 60).arg(m_remainingSeconds % 60);
 }
 
 } // namespace pondrel

@@ -67,6 +67,7 @@ private:
     void ShowPage(int index);
     PaperResult ScorePaper() const;
     QString RemainingText() const;
+    static QString ClockText();
 
     QStackedWidget *m_pStack = nullptr;
     BasePageDialog *m_pPages[MaxPages] = {};

@@ -38,8 +38,7 @@ CTeacherDlg::CTeacherDlg(QWidget *parent)
 
 QString CTeacherDlg::PageTitle(int index)
 {
-    static const QStringList titles = {QStringLiteral("题库"), QStringLiteral("成绩统计"), QStringLiteral("答题情况")};
-    return titles.value(index);
+    return QStringList{tr("题库"), tr("成绩统计"), tr("答题情况")}.value(index);
 }
 
 void CTeacherDlg::InitUi()
@@ -51,12 +50,11 @@ void CTeacherDlg::InitUi()
     m_pQuestionTable->setObjectName(QStringLiteral("questionTable"));
     m_pScoreTable->setObjectName(QStringLiteral("scoreTable"));
     m_pAnswerTable->setObjectName(QStringLiteral("answerTable"));
-    InitTableStyle({QStringLiteral("题号"), QStringLiteral("题目"), QStringLiteral("选项"), QStringLiteral("答案")},
+    InitTableStyle({tr("题号"), tr("题目"), tr("选项"), tr("答案")},
                    m_pQuestionTable);
-    InitTableStyle({QStringLiteral("序号"), QStringLiteral("学号"), QStringLiteral("姓名"), QStringLiteral("成绩")},
+    InitTableStyle({tr("序号"), tr("学号"), tr("姓名"), tr("成绩")},
                    m_pScoreTable);
-    InitTableStyle({QStringLiteral("学号"), QStringLiteral("题号"), QStringLiteral("题目"), QStringLiteral("正确答案"),
-                    QStringLiteral("学生答案")},
+    InitTableStyle({tr("学号"), tr("题号"), tr("题目"), tr("正确答案"), tr("学生答案")},
                    m_pAnswerTable);
     m_pQuestionTable->setColumnWidth(0, 40);
     m_pQuestionTable->setColumnWidth(1, 400);
@@ -76,11 +74,11 @@ void CTeacherDlg::InitUi()
     m_pStack->addWidget(m_pAnswerTable);
     m_pStack->setCurrentIndex(0);
 
-    m_pReloadButton = new QPushButton(QStringLiteral("重新加载题库"), this);
-    m_pRefreshButton = new QPushButton(QStringLiteral("刷新(全部/班级)"), this);
-    auto *quitButton = new QPushButton(QStringLiteral("退出"), this);
-    m_pPrevButton = new QPushButton(QStringLiteral("上一页"), this);
-    m_pNextButton = new QPushButton(QStringLiteral("下一页"), this);
+    m_pReloadButton = new QPushButton(tr("重新加载题库"), this);
+    m_pRefreshButton = new QPushButton(tr("刷新(全部/班级)"), this);
+    auto *quitButton = new QPushButton(tr("退出"), this);
+    m_pPrevButton = new QPushButton(tr("上一页"), this);
+    m_pNextButton = new QPushButton(tr("下一页"), this);
     connect(m_pReloadButton, &QPushButton::clicked, this, &CTeacherDlg::ReloadExamLib);
     connect(m_pRefreshButton, &QPushButton::clicked, this, &CTeacherDlg::UpdateScoreCheckPage);
     connect(quitButton, &QPushButton::clicked, this, &CTeacherDlg::SysQuitExtr);
@@ -211,24 +209,23 @@ void CTeacherDlg::SysQuitExtr()
 
 void CTeacherDlg::ReloadExamLib()
 {
-    m_pReloadButton->setText(QStringLiteral("加载中..."));
+    m_pReloadButton->setText(tr("加载中..."));
     QList<QuestionRecord> records;
     QString errorText;
     if (!QuestionBankFile::Read(QuestionStore::QuestionFilePath(), records, errorText)) {
-        m_pReloadButton->setText(QStringLiteral("更新加载题库"));
-        MessageBoxSeam::Warning(this, QStringLiteral("提示"),
-                                QStringLiteral("题库文件有误，题库未更改：\n%1").arg(errorText));
+        m_pReloadButton->setText(tr("更新加载题库"));
+        MessageBoxSeam::Warning(this, tr("提示"), tr("题库文件有误，题库未更改：\n%1").arg(errorText));
         return;
     }
     const QString time = ExamScoring::RecordTimeText(QDateTime::currentDateTime());
     if (!DatabaseOperation::GetInstance()->ReplaceExamLib(time, records)) {
-        m_pReloadButton->setText(QStringLiteral("更新加载题库"));
-        MessageBoxSeam::Warning(this, QStringLiteral("提示"), QStringLiteral("题库保存失败，题库未更改！"));
+        m_pReloadButton->setText(tr("更新加载题库"));
+        MessageBoxSeam::Warning(this, tr("提示"), tr("题库保存失败，题库未更改！"));
         return;
     }
     QuestionStore::GetInstance()->Replace(records);
     FillExamTable();
-    m_pReloadButton->setText(QStringLiteral("更新加载题库"));
+    m_pReloadButton->setText(tr("更新加载题库"));
 }
 
 QTableWidget *CTeacherDlg::ScoreTable() const

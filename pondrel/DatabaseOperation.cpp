@@ -271,7 +271,7 @@ bool DatabaseOperation::CheckKeyText() const
     QString message;
     if (KeyTextUsable(message))
         return true;
-    MessageBoxSeam::Warning(nullptr, QStringLiteral("考试系统"), message, QMessageBox::Close);
+    MessageBoxSeam::Warning(nullptr, tr("考试系统"), message, QMessageBox::Close);
     return false;
 }
 

@@ -29,8 +29,8 @@ bool ExamDbConnection::Open()
         return true;
     }
     qCWarning(lcPondrel) << "database connection failed:" << errorText;
-    const QString notice = QStringLiteral("警告：数据库连接失败");
-    MessageBoxSeam::Warning(nullptr, QStringLiteral("数据库连接"),
+    const QString notice = tr("警告：数据库连接失败");
+    MessageBoxSeam::Warning(nullptr, tr("数据库连接"),
                             errorText.isEmpty() ? notice : notice + QLatin1Char('\n') + errorText,
                             QMessageBox::Close);
     return false;

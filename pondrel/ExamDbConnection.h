@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -9,6 +10,8 @@ namespace pondrel {
 // settings of "InitParam/dBConfig.ini".
 class ExamDbConnection
 {
+    Q_DECLARE_TR_FUNCTIONS(pondrel::ExamDbConnection)
+
 public:
     // False, after the warning "数据库连接", when the settings cannot be read, the server
     // or database name is empty, or the database does not open.

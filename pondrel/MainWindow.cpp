@@ -68,24 +68,24 @@ bool MainWindow::InitByAccountType()
     m_userType = db->GetUserType(m_userId);
     const QString shownId = db->CipherText(false, m_userId);
     if (m_userType == 0) {
-        MessageBoxSeam::Warning(nullptr, QStringLiteral("告警"),
-                                QStringLiteral("账号类型=%1或Id=%2有误！退出！").arg(QString::number(0), shownId),
+        MessageBoxSeam::Warning(nullptr, tr("告警"),
+                                tr("账号类型=%1或Id=%2有误！退出！").arg(QString::number(0), shownId),
                                 QMessageBox::Close);
         return false;
     }
     if (m_userType == StudentType) {
-        setWindowTitle(QStringLiteral("考试系统-考试端[ID-%1]").arg(shownId));
+        setWindowTitle(tr("考试系统-考试端[ID-%1]").arg(shownId));
         StoreKeptPaper();
         // A paper without questions would store 0 over the student's last score.
         if (QuestionStore::GetInstance()->Size() == 0) {
-            MessageBoxSeam::Warning(nullptr, QStringLiteral("考试系统"),
-                                    QStringLiteral("题库为空，无法开始考试！请联系教师重新加载题库。"),
+            MessageBoxSeam::Warning(nullptr, tr("考试系统"),
+                                    tr("题库为空，无法开始考试！请联系教师重新加载题库。"),
                                     QMessageBox::Close);
             return false;
         }
         return ShowStartDialog();
     }
-    setWindowTitle(QStringLiteral("考试系统-教师端[ID-%1]").arg(shownId));
+    setWindowTitle(tr("考试系统-教师端[ID-%1]").arg(shownId));
     m_pTeacherDlg = new CTeacherDlg;
     setCentralWidget(m_pTeacherDlg);
     m_pTeacherDlg->show();
@@ -111,7 +111,7 @@ bool MainWindow::ShowStartDialog()
     dialog.setModal(true);
     dialog.setFixedSize(512, 512);
     dialog.setStyleSheet(QStringLiteral("background:url(./ExamRes/startBackground.png);"));
-    auto *start = new QPushButton(QStringLiteral("开始考试"), &dialog);
+    auto *start = new QPushButton(tr("开始考试"), &dialog);
     start->setFixedSize(200, 60);
     start->setFont(CStudentDlg::ViewFont(11));
     start->setStyleSheet(QStringLiteral("QPushButton{border:3px solid lightgray;border-radius:5px;color:white}"));
@@ -143,8 +143,8 @@ bool MainWindow::ShowStartDialog()
 
 QString MainWindow::QuitText() const
 {
-    return m_userType == StudentType ? QStringLiteral("试卷即将提交,确认交卷？")
-                                     : QStringLiteral("即将退出程序，确认退出？");
+    return m_userType == StudentType ? tr("试卷即将提交,确认交卷？")
+                                     : tr("即将退出程序，确认退出？");
 }
 
 void MainWindow::EndProgram()
@@ -157,17 +157,17 @@ void MainWindow::SysQuit()
 {
     MessageBoxRequest request;
     request.icon = QMessageBox::Information;
-    request.title = QStringLiteral("提示");
+    request.title = tr("提示");
     request.text = QuitText();
     request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     request.defaultButton = QMessageBox::Cancel;
-    request.buttonTexts = {{QMessageBox::Ok, QStringLiteral("确定")}, {QMessageBox::Cancel, QStringLiteral("取消")}};
+    request.buttonTexts = {{QMessageBox::Ok, tr("确定")}, {QMessageBox::Cancel, tr("取消")}};
     if (MessageBoxSeam::Show(request) != QMessageBox::Ok)
         return;
     if (m_pStudentDlg) {
-        MessageBoxSeam::Information(nullptr, QStringLiteral("提示"),
-                                    QStringLiteral("交卷成功！本次考试成绩：%1分").arg(m_pStudentDlg->LastResult().scoreText),
-                                    QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, QStringLiteral("确定")}});
+        MessageBoxSeam::Information(nullptr, tr("提示"),
+                                    tr("交卷成功！本次考试成绩：%1分").arg(m_pStudentDlg->LastResult().scoreText),
+                                    QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, tr("确定")}});
     }
     EndProgram();
 }
@@ -175,16 +175,16 @@ void MainWindow::SysQuit()
 void MainWindow::TimeUpQuit()
 {
     MessageBoxSeam::Information(
-        nullptr, QStringLiteral("提示"),
-        QStringLiteral("考试时间到，试卷已自动提交！本次考试成绩：%1分").arg(m_pStudentDlg->LastResult().scoreText),
-        QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, QStringLiteral("确定")}});
+        nullptr, tr("提示"),
+        tr("考试时间到，试卷已自动提交！本次考试成绩：%1分").arg(m_pStudentDlg->LastResult().scoreText),
+        QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, tr("确定")}});
     EndProgram();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     const QMessageBox::StandardButton answer = MessageBoxSeam::Question(
-        this, QStringLiteral("退出程序"), QuitText(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        this, tr("退出程序"), QuitText(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         event->ignore();
         return;
@@ -192,9 +192,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A student's paper is stored before the window goes; one that could not be stored stays
     // in its file for the next start.
     if (m_pStudentDlg && !m_pStudentDlg->ScoreAndStore())
-        MessageBoxSeam::Information(this, QStringLiteral("提示"),
-                                    QStringLiteral("成绩暂未保存，答卷已保留在本机，下次启动考试时自动保存。"),
-                                    QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, QStringLiteral("确定")}});
+        MessageBoxSeam::Information(this, tr("提示"),
+                                    tr("成绩暂未保存，答卷已保留在本机，下次启动考试时自动保存。"),
+                                    QMessageBox::Ok, QMessageBox::Ok, {{QMessageBox::Ok, tr("确定")}});
     event->accept();
 }
 

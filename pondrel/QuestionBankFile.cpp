@@ -24,7 +24,7 @@ bool QuestionBankFile::Read(const QString &path, QList<QuestionRecord> &records,
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        errorText = QStringLiteral("无法打开题库文件%1").arg(path);
+        errorText = tr("无法打开题库文件%1").arg(path);
         return false;
     }
     return Check(file.readAll(), records, errorText);
@@ -35,22 +35,22 @@ bool QuestionBankFile::Check(const QByteArray &bytes, QList<QuestionRecord> &rec
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        errorText = QStringLiteral("题库文件不是有效的JSON（位置%1：%2）")
+        errorText = tr("题库文件不是有效的JSON（位置%1：%2）")
                         .arg(QString::number(parseError.offset), parseError.errorString());
         return false;
     }
     const QJsonValue questions = document.object().value(QLatin1String("Question"));
     if (!questions.isArray() || questions.toArray().isEmpty()) {
-        errorText = QStringLiteral("题库文件中没有\"Question\"题目数组");
+        errorText = tr("题库文件中没有\"Question\"题目数组");
         return false;
     }
     QList<QuestionRecord> checked;
     QHash<QString, int> entryOfId;
     const QJsonArray array = questions.toArray();
     for (int i = 0; i < array.size(); ++i) {
-        const QString entry = QStringLiteral("第%1条").arg(i + 1);
+        const QString entry = tr("第%1条").arg(i + 1);
         if (!array.at(i).isObject()) {
-            errorText = entry + QStringLiteral("不是题目对象");
+            errorText = tr("%1不是题目对象").arg(entry);
             return false;
         }
         const QJsonObject object = array.at(i).toObject();
@@ -62,9 +62,9 @@ bool QuestionBankFile::Check(const QByteArray &bytes, QList<QuestionRecord> &rec
         record.answer = StringMember(object, "answer");
         QString fault = CheckRecord(record);
         if (fault.isEmpty() && entryOfId.contains(record.id))
-            fault = QStringLiteral("题号与第%1条重复").arg(entryOfId.value(record.id));
+            fault = tr("题号与第%1条重复").arg(entryOfId.value(record.id));
         if (!fault.isEmpty()) {
-            errorText = QStringLiteral("%1（题号\"%2\"）：%3").arg(entry, record.id, fault);
+            errorText = tr("%1（题号\"%2\"）：%3").arg(entry, record.id, fault);
             return false;
         }
         entryOfId.insert(record.id, i + 1);
@@ -77,25 +77,25 @@ bool QuestionBankFile::Check(const QByteArray &bytes, QList<QuestionRecord> &rec
 QString QuestionBankFile::CheckRecord(const QuestionRecord &record)
 {
     if (record.id.isEmpty())
-        return QStringLiteral("缺少题号");
+        return tr("缺少题号");
     if (record.id.contains(QLatin1Char('-')) || record.id.contains(QLatin1Char('_')))
-        return QStringLiteral("题号不能含有\"-\"或\"_\"");
+        return tr("题号不能含有\"-\"或\"_\"");
     if (record.title.trimmed().isEmpty())
-        return QStringLiteral("缺少题目");
+        return tr("缺少题目");
     const QStringList options = record.content.split(QLatin1Char(';'), Qt::KeepEmptyParts);
     if (options.size() < MinOptions || options.size() > MaxOptions)
-        return QStringLiteral("选项应为%1至%2个，以\";\"分隔").arg(MinOptions).arg(MaxOptions);
+        return tr("选项应为%1至%2个，以\";\"分隔").arg(MinOptions).arg(MaxOptions);
     for (const QString &option : options) {
         if (option.trimmed().isEmpty())
-            return QStringLiteral("选项不能为空");
+            return tr("选项不能为空");
     }
     if (record.answer.isEmpty())
-        return QStringLiteral("缺少答案");
+        return tr("缺少答案");
     QString seen;
     for (const QChar letter : record.answer) {
         const int option = letter.unicode() - 'A';
         if (option < 0 || option >= options.size() || seen.contains(letter))
-            return QStringLiteral("答案\"%1\"不在选项中").arg(record.answer);
+            return tr("答案\"%1\"不在选项中").arg(record.answer);
         seen.append(letter);
     }
     return QString();

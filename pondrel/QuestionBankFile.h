@@ -3,6 +3,7 @@
 #include "pondrel/QuestionRecord.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,8 @@ namespace pondrel {
 // every question is sound and all are returned, or nothing is and the first fault is named.
 class QuestionBankFile
 {
+    Q_DECLARE_TR_FUNCTIONS(pondrel::QuestionBankFile)
+
 public:
     // Options a question may have (its answer letters are "A" to "D").
     static constexpr int MinOptions = 2;

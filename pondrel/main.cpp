@@ -1,5 +1,4 @@
 #include "common/LocalMacAddress.h"
-#include "common/QtTranslation.h"
 #include "common/widgets/UnattendedAnswers.h"
 #include "common/widgets/UnattendedScript.h"
 #include "pondrel/DatabaseOperation.h"
@@ -7,13 +6,16 @@
 #include "pondrel/StartUp.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 using namespace pondrel;
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QtTranslation::Load(QStringLiteral("zh_CN"));
+    // Chinese unless Harlowen's look asks for English.
+    QTranslator translator;
+    LoadLanguage(LookIndex(), translator);
     InstallUnattendedAnswers();
     UnattendedScript::Install();
 

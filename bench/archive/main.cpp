@@ -146,14 +146,16 @@ int RunSize(int devices)
     const double fileMb = QFileInfo(path).size() / (1024.0 * 1024.0);
     const double floorMs = FloorMs(path);
 
-    // The load's first half alone: the file read, checked and parsed.
+    // The load's first half alone: the file read, checked and parsed as the load does it.
     QElapsedTimer parseTimer;
     parseTimer.start();
-    QString json;
-    if (CheckArchiveText(archive->ReadArchiveFile(ArchiveName), &json) != ArchiveCheck::Valid
-        || !archive->ParseArchiveJson(json))
-        return 1;
-    json.clear();
+    {
+        const QByteArray text = archive->ReadArchiveFile(ArchiveName).toUtf8();
+        int jsonAt = 0;
+        if (CheckArchiveUtf8(text, &jsonAt) != ArchiveCheck::Valid
+            || !archive->ParseArchiveJsonUtf8(QByteArray::fromRawData(text.constData() + jsonAt, text.size() - jsonAt)))
+            return 1;
+    }
     const double parseMs = parseTimer.nsecsElapsed() / 1e6;
 
     archive->SceneDeviceTexts().clear();

@@ -55,9 +55,7 @@ bool ExcelEngine::IsOpen() const
 
 QVariant ExcelEngine::GetCell(int row, int column) const
 {
-    const auto written = m_written.constFind(qMakePair(row, column));
-    const QString text = written != m_written.constEnd() ? written.value()
-                                                         : m_reader.CellText(row, column);
+    const QString &text = CellText(row, column);
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
@@ -67,10 +65,12 @@ bool ExcelEngine::ReadAllRows(QStringList &rows) const
         return false;
     const int firstColumn = GetStartColumn();
     const int lastColumn = firstColumn + GetColumnCount() - 1;
+    rows.reserve(rows.size() + qMax(0, GetRowCount() - 1));
+    QStringList cells;
     for (int row = GetStartRow() + 1; row < GetStartRow() + GetRowCount(); ++row) {
-        QStringList cells;
+        cells.clear();
         for (int column = firstColumn; column <= lastColumn; ++column)
-            cells.append(GetCell(row, column).toString());
+            cells.append(CellText(row, column));
         rows.append(RowText(cells));
     }
     return true;
@@ -82,36 +82,83 @@ bool ExcelEngine::ReadHeaderRow(QStringList &cells) const
         return false;
     cells.clear();
     for (int column = GetStartColumn(); column < GetStartColumn() + GetColumnCount(); ++column)
-        cells.append(GetCell(GetStartRow(), column).toString());
+        cells.append(CellText(GetStartRow(), column));
     return true;
 }
 
 QString ExcelEngine::RowText(const QStringList &cells)
 {
-    QStringList escaped;
-    for (QString cell : cells)
-        escaped << cell.replace(QLatin1Char('^'), QLatin1String("^0")).replace(QLatin1Char('+'), QLatin1String("^^"));
-    return escaped.join(QLatin1Char('+'));
+    int size = qMax(0, cells.size() - 1);
+    for (const QString &cell : cells)
+        size += cell.size();
+    QString text;
+    text.reserve(size);
+    for (int i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('+');
+        for (const QChar c : cells.at(i)) {
+            if (c == QLatin1Char('^'))
+                text += QLatin1String("^0");
+            else if (c == QLatin1Char('+'))
+                text += QLatin1String("^^");
+            else
+                text += c;
+        }
+    }
+    return text;
 }
 
 QStringList ExcelEngine::RowCells(const QString &rowText)
 {
     QStringList cells;
-    for (const QString &part : rowText.split(QLatin1Char('+'))) {
-        QString cell;
-        cell.reserve(part.size());
-        for (int i = 0; i < part.size(); ++i) {
-            const QChar next = i + 1 < part.size() ? part.at(i + 1) : QChar();
-            if (part.at(i) == QLatin1Char('^') && (next == QLatin1Char('^') || next == QLatin1Char('0'))) {
-                cell += next == QLatin1Char('^') ? QLatin1Char('+') : QLatin1Char('^');
-                ++i;
-            } else {
-                cell += part.at(i);
-            }
-        }
-        cells << cell;
+    int start = 0;
+    while (true) {
+        int plus = rowText.indexOf(QLatin1Char('+'), start);
+        if (plus < 0)
+            plus = rowText.size();
+        cells << Unescaped(rowText.midRef(start, plus - start));
+        if (plus == rowText.size())
+            return cells;
+        start = plus + 1;
     }
-    return cells;
+}
+
+bool ExcelEngine::RowIsBlank(const QString &rowText)
+{
+    // Every "+" of a row text separates cells, a cell's own being escaped.
+    for (const QChar c : rowText) {
+        if (c != QLatin1Char('+') && !c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+QString ExcelEngine::Unescaped(const QStringRef &part)
+{
+    if (!part.contains(QLatin1Char('^')))
+        return part.toString();
+    QString cell;
+    cell.reserve(part.size());
+    for (int i = 0; i < part.size(); ++i) {
+        const QChar next = i + 1 < part.size() ? part.at(i + 1) : QChar();
+        if (part.at(i) == QLatin1Char('^') && (next == QLatin1Char('^') || next == QLatin1Char('0'))) {
+            cell += next == QLatin1Char('^') ? QLatin1Char('+') : QLatin1Char('^');
+            ++i;
+        } else {
+            cell += part.at(i);
+        }
+    }
+    return cell;
+}
+
+const QString &ExcelEngine::CellText(int row, int column) const
+{
+    if (!m_written.isEmpty()) {
+        const auto written = m_written.constFind(qMakePair(row, column));
+        if (written != m_written.constEnd())
+            return written.value();
+    }
+    return m_reader.CellText(row, column);
 }
 
 bool ExcelEngine::SetCell(int row, int column, const QVariant &value)

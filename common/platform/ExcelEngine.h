@@ -59,6 +59,8 @@ public:
     static QString RowText(const QStringList &cells);
     // The cells of a row text: split at every "+", "^^" read as "+" and "^0" as "^".
     static QStringList RowCells(const QString &rowText);
+    // Whether every cell of a row text is empty or white space.
+    static bool RowIsBlank(const QString &rowText);
 
     // Writes the header texts into row 1 and the items below, then saves (in common_widgets).
     bool WriteTable(const QTableWidget *table);
@@ -84,6 +86,9 @@ public:
 
 private:
     bool Fail(const QString &text);
+    // The text set for a cell, or else the one read.
+    const QString &CellText(int row, int column) const;
+    static QString Unescaped(const QStringRef &part);
 
     QString m_path;
     int m_sheetIndex = 0;

@@ -118,7 +118,7 @@ int WorkbookReader::ColumnCount() const
     return m_sheet.ColumnCount();
 }
 
-QString WorkbookReader::CellText(int row, int column) const
+const QString &WorkbookReader::CellText(int row, int column) const
 {
     return m_sheet.CellText(row, column);
 }

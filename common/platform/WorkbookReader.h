@@ -58,7 +58,7 @@ public:
     int RowCount() const;
     int ColumnCount() const;
     // Text of a cell of the current sheet; empty for an empty cell or one outside the sheet.
-    QString CellText(int row, int column) const;
+    const QString &CellText(int row, int column) const;
 
     // The reason of the last failure, in the user's words, naming the file.
     QString ErrorText() const;

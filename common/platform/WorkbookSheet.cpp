@@ -6,15 +6,13 @@
 
 bool WorkbookSheet::SetCell(int row, int column, const QString &text)
 {
-    if (!IsValidPosition(row, column))
+    if (!IsValidPosition(row, column) || m_stored.size() >= std::size_t(WorkbookLimits::MaxCells))
         return false;
-    const quint64 key = Key(row, column);
-    if (!m_cells.contains(key) && m_cells.size() >= WorkbookLimits::MaxCells)
-        return false;
-    m_cells.insert(key, text);
-    if (m_cells.size() == 1) {
+    m_stored.push_back({ row, column, text });
+    if (!m_used) {
         m_firstRow = m_lastRow = row;
         m_firstColumn = m_lastColumn = column;
+        m_used = true;
     } else {
         m_firstRow = std::min(m_firstRow, row);
         m_lastRow = std::max(m_lastRow, row);
@@ -24,36 +22,47 @@ bool WorkbookSheet::SetCell(int row, int column, const QString &text)
     return true;
 }
 
-QString WorkbookSheet::CellText(int row, int column) const
+bool WorkbookSheet::Finish()
 {
-    if (!IsValidPosition(row, column))
-        return QString();
-    return m_cells.value(Key(row, column));
+    if (UsedCellCount() > WorkbookLimits::MaxCells) {
+        *this = WorkbookSheet();
+        return false;
+    }
+    const int columns = ColumnCount();
+    m_cells.resize(int(UsedCellCount()));
+    for (StoredCell &cell : m_stored)
+        m_cells[(cell.row - m_firstRow) * columns + cell.column - m_firstColumn] = std::move(cell.text);
+    m_stored = std::vector<StoredCell>();
+    return true;
 }
 
-bool WorkbookSheet::HasCell(int row, int column) const
+const QString &WorkbookSheet::CellText(int row, int column) const
 {
-    return IsValidPosition(row, column) && m_cells.contains(Key(row, column));
+    static const QString empty;
+    if (row < m_firstRow || row > m_lastRow || column < m_firstColumn || column > m_lastColumn
+        || m_cells.isEmpty())
+        return empty;
+    return m_cells.at((row - m_firstRow) * ColumnCount() + column - m_firstColumn);
 }
 
 int WorkbookSheet::FirstRow() const
 {
-    return m_cells.isEmpty() ? 1 : m_firstRow;
+    return m_used ? m_firstRow : 1;
 }
 
 int WorkbookSheet::FirstColumn() const
 {
-    return m_cells.isEmpty() ? 1 : m_firstColumn;
+    return m_used ? m_firstColumn : 1;
 }
 
 int WorkbookSheet::RowCount() const
 {
-    return m_cells.isEmpty() ? 0 : m_lastRow - m_firstRow + 1;
+    return m_used ? m_lastRow - m_firstRow + 1 : 0;
 }
 
 int WorkbookSheet::ColumnCount() const
 {
-    return m_cells.isEmpty() ? 0 : m_lastColumn - m_firstColumn + 1;
+    return m_used ? m_lastColumn - m_firstColumn + 1 : 0;
 }
 
 qint64 WorkbookSheet::UsedCellCount() const
@@ -65,9 +74,4 @@ bool WorkbookSheet::IsValidPosition(int row, int column)
 {
     return row >= 1 && row <= WorkbookLimits::MaxRows && column >= 1
         && column <= WorkbookLimits::MaxColumns;
-}
-
-quint64 WorkbookSheet::Key(int row, int column)
-{
-    return (quint64(row) << 20) | quint64(column);
 }

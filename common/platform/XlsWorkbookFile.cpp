@@ -62,9 +62,7 @@ bool XlsWorkbookFile::CheckDimensions(const QString &path, QString *errorText)
             fits = false;
         } else if (columns > WorkbookLimits::MaxColumns
                    || qint64(rows) * columns > WorkbookLimits::MaxCells) {
-            *errorText = tr("工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取")
-                             .arg(QFileInfo(path).fileName(), QString::number(index + 1),
-                                  QString::number(rows), QString::number(columns));
+            *errorText = TooLargeText(path, int(index), rows, columns);
             fits = false;
         }
     }
@@ -121,7 +119,18 @@ bool XlsWorkbookFile::ReadSheet(int index, WorkbookSheet *sheet, QString *errorT
         *errorText = BrokenText(m_path, result);
         return false;
     }
+    if (!sheet->Finish()) {
+        *errorText = TooLargeText(m_path, index, rows, columns);
+        return false;
+    }
     return true;
+}
+
+QString XlsWorkbookFile::TooLargeText(const QString &path, int index, unsigned int rows, unsigned int columns)
+{
+    return tr("工作簿 %1 的第 %2 个工作表过大 (%3 行, %4 列), 拒绝读取")
+        .arg(QFileInfo(path).fileName(), QString::number(index + 1), QString::number(rows),
+             QString::number(columns));
 }
 
 QString XlsWorkbookFile::BrokenText(const QString &path, int code)

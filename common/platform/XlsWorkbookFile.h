@@ -26,6 +26,7 @@ private:
     XlsWorkbookFile(const QString &path, const void *handle);
 
     static bool CheckDimensions(const QString &path, QString *errorText);
+    static QString TooLargeText(const QString &path, int index, unsigned int rows, unsigned int columns);
     static QString BrokenText(const QString &path, int code);
 
     QString m_path;

@@ -4,6 +4,7 @@
 #include "common/platform/WorkbookLimits.h"
 #include "common/platform/WorkbookNumberText.h"
 #include "common/platform/WorkbookSheet.h"
+#include "common/platform/XmlByteScanner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,10 @@
 #include <quazip5/quazip.h>
 #include <quazip5/quazipfile.h>
 #include <quazip5/quazipfileinfo.h>
+
+#include <cctype>
+#include <limits>
+#include <string_view>
 
 namespace {
 
@@ -72,50 +77,161 @@ QString RelationshipIdOf(const QXmlStreamAttributes &attributes)
 }
 
 // The text of a string item (<si> or <is>) at its start element: plain <t> and the <t>
-// of every rich-text run, without phonetic runs (<rPh>).
-QString StringItemText(QXmlStreamReader &xml)
+// of every rich-text run, without phonetic runs (<rPh>). Reads to the item's end; false
+// when the XML is broken.
+bool ReadStringItem(XmlByteScanner &xml, std::string &text)
 {
-    QString text;
-    const QString endName = xml.name().toString();
+    text.clear();
+    int depth = 1;
     int phoneticDepth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == QLatin1String("rPh"))
+    // Depth of the <t> being read; 0 outside one.
+    int textDepth = 0;
+    while (depth > 0) {
+        switch (xml.Next()) {
+        case XmlByteScanner::Token::StartElement:
+            ++depth;
+            if (textDepth == 0 && xml.NameIs("rPh"))
                 ++phoneticDepth;
-            else if (xml.name() == QLatin1String("t") && phoneticDepth == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        } else if (xml.isEndElement()) {
-            if (xml.name() == QLatin1String("rPh"))
+            else if (textDepth == 0 && phoneticDepth == 0 && xml.NameIs("t"))
+                textDepth = depth;
+            break;
+        case XmlByteScanner::Token::EndElement:
+            if (depth == textDepth)
+                textDepth = 0;
+            else if (textDepth == 0 && xml.NameIs("rPh"))
                 --phoneticDepth;
-            else if (xml.name() == endName)
-                break;
+            --depth;
+            break;
+        case XmlByteScanner::Token::Text:
+            if (textDepth != 0)
+                text.append(xml.Text());
+            break;
+        default:
+            return false;
         }
     }
+    return true;
+}
+
+// The raw value of the cell at its start element <c>: the text of its <v> or of its inline
+// string <is>. Reads to the cell's end; false when the XML is broken.
+bool ReadCellValue(XmlByteScanner &xml, std::string &value, bool &hasValue)
+{
+    value.clear();
+    hasValue = false;
+    int depth = 1;
+    // Depth of the <v> being read; 0 outside one.
+    int valueDepth = 0;
+    while (depth > 0) {
+        switch (xml.Next()) {
+        case XmlByteScanner::Token::StartElement:
+            if (valueDepth == 0 && xml.NameIs("is")) {
+                if (!ReadStringItem(xml, value))
+                    return false;
+                hasValue = true;
+                break;
+            }
+            ++depth;
+            if (valueDepth == 0 && xml.NameIs("v")) {
+                valueDepth = depth;
+                value.clear();
+                hasValue = true;
+            }
+            break;
+        case XmlByteScanner::Token::EndElement:
+            if (depth == valueDepth)
+                valueDepth = 0;
+            --depth;
+            break;
+        case XmlByteScanner::Token::Text:
+            if (valueDepth != 0)
+                value.append(xml.Text());
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view TrimmedSpace(std::string_view text)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-// "B3" -> row 3, column 2; false for anything else.
-bool ParseCellReference(const QStringRef &reference, int *row, int *column)
+// A whole number between blanks, with an optional sign; false for anything else.
+bool ToInt(std::string_view text, int *number)
 {
-    int index = 0;
-    qint64 columnValue = 0;
-    while (index < reference.size() && reference.at(index).isLetter()) {
-        const QChar letter = reference.at(index).toUpper();
-        if (letter < QLatin1Char('A') || letter > QLatin1Char('Z'))
+    text = TrimmedSpace(text);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 10)
+        return false;
+    qint64 value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9')
             return false;
-        columnValue = columnValue * 26 + (letter.unicode() - 'A' + 1);
+        value = value * 10 + (digit - '0');
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    *number = int(value);
+    return true;
+}
+
+// A number that is already written as its own shortest text: a whole number without
+// leading zeros, short enough to be exact.
+bool IsPlainWholeNumber(std::string_view text)
+{
+    constexpr std::size_t ExactDigits = 15;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > ExactDigits || (text.front() == '0' && (text.size() > 1 || negative)))
+        return false;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9')
+            return false;
+    }
+    return true;
+}
+
+// "B3" -> row 3, column 2; false for anything else. Positions beyond the sheet's limits
+// give one more than the limit.
+bool ParseCellReference(std::string_view reference, int *row, int *column)
+{
+    std::size_t index = 0;
+    qint64 columnValue = 0;
+    while (index < reference.size() && std::isalpha(static_cast<unsigned char>(reference[index]))) {
+        const char letter = char(std::toupper(static_cast<unsigned char>(reference[index])));
+        columnValue = columnValue * 26 + (letter - 'A' + 1);
         if (columnValue > WorkbookLimits::MaxColumns * 26LL)
             return false;
         ++index;
     }
-    bool ok = false;
-    const qint64 rowValue = reference.mid(index).toLongLong(&ok);
-    if (index == 0 || !ok || rowValue < 1)
+    const std::size_t letters = index;
+    qint64 rowValue = 0;
+    while (index < reference.size() && reference[index] >= '0' && reference[index] <= '9') {
+        rowValue = qMin<qint64>(rowValue * 10 + (reference[index] - '0'), WorkbookLimits::MaxRows + 1LL);
+        ++index;
+    }
+    if (letters == 0 || index == letters || index != reference.size() || rowValue < 1)
         return false;
     *column = int(qMin<qint64>(columnValue, WorkbookLimits::MaxColumns + 1));
-    *row = int(qMin<qint64>(rowValue, WorkbookLimits::MaxRows + 1LL));
+    *row = int(rowValue);
     return true;
+}
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
 }
 
 } // namespace
@@ -237,16 +353,24 @@ bool XlsxWorkbookFile::LoadSharedStrings(const QString &partName, QString *error
     QByteArray data;
     if (!ReadPart(partName, &data, errorText))
         return errorText->isEmpty();
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-            m_sharedStrings.append(StringItemText(xml));
-    }
-    if (xml.hasError()) {
+    if (!XmlByteScanner::ToUtf8(data)) {
         *errorText = BrokenText();
         return false;
     }
-    return true;
+    XmlByteScanner xml(data);
+    std::string text;
+    while (true) {
+        const XmlByteScanner::Token token = xml.Next();
+        if (token == XmlByteScanner::Token::End)
+            return true;
+        if (token == XmlByteScanner::Token::Error
+            || (token == XmlByteScanner::Token::StartElement && xml.NameIs("si") && !ReadStringItem(xml, text))) {
+            *errorText = BrokenText();
+            return false;
+        }
+        if (token == XmlByteScanner::Token::StartElement && xml.NameIs("si"))
+            m_sharedStrings.append(FromUtf8(text));
+    }
 }
 
 QStringList XlsxWorkbookFile::SheetNames() const
@@ -265,26 +389,36 @@ bool XlsxWorkbookFile::ReadSheet(int index, WorkbookSheet *sheet, QString *error
     return ParseSheet(data, sheet, errorText);
 }
 
-bool XlsxWorkbookFile::ParseSheet(const QByteArray &data, WorkbookSheet *sheet,
-                                  QString *errorText) const
+bool XlsxWorkbookFile::ParseSheet(QByteArray &data, WorkbookSheet *sheet, QString *errorText) const
 {
-    QXmlStreamReader xml(data);
+    if (!XmlByteScanner::ToUtf8(data)) {
+        *errorText = BrokenText();
+        return false;
+    }
+    XmlByteScanner xml(data);
     int row = 0;
     int column = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    std::string reference;
+    std::string type;
+    std::string value;
+    while (true) {
+        const XmlByteScanner::Token token = xml.Next();
+        if (token == XmlByteScanner::Token::End)
+            break;
+        if (token == XmlByteScanner::Token::Error) {
+            *errorText = BrokenText();
+            return false;
+        }
+        if (token != XmlByteScanner::Token::StartElement)
             continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const QStringRef reference = attributes.value(QLatin1String("r"));
-        if (xml.name() == QLatin1String("row")) {
+        if (xml.NameIs("row")) {
             // A row without "r" follows the previous one.
-            bool ok = false;
-            const int number = reference.toInt(&ok);
-            row = ok ? number : row + 1;
+            int number = 0;
+            row = xml.Attribute("r", reference) && ToInt(reference, &number) ? number : row + 1;
             column = 0;
-        } else if (xml.name() == QLatin1String("c")) {
+        } else if (xml.NameIs("c")) {
             // A cell without "r" follows the previous cell of its row.
-            if (reference.isEmpty()) {
+            if (!xml.Attribute("r", reference) || reference.empty()) {
                 ++column;
             } else if (!ParseCellReference(reference, &row, &column)) {
                 *errorText = BrokenText();
@@ -296,59 +430,45 @@ bool XlsxWorkbookFile::ParseSheet(const QByteArray &data, WorkbookSheet *sheet,
                                       QString::number(WorkbookLimits::MaxColumns));
                 return false;
             }
-            const QString text = CellValue(xml, attributes.value(QLatin1String("t")).toString());
+            if (!xml.Attribute("t", type))
+                type.clear();
+            bool hasValue = false;
+            if (!ReadCellValue(xml, value, hasValue)) {
+                *errorText = BrokenText();
+                return false;
+            }
+            const QString text = hasValue ? CellText(value, type) : QString();
             if (!text.isEmpty() && !sheet->SetCell(row, column, text)) {
                 *errorText = TooManyCellsText();
                 return false;
             }
         }
     }
-    if (xml.hasError()) {
-        *errorText = BrokenText();
-        return false;
-    }
-    if (sheet->UsedCellCount() > WorkbookLimits::MaxCells) {
+    if (!sheet->Finish()) {
         *errorText = TooManyCellsText();
         return false;
     }
     return true;
 }
 
-// The text of the cell at its start element <c>; reads to the cell's end element.
-QString XlsxWorkbookFile::CellValue(QXmlStreamReader &xml, const QString &type) const
+// The text of a cell from its raw value and its type ("t").
+QString XlsxWorkbookFile::CellText(const std::string &value, const std::string &type) const
 {
-    QString value;
-    bool hasValue = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == QLatin1String("c"))
-            break;
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("v")) {
-            value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            hasValue = true;
-        } else if (xml.name() == QLatin1String("is")) {
-            value = StringItemText(xml);
-            hasValue = true;
-        }
+    if (type == "s") {
+        int index = -1;
+        return ToInt(value, &index) ? m_sharedStrings.value(index) : QString();
     }
-    if (!hasValue)
-        return QString();
-    if (type == QLatin1String("s")) {
+    if (type == "b")
+        return TrimmedSpace(value) == "1" ? QStringLiteral("true") : QStringLiteral("false");
+    if (type.empty() || type == "n") {
+        if (IsPlainWholeNumber(value))
+            return QString::fromLatin1(value.data(), int(value.size()));
+        const QString text = FromUtf8(value);
         bool ok = false;
-        const int index = value.toInt(&ok);
-        return ok ? m_sharedStrings.value(index) : QString();
+        const double number = text.toDouble(&ok);
+        return ok ? WorkbookNumberText(number) : text;
     }
-    if (type == QLatin1String("b"))
-        return value.trimmed() == QLatin1String("1") ? QStringLiteral("true")
-                                                      : QStringLiteral("false");
-    if (type.isEmpty() || type == QLatin1String("n")) {
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        return ok ? WorkbookNumberText(number) : value;
-    }
-    return value;
+    return FromUtf8(value);
 }
 
 QString XlsxWorkbookFile::FileName() const

@@ -5,14 +5,17 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
-class QuaZip;
-class QXmlStreamReader;
+#include <string>
 
-// An Office Open XML (.xlsx) workbook: a zip package read with QuaZip, its parts parsed
-// with QXmlStreamReader. No part larger than WorkbookLimits::MaxEntryBytes is unpacked.
+class QuaZip;
+
+// An Office Open XML (.xlsx) workbook: a zip package read with QuaZip, its small parts
+// parsed with QXmlStreamReader, the worksheets and the shared strings in one pass each with
+// XmlByteScanner. No part larger than WorkbookLimits::MaxEntryBytes is unpacked.
 class XlsxWorkbookFile : public WorkbookFile
 {
     Q_DECLARE_TR_FUNCTIONS(WorkbookReader)
@@ -31,8 +34,8 @@ private:
     bool Load(QString *errorText);
     bool ReadPart(const QString &name, QByteArray *data, QString *errorText) const;
     bool LoadSharedStrings(const QString &partName, QString *errorText);
-    bool ParseSheet(const QByteArray &xml, WorkbookSheet *sheet, QString *errorText) const;
-    QString CellValue(QXmlStreamReader &xml, const QString &type) const;
+    bool ParseSheet(QByteArray &data, WorkbookSheet *sheet, QString *errorText) const;
+    QString CellText(const std::string &value, const std::string &type) const;
     QString FileName() const;
     QString TooLargeText(const QString &partName) const;
     QString TooManyCellsText() const;
@@ -42,5 +45,5 @@ private:
     std::unique_ptr<QuaZip> m_zip;
     QStringList m_sheetNames;
     QStringList m_sheetParts;
-    QStringList m_sharedStrings;
+    QVector<QString> m_sharedStrings;
 };

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -172,6 +173,9 @@ bool UnattendedScript::Follow(const QString &line)
     case '?':
         Show(rest);
         return false;
+    case '+':
+        Fill(rest.section(QLatin1Char('='), 0, 0), rest.section(QLatin1Char('='), 1));
+        return false;
     default:
         return Click(line);
     }
@@ -196,6 +200,28 @@ bool UnattendedScript::Click(const QString &name)
     }
     Report(disabled ? QStringLiteral("%1 is disabled").arg(name) : QStringLiteral("nothing named %1").arg(name));
     return false;
+}
+
+void UnattendedScript::Fill(const QString &name, const QString &text)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (auto *edit = window->findChild<QLineEdit *>(name); edit && edit->isVisible() && edit->isEnabled()) {
+            edit->setText(text);
+            Report(QStringLiteral("filled %1").arg(name));
+            return;
+        }
+        auto *box = window->findChild<QComboBox *>(name);
+        const int index = box && box->isVisible() && box->isEnabled() ? box->findText(text) : -1;
+        if (index >= 0) {
+            box->setCurrentIndex(index);
+            Report(QStringLiteral("filled %1").arg(name));
+            return;
+        }
+    }
+    // The text may be a secret: it is never reported.
+    Report(QStringLiteral("cannot fill %1").arg(name));
 }
 
 void UnattendedScript::Show(const QString &name)

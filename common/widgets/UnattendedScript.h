@@ -22,6 +22,8 @@ class QWidget;
 //            as "Ok") instead of its default button
 //   =<text>  answers the next input or file dialog with <text>; a dialog without an answer
 //            is cancelled, and the desktop is never asked to open anything
+//   +<name>=<text>  types the text into the visible, enabled line edit with that object name,
+//            or chooses the item showing the text in such a combo box
 //   ?<name>  writes the text of the widget with that object name (an item view: one line
 //            per row, cells joined by " | ") to the report
 // A program follows its file from the start, so a new run of it wants a new file.
@@ -55,6 +57,7 @@ private:
     // True when the line clicked something.
     bool Follow(const QString &line);
     bool Click(const QString &name);
+    void Fill(const QString &name, const QString &text);
     void Show(const QString &name);
     QMessageBox::StandardButton AnswerBox(const MessageBoxRequest &request);
     QStringList AnswerDialog(const DialogSeam::Request &request);

@@ -13,6 +13,7 @@
 #include "harlowen/shell/ShellLog.h"
 #include "harlowen/users/DataBaseOperation.h"
 #include "harlowen/users/DlgPersonMge.h"
+#include "harlowen/shell/UnattendedRun.h"
 #include "harlowen/users/DlgUserManage.h"
 
 #include <QAction>
@@ -160,7 +161,7 @@ void MainWindow::InitTimers()
     m_channels.StartHeartbeat();
     m_pMacCheckTimer = new QTimer(this);
     connect(m_pMacCheckTimer, &QTimer::timeout, this, &MainWindow::CheckMacAddressIsChage);
-    m_pMacCheckTimer->start(MacCheckMs);
+    m_pMacCheckTimer->start(MacCheckInterval(MacCheckMs));
     ShowClock();
 }
 

@@ -317,6 +317,9 @@ int DataBaseOperation::Login(UserInfo_t *user)
     user->reserve1 = row.reserve1;
     user->bak_1 = row.bak_1;
     user->bak_2 = row.bak_2;
+    // The read ends first: a write inside an open read fails at once, without waiting, when
+    // another workstation has written meanwhile.
+    query.finish();
     if (row.user_online)
         return LoginAlreadyOnline;
     // Marks the user online only if no other workstation did so since the read.

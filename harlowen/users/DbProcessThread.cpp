@@ -232,7 +232,7 @@ bool DbProcessThread::ReadWorkbook()
         return false;
     for (int i = 0; i < rows.size(); ++i) {
         // A row of empty cells inside the used range holds no user.
-        if (ExcelEngine::RowCells(rows.at(i)).join(QString()).trimmed().isEmpty())
+        if (ExcelEngine::RowIsBlank(rows.at(i)))
             continue;
         UserInfo_t user;
         QString problem;

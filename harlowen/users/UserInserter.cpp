@@ -50,8 +50,6 @@ DataBaseOperation::AddResult UserInserter::Insert(UserInfo_t &user)
         return AddResult::InvalidName;
     if (!m_prepared)
         return AddResult::Failed;
-    if (Found(user.user_id))
-        return AddResult::Duplicate;
     for (const QVariant &value :
          {BindText(user.user_id), BindText(user.user_name), BindText(user.user_password), QVariant(user.user_type),
           BindText(user.user_class), QVariant(user.user_online ? 1 : 0), BindText(user.user_projectid),
@@ -59,9 +57,12 @@ DataBaseOperation::AddResult UserInserter::Insert(UserInfo_t &user)
         m_insert.addBindValue(value);
     if (m_insert.exec())
         return AddResult::Added;
+    // The unique index on user_id refuses an id that is stored already; the transaction
+    // goes on without the refused row.
+    if (Found(user.user_id))
+        return AddResult::Duplicate;
     qCWarning(lcUsers) << "user insert failed:" << m_insert.lastError().text();
-    // The unique index refuses an id that another program stored meanwhile.
-    return Found(user.user_id) ? AddResult::Duplicate : AddResult::Failed;
+    return AddResult::Failed;
 }
 
 } // namespace harlowen

@@ -9,8 +9,9 @@
 
 namespace harlowen {
 
-// Stores new user rows on the calling thread's connection with the duplicate check and the
-// insert prepared once, for as many users as it is given.
+// Stores new user rows on the calling thread's connection with one insert prepared once, for
+// as many users as it is given; the user table's unique index on user_id tells a stored id
+// (looked up only when an insert is refused).
 class UserInserter
 {
 public:

@@ -29,17 +29,28 @@ QByteArray ArchiveHead(const QByteArray &jsonUtf8)
 
 ArchiveCheck CheckArchiveText(const QString &text, QString *json)
 {
-    const QString prefix = ArchivePrefix();
-    if (!text.startsWith(prefix, Qt::CaseSensitive))
+    const QByteArray utf8 = text.toUtf8();
+    int jsonAt = 0;
+    const ArchiveCheck outcome = CheckArchiveUtf8(utf8, &jsonAt);
+    if (outcome == ArchiveCheck::Valid && json != nullptr)
+        *json = QString::fromUtf8(utf8.constData() + jsonAt, utf8.size() - jsonAt);
+    return outcome;
+}
+
+// Prefix and digest are ASCII, so the JSON part starts at the same place in either form.
+ArchiveCheck CheckArchiveUtf8(const QByteArray &text, int *jsonAt)
+{
+    const QByteArray prefix = ArchivePrefix().toLatin1();
+    if (!text.startsWith(prefix))
         return ArchiveCheck::BadPrefix;
-    if (text.size() < prefix.size() + DigestLength)
+    const int start = prefix.size() + DigestLength;
+    if (text.size() < start)
         return ArchiveCheck::BadDigest;
-    const QString digest = text.mid(prefix.size(), DigestLength);
-    const QString jsonPart = text.mid(prefix.size() + DigestLength);
-    if (Md5Hex(jsonPart) != digest)
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    md5.addData(text.constData() + start, text.size() - start);
+    if (md5.result().toHex() != QByteArray::fromRawData(text.constData() + prefix.size(), DigestLength))
         return ArchiveCheck::BadDigest;
-    if (json != nullptr)
-        *json = jsonPart;
+    *jsonAt = start;
     return ArchiveCheck::Valid;
 }
 

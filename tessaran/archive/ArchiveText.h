@@ -24,4 +24,7 @@ QByteArray ArchiveHead(const QByteArray &jsonUtf8);
 // Splits and checks an archive text; json gets the JSON part when it is valid.
 ArchiveCheck CheckArchiveText(const QString &text, QString *json);
 
+// The same for the archive text in UTF-8; jsonAt gets where the JSON part starts.
+ArchiveCheck CheckArchiveUtf8(const QByteArray &text, int *jsonAt);
+
 } // namespace tessaran

@@ -1,6 +1,7 @@
 #include "tessaran/archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
+#include "tessaran/archive/ArchiveJsonReader.h"
 #include "tessaran/archive/ArchiveLog.h"
 #include "tessaran/archive/ArchiveText.h"
 #include "tessaran/data/LocalCache.h"
@@ -11,9 +12,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
-
-#include <algorithm>
 
 namespace tessaran {
 
@@ -37,28 +35,6 @@ void AppendStringArray(QByteArray *json, const QStringList &texts)
         json->append(ElementJson(texts.at(i)));
     }
     json->append(']');
-}
-
-QStringList TextsOf(const QJsonValue &value)
-{
-    QStringList texts;
-    const QJsonArray array = value.toArray();
-    for (const QJsonValue &element : array)
-        texts.append(element.toString());
-    return texts;
-}
-
-// The members an archive holds are arrays, "configs" one of objects; a missing member is
-// an empty one.
-bool HasArchiveShape(const QJsonObject &object)
-{
-    for (const char *key : {"configs", "connects", "devices", "maps"}) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isUndefined() && !value.isArray())
-            return false;
-    }
-    const QJsonArray configs = object.value(QStringLiteral("configs")).toArray();
-    return std::all_of(configs.begin(), configs.end(), [](const QJsonValue &element) { return element.isObject(); });
 }
 
 // Archive file names never leave their folder.
@@ -189,20 +165,23 @@ QByteArray DataOperate::BuildArchiveJsonUtf8() const
 
 bool DataOperate::ParseArchiveJson(const QString &json)
 {
+    return ParseArchiveJsonUtf8(json.toUtf8());
+}
+
+bool DataOperate::ParseArchiveJsonUtf8(const QByteArray &json)
+{
     if (json.isEmpty())
         return false;
-    QJsonParseError error;
-    const QJsonDocument document = ParseJsonText(json, &error);
-    const bool shaped = error.error == QJsonParseError::NoError && document.isObject()
-                        && HasArchiveShape(document.object());
-    const QJsonObject object = shaped ? document.object() : QJsonObject();
-    m_sceneDeviceTexts = TextsOf(object.value(QStringLiteral("devices")));
-    m_mapConnectionTexts = TextsOf(object.value(QStringLiteral("connects")));
-    m_homeMapTexts = TextsOf(object.value(QStringLiteral("maps")));
-    m_configs.clear();
-    const QJsonArray configs = object.value(QStringLiteral("configs")).toArray();
-    for (const QJsonValue &element : configs)
-        m_configs.append(DeviceConfigRecord(element.toObject()));
+    const int zero = json.indexOf('\0');
+    ArchiveJsonReader::Lists lists;
+    const bool shaped =
+        ArchiveJsonReader().Read(zero < 0 ? json : QByteArray::fromRawData(json.constData(), zero), &lists);
+    if (!shaped)
+        lists = ArchiveJsonReader::Lists();
+    m_sceneDeviceTexts = std::move(lists.devices);
+    m_mapConnectionTexts = std::move(lists.connects);
+    m_homeMapTexts = std::move(lists.maps);
+    m_configs = std::move(lists.configs);
     qCDebug(lcArchive).noquote() << QStringLiteral("read 设备:%1, 连线:%2, 地图:%3 配置:%4 ")
                               .arg(m_sceneDeviceTexts.size())
                               .arg(m_mapConnectionTexts.size())

@@ -5,7 +5,9 @@
 #include "tessaran/model/DeviceRecord.h"
 #include "tessaran/data/UserInfo.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -49,6 +51,8 @@ public:
     // False when the text is empty (lists unchanged) or no JSON object of the archive's
     // shape (lists emptied).
     bool ParseArchiveJson(const QString &json);
+    // The same for the JSON text in UTF-8.
+    bool ParseArchiveJsonUtf8(const QByteArray &json);
     // Saves the current project as the named archive file ("<name>.qzt"); false with a
     // message box when the file cannot be written.
     bool SaveArchive(const QString &fileName);
@@ -123,7 +127,10 @@ private:
     bool ConfirmOverwrite(const QString &name) const;
     bool ImportArchiveFile(const QString &path, QStringList *report);
     void LoadProjectRows();
+    bool ReadArchive(const QString &name, QString *errorText, QString *errorTitle);
     bool ReplaceProjectRows(QString *errorText);
+    bool DeleteProjectRows(QSqlDatabase db, QString *errorText);
+    bool InsertArchiveRows(QSqlDatabase db, QString *errorText);
     bool ReplaceByArchive(const QString &name, QString *errorText, QString *errorTitle);
 
     Ui::DataOperate *ui = nullptr;

@@ -1,6 +1,7 @@
 #include "tessaran/archive/DataOperate.h"
 #include "ui_DataOperate.h"
 
+#include "common/platform/BoundQuery.h"
 #include "common/platform/DbConnector.h"
 #include "tessaran/archive/ArchiveLog.h"
 #include "tessaran/archive/ArchiveText.h"
@@ -24,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace tessaran {
 
@@ -84,31 +86,50 @@ QTableWidgetItem *ReadOnlyItem(const QString &text)
     return item;
 }
 
-bool ExecPrepared(QSqlQuery &query, const QVariantList &values, QString *errorText)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (query.exec())
-        return true;
-    *errorText = query.lastError().text();
-    return false;
-}
+// Bound values per multi-row statement: within what SQLite and SQL Server accept.
+constexpr int ValuesPerStatement = 400;
 
 bool Exec(QSqlQuery &query, const QString &statement, const QVariantList &values, QString *errorText)
 {
-    if (query.prepare(statement))
-        return ExecPrepared(query, values, errorText);
+    if (ExecBound(query, statement, values))
+        return true;
     *errorText = query.lastError().text();
     return false;
 }
 
-// Prepares statement once for the rows that follow.
-bool Prepare(QSqlQuery &query, const QString &statement, QString *errorText)
+// "INSERT INTO table (columns) VALUES (?, ...), ..." for that many rows.
+QString MultiRowInsert(const QString &table, const QStringList &columns, int rows)
 {
-    if (query.prepare(statement))
-        return true;
-    *errorText = query.lastError().text();
-    return false;
+    const QString row = QStringLiteral("(?") + QStringLiteral(", ?").repeated(columns.size() - 1) + QLatin1Char(')');
+    QString statement = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+    statement += row;
+    for (int i = 1; i < rows; ++i)
+        statement += QStringLiteral(", ") + row;
+    return statement;
+}
+
+// Inserts rows in statements of several rows each, prepared once per row count; bindRow
+// binds one row's values from the position given.
+bool InsertRows(QSqlQuery &query, const QString &table, const QStringList &columns, int rows,
+                const std::function<void(int row, int at)> &bindRow, QString *errorText)
+{
+    const int batch = qMax(1, ValuesPerStatement / columns.size());
+    int prepared = 0;
+    for (int first = 0; first < rows; first += batch) {
+        const int count = qMin(batch, rows - first);
+        if (count != prepared && !query.prepare(MultiRowInsert(table, columns, count))) {
+            *errorText = query.lastError().text();
+            return false;
+        }
+        prepared = count;
+        for (int i = 0; i < count; ++i)
+            bindRow(first + i, i * columns.size());
+        if (!query.exec()) {
+            *errorText = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -310,25 +331,31 @@ bool DataOperate::LoadArchive(const QString &name, QString *errorText, QString *
     return loaded;
 }
 
-bool DataOperate::ReplaceByArchive(const QString &name, QString *errorText, QString *errorTitle)
+// Reads, checks and parses the archive into the four lists; the text is held once, as UTF-8.
+bool DataOperate::ReadArchive(const QString &name, QString *errorText, QString *errorTitle)
 {
-    QString json;
-    switch (CheckArchiveText(ReadArchiveFile(name), &json)) {
+    const QByteArray text = ReadArchiveFile(name).toUtf8();
+    int jsonAt = 0;
+    switch (CheckArchiveUtf8(text, &jsonAt)) {
     case ArchiveCheck::BadPrefix:
         *errorText = tr("加载存档[%1]失败,存档不合法,请勿随意修改存档内容").arg(name);
         return false;
     case ArchiveCheck::BadDigest:
-        *errorTitle = tr("告警信息");
-        *errorText = tr("该存档格式损坏,请勿随意手动修改存档内容");
-        return false;
+        break;
     case ArchiveCheck::Valid:
+        if (ParseArchiveJsonUtf8(QByteArray::fromRawData(text.constData() + jsonAt, text.size() - jsonAt)))
+            return true;
         break;
     }
-    if (!ParseArchiveJson(json)) {
-        *errorTitle = tr("告警信息");
-        *errorText = tr("该存档格式损坏,请勿随意手动修改存档内容");
+    *errorTitle = tr("告警信息");
+    *errorText = tr("该存档格式损坏,请勿随意手动修改存档内容");
+    return false;
+}
+
+bool DataOperate::ReplaceByArchive(const QString &name, QString *errorText, QString *errorTitle)
+{
+    if (!ReadArchive(name, errorText, errorTitle))
         return false;
-    }
     // The scene empties itself first, so that none of its items writes the replaced project
     // back (a closing parameter dialog saves what it shows).
     emit ClearCache();
@@ -352,53 +379,72 @@ void DataOperate::SetWorkDataClear(std::function<void()> clear)
 
 bool DataOperate::ReplaceProjectRows(QString *errorText)
 {
-    const UserInfo_t current = DataBaseOperation::GetInstance()->CurrentUser();
-    const QString user = current.user_id;
-    const QString project = current.user_projectid;
     QSqlDatabase db = DataBaseManager::ThreadConnection();
-    if (!DbConnector::BeginWrite(db, errorText)) {
+    if (!DbConnector::BeginWrite(db, errorText))
         return false;
-    }
-    QSqlQuery query(db);
-    bool ok = true;
-    for (const QString &table : {QStringLiteral("MapConnection"), QStringLiteral("SceneDevice"),
-                                 QStringLiteral("HomeMap")}) {
-        ok = ok && Exec(query, QStringLiteral("DELETE FROM %1 WHERE UserId = ? AND ProjectId = ?").arg(table),
-                        {user, project}, errorText);
-    }
-    for (const QString &table : {QStringLiteral("tb_common_device"), QStringLiteral("tb_common_device_connection")}) {
-        ok = ok && Exec(query, QStringLiteral("DELETE FROM %1 WHERE user_id = ? AND project_id = ?").arg(table),
-                        {user, project}, errorText);
-    }
-    ok = ok && Exec(query, QStringLiteral("DELETE FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
-                    {User().user_id, QStringLiteral("work_config")}, errorText);
-    const QList<QPair<QString, const QStringList *>> metaTables = {
-        {QStringLiteral("MapConnection"), &m_mapConnectionTexts},
-        {QStringLiteral("SceneDevice"), &m_sceneDeviceTexts},
-        {QStringLiteral("HomeMap"), &m_homeMapTexts}};
-    for (const auto &metaTable : metaTables) {
-        ok = ok && Prepare(query, QStringLiteral("INSERT INTO %1 (UserId, ProjectId, MetaData) VALUES (?, ?, ?)")
-                                      .arg(metaTable.first),
-                           errorText);
-        for (const QString &text : *metaTable.second)
-            ok = ok && ExecPrepared(query, {user, project, text}, errorText);
-    }
-    ok = ok && Prepare(query,
-                       QStringLiteral("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, "
-                                      "pos_y, paramdata, user_id, project_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       errorText);
-    for (const DeviceRecord &device : qAsConst(m_configs)) {
-        ok = ok && ExecPrepared(query,
-                                {device.device_type, device.device_name, device.device_SNcode, device.pos_x,
-                                 device.pos_y, device.paramdata, user, project},
-                                errorText);
-    }
+    const bool ok = DeleteProjectRows(db, errorText) && InsertArchiveRows(db, errorText);
     if (ok && db.commit())
         return true;
     if (ok)
         *errorText = db.lastError().text();
     db.rollback();
     return false;
+}
+
+bool DataOperate::DeleteProjectRows(QSqlDatabase db, QString *errorText)
+{
+    const UserInfo_t current = DataBaseOperation::GetInstance()->CurrentUser();
+    const QVariantList scope{current.user_id, current.user_projectid};
+    QSqlQuery query(db);
+    for (const QString &table : {QStringLiteral("MapConnection"), QStringLiteral("SceneDevice"),
+                                 QStringLiteral("HomeMap")}) {
+        if (!Exec(query, QStringLiteral("DELETE FROM %1 WHERE UserId = ? AND ProjectId = ?").arg(table), scope,
+                  errorText))
+            return false;
+    }
+    for (const QString &table : {QStringLiteral("tb_common_device"), QStringLiteral("tb_common_device_connection")}) {
+        if (!Exec(query, QStringLiteral("DELETE FROM %1 WHERE user_id = ? AND project_id = ?").arg(table), scope,
+                  errorText))
+            return false;
+    }
+    return Exec(query, QStringLiteral("DELETE FROM MapConnection WHERE UserId = ? AND ProjectId = ?"),
+                {User().user_id, QStringLiteral("work_config")}, errorText);
+}
+
+bool DataOperate::InsertArchiveRows(QSqlDatabase db, QString *errorText)
+{
+    const UserInfo_t current = DataBaseOperation::GetInstance()->CurrentUser();
+    const QVariant user = current.user_id;
+    const QVariant project = current.user_projectid;
+    QSqlQuery query(db);
+    const QStringList metaColumns{QStringLiteral("UserId"), QStringLiteral("ProjectId"), QStringLiteral("MetaData")};
+    const QList<QPair<QString, const QStringList *>> metaTables = {
+        {QStringLiteral("MapConnection"), &m_mapConnectionTexts},
+        {QStringLiteral("SceneDevice"), &m_sceneDeviceTexts},
+        {QStringLiteral("HomeMap"), &m_homeMapTexts}};
+    for (const auto &metaTable : metaTables) {
+        const QStringList &texts = *metaTable.second;
+        const auto bindRow = [&](int row, int at) {
+            query.bindValue(at, user);
+            query.bindValue(at + 1, project);
+            query.bindValue(at + 2, texts.at(row));
+        };
+        if (!InsertRows(query, metaTable.first, metaColumns, texts.size(), bindRow, errorText))
+            return false;
+    }
+    const QStringList deviceColumns{QStringLiteral("device_type"), QStringLiteral("device_name"),
+                                    QStringLiteral("device_SNcode"), QStringLiteral("pos_x"), QStringLiteral("pos_y"),
+                                    QStringLiteral("paramdata"), QStringLiteral("user_id"),
+                                    QStringLiteral("project_id")};
+    const auto bindDevice = [&](int row, int at) {
+        const DeviceRecord &device = m_configs.at(row);
+        for (const QVariant &value : {QVariant(device.device_type), QVariant(device.device_name),
+                                      QVariant(device.device_SNcode), QVariant(device.pos_x), QVariant(device.pos_y),
+                                      QVariant(device.paramdata), user, project})
+            query.bindValue(at++, value);
+    };
+    return InsertRows(query, QStringLiteral("tb_common_device"), deviceColumns, m_configs.size(), bindDevice,
+                      errorText);
 }
 
 void DataOperate::Clear()

@@ -6,6 +6,7 @@
 #include "tessaran/model/ZoDeviceRecord.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPen>
@@ -27,6 +28,7 @@ GraphicsItemDevice::GraphicsItemDevice(double x, double y, const DeviceRecord &r
     setFlag(QGraphicsItem::ItemIsSelectable);
     // Needed for itemChange to see position changes and keep the item inside the scene.
     setFlag(QGraphicsItem::ItemSendsGeometryChanges);
+    UpdateLabelBand();
 }
 
 GraphicsItemDevice::~GraphicsItemDevice() = default;
@@ -42,10 +44,30 @@ QString GraphicsItemDevice::LabelText() const
     return m_record.device_name + QStringLiteral("\n[%1]").arg(m_record.id);
 }
 
+QFont GraphicsItemDevice::LabelFont() const
+{
+    return QFont(QString::fromUtf8("宋体"), fontSize, 50, false);
+}
+
 QRect GraphicsItemDevice::LabelBand() const
 {
+    return m_labelBand;
+}
+
+void GraphicsItemDevice::UpdateLabelBand()
+{
     const int half = iconSize / 2;
-    return QRect(QPoint(-half, half), QPoint(iconSize - half, 2 * half - 1));
+    m_labelBand = QRect(QPoint(-half, half), QPoint(iconSize - half, 2 * half - 1));
+    if (fontSize <= 0)
+        return;
+    // A name wider than the icon gets a wider band, with a pixel to spare on each side, so
+    // that none of it is cut off.
+    const QRect text = QFontMetrics(LabelFont()).boundingRect(QRect(), Qt::AlignHCenter | Qt::AlignTop, LabelText());
+    const int grow = text.width() + 2 - m_labelBand.width();
+    if (grow > 0)
+        m_labelBand.adjust(-(grow + 1) / 2, 0, grow - (grow + 1) / 2, 0);
+    if (text.height() > m_labelBand.height())
+        m_labelBand.setHeight(text.height());
 }
 
 QRectF GraphicsItemDevice::DrawnRect() const
@@ -63,7 +85,7 @@ void GraphicsItemDevice::paint(QPainter *painter, const QStyleOptionGraphicsItem
 
     const QPen textPen(ThemeColor(themeIndex));
     if (fontSize > 0) {
-        painter->setFont(QFont(QString::fromUtf8("宋体"), fontSize, 50, false));
+        painter->setFont(LabelFont());
         painter->setPen(textPen);
         painter->drawText(LabelBand(), Qt::AlignHCenter | Qt::AlignTop, LabelText());
     }
@@ -94,6 +116,7 @@ void GraphicsItemDevice::Blowup()
         iconSize *= 2;
     if (fontSize <= INT_MAX / 2)
         fontSize *= 2;
+    UpdateLabelBand();
 }
 
 void GraphicsItemDevice::Shrink()
@@ -101,6 +124,7 @@ void GraphicsItemDevice::Shrink()
     prepareGeometryChange();
     iconSize /= 2;
     fontSize /= 2;
+    UpdateLabelBand();
 }
 
 void GraphicsItemDevice::CreateParamDlg()

@@ -3,7 +3,9 @@
 #include "tessaran/model/DeviceRecord.h"
 
 #include <QGraphicsItem>
+#include <QFont>
 #include <QObject>
+#include <QRect>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QString>
@@ -50,7 +52,10 @@ public:
 
     // Label below the icon: name, then the id in square brackets on a second line.
     QString LabelText() const;
-    // The band below the icon that the label is drawn into and clipped to.
+    // Font of the label: "宋体" at fontSize points.
+    QFont LabelFont() const;
+    // The band below the icon that the label is drawn into: as wide as the icon, or as the
+    // label where that is wider, centred under the icon.
     QRect LabelBand() const;
     // What paint covers: the icon and the label band (the band lies outside boundingRect).
     QRectF DrawnRect() const;
@@ -73,7 +78,10 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    void UpdateLabelBand();
+
     DeviceRecord m_record;
+    QRect m_labelBand;
     QSharedPointer<ParamLoadState> m_loadState;
 };
 

@@ -293,12 +293,17 @@ bool GraphicsScene::IsPosOccupied(int x, int y) const
     return itemAt(QPointF(x, y), QTransform()) != nullptr;
 }
 
+QRectF GraphicsScene::DevicesRect() const
+{
+    QRectF devices;
+    for (const GraphicsItemDevice *item : deviceItems)
+        devices |= item->mapRectToScene(item->DrawnRect()).adjusted(-ViewMargin, -ViewMargin, ViewMargin, ViewMargin);
+    return devices;
+}
+
 QRectF GraphicsScene::DrawnRect() const
 {
-    QRectF drawn = sceneRect();
-    for (const GraphicsItemDevice *item : deviceItems)
-        drawn |= item->mapRectToScene(item->DrawnRect());
-    return drawn;
+    return sceneRect() | DevicesRect();
 }
 
 void GraphicsScene::FitViews()
@@ -306,6 +311,18 @@ void GraphicsScene::FitViews()
     const QRectF drawn = DrawnRect();
     for (QGraphicsView *view : views())
         view->setSceneRect(drawn);
+}
+
+void GraphicsScene::ShowDevices(QGraphicsView *view) const
+{
+    const QRectF devices = DevicesRect();
+    if (devices.isEmpty())
+        return;
+    const QSizeF visible = view->mapToScene(view->viewport()->rect()).boundingRect().size();
+    // Centred where the devices fit across or down, otherwise from their left or top edge.
+    const qreal x = devices.width() <= visible.width() ? devices.center().x() : devices.left() + visible.width() / 2;
+    const qreal y = devices.height() <= visible.height() ? devices.center().y() : devices.top() + visible.height() / 2;
+    view->centerOn(x, y);
 }
 
 void GraphicsScene::StorePosition(const DeviceRecord &record, int x, int y)

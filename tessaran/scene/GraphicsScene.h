@@ -51,6 +51,8 @@ class GraphicsScene : public QGraphicsScene
 public:
     static constexpr int SceneWidth = 1250;
     static constexpr int SceneHeight = 850;
+    // Free space the views keep around every device's icon and label.
+    static constexpr int ViewMargin = 10;
 
     GraphicsScene(const UserInfo_t &user, const QString &themeName, int themeIndex);
     ~GraphicsScene() override;
@@ -68,12 +70,18 @@ public:
     // x of slot k of m in a row of the given width.
     static int SlotX(int k, int m, double width);
     bool IsPosOccupied(int x, int y) const;
-    // The scene rectangle grown to take in all that the devices draw: icons reach past it by
-    // up to half their size, labels below them. Placement and dragging keep to the scene
+    // What the devices draw, with ViewMargin around each: icons and the labels below them,
+    // which may be wider than the icons. Empty without devices.
+    QRectF DevicesRect() const;
+    // The scene rectangle grown to take in DevicesRect: icons reach past it by up to half
+    // their size, labels below and beside them. Placement and dragging keep to the scene
     // rectangle; the views show this one (FitViews).
     QRectF DrawnRect() const;
     // Sets every view's scene rectangle to DrawnRect.
     void FitViews();
+    // Scrolls the view to the devices: centred where they fit, from their left and top edges
+    // where they do not.
+    void ShowDevices(QGraphicsView *view) const;
     void AutoLayout();
     // Blocks until the positions being stored are written.
     void WaitForStoredPositions();

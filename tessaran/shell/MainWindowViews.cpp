@@ -37,7 +37,7 @@ const QString TimeBackground = QStringLiteral("border-image: url(:/png/Resource/
 void MainWindow::SetupMatrix()
 {
     QGraphicsView *view = ui->m_pCenterMasterGraphView;
-    const QPointF centre = view->mapToScene(view->viewport()->rect().center());
+    const QPointF centre = view->mapToScene(view->viewport()->rect()).boundingRect().center();
     const double scale = qPow(2.0, (ui->m_pZoomSlider->value() - 50) / 100.0);
     QTransform transform;
     transform.scale(scale, scale);
@@ -47,11 +47,7 @@ void MainWindow::SetupMatrix()
 
 void MainWindow::FrameDevices()
 {
-    QRectF bounds;
-    for (const GraphicsItemDevice *item : qAsConst(m_pScene->deviceItems))
-        bounds |= item->sceneBoundingRect();
-    if (!bounds.isEmpty())
-        ui->m_pCenterMasterGraphView->centerOn(bounds.center());
+    m_pScene->ShowDevices(ui->m_pCenterMasterGraphView);
 }
 
 void MainWindow::ZoomIn(int step)

@@ -93,6 +93,9 @@ private slots:
     void damagedArchiveIsRefused_data();
     void damagedArchiveIsRefused();
     void failingLoadLeavesTheProject();
+    void missingTableLeavesTheProject();
+    void largeProjectLoadsWholeAndInOrder_data();
+    void largeProjectLoadsWholeAndInOrder();
     void deleteRemovesTheSelected();
     void exportAndImportWithAChineseName();
     void importStopsAtAnInvalidFile();
@@ -319,6 +322,75 @@ void ArchiveWindowTest::failingLoadLeavesTheProject()
     QCOMPARE(reload.size(), 1);
     QCOMPARE(ProjectRows(), before);
     QCOMPARE(Count("tb_common_device_connection"), 1);
+}
+
+// A statement that cannot even be prepared (its table is gone) refuses the load as well.
+void ArchiveWindowTest::missingTableLeavesTheProject()
+{
+    FillProject();
+    QVERIFY(m_data->SaveArchive(QStringLiteral("full.qzt")));
+    QVERIFY(Exec("UPDATE HomeMap SET MetaData = 'newer'"));
+    const QStringList before = ProjectRows();
+    QVERIFY(Exec("ALTER TABLE tb_common_device_connection RENAME TO kept_connections"));
+    QString errorText;
+    const bool loaded = m_data->LoadArchive(QStringLiteral("full"), &errorText);
+    QVERIFY(Exec("ALTER TABLE kept_connections RENAME TO tb_common_device_connection"));
+    QVERIFY(!loaded);
+    QVERIFY2(errorText.contains(QStringLiteral("tb_common_device_connection")), qPrintable(errorText));
+    QCOMPARE(ProjectRows(), before);
+}
+
+void ArchiveWindowTest::largeProjectLoadsWholeAndInOrder_data()
+{
+    QTest::addColumn<int>("devices");
+    // Around the sizes where the rows of one table no longer fit one statement.
+    QTest::newRow("one device") << 1;
+    QTest::newRow("50 devices") << 50;
+    QTest::newRow("51 devices") << 51;
+    QTest::newRow("133 devices") << 133;
+    QTest::newRow("134 devices") << 134;
+    QTest::newRow("401 devices") << 401;
+}
+
+// Every row comes back, in the archive's order, with its texts whole.
+void ArchiveWindowTest::largeProjectLoadsWholeAndInOrder()
+{
+    QFETCH(int, devices);
+    const QVariantList scope{UserId, Project};
+    for (int i = 0; i < devices; ++i) {
+        const QString sn = QStringLiteral("SN%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        QVERIFY(Exec("INSERT INTO SceneDevice (UserId, ProjectId, MetaData) VALUES (?, ?, ?)",
+                     {UserId, Project, QStringLiteral("{\"sNumber\":\"%1\",\"title\":\"设备\\n%2\"}").arg(sn).arg(i)}));
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(Exec("INSERT INTO MapConnection (UserId, ProjectId, MetaData) VALUES (?, ?, ?)",
+                         {UserId, Project, QStringLiteral("{\"c1\":\"%1\",\"port\":%2}").arg(sn).arg(c)}));
+        }
+        QVERIFY(Exec("INSERT INTO tb_common_device (device_type, device_name, device_SNcode, pos_x, pos_y, "
+                     "paramdata, user_id, project_id) VALUES ('device_03_hub', ?, ?, ?, ?, ?, ?, ?)",
+                     {QStringLiteral("交换机%1").arg(i), sn, i, -i, QStringLiteral("[{\"ip\":\"10.0.%1.1\"}]").arg(i),
+                      UserId, Project}));
+    }
+    QVERIFY(Exec("INSERT INTO HomeMap (UserId, ProjectId, MetaData) VALUES (?, ?, '{}')", scope));
+    const auto inOrder = [&scope]() {
+        return QStringList{
+            Column("SELECT MetaData FROM SceneDevice WHERE UserId = ? AND ProjectId = ? ORDER BY DeviceId", scope).join('|'),
+            Column("SELECT MetaData FROM MapConnection WHERE UserId = ? AND ProjectId = ? ORDER BY ConnectionId", scope).join('|'),
+            Column("SELECT device_SNcode FROM tb_common_device WHERE user_id = ? AND project_id = ? ORDER BY id", scope)
+                .join('|')};
+    };
+    const QStringList saved = ProjectRows();
+    const QStringList order = inOrder();
+    QVERIFY(m_data->SaveArchive(QStringLiteral("large.qzt")));
+    QVERIFY(Exec("DELETE FROM SceneDevice"));
+    QVERIFY(Exec("DELETE FROM tb_common_device WHERE device_SNcode = 'SN00001'"));
+
+    QString errorText;
+    QVERIFY2(m_data->LoadArchive(QStringLiteral("large"), &errorText), qPrintable(errorText));
+
+    QCOMPARE(ProjectRows(), saved);
+    QCOMPARE(inOrder(), order);
+    QCOMPARE(Count("tb_common_device"), devices);
+    QCOMPARE(Count("MapConnection"), 2 * devices);
 }
 
 void ArchiveWindowTest::deleteRemovesTheSelected()

@@ -49,41 +49,58 @@ bool WriteZip(const QString &path, const QList<Part> &parts)
     return zip.getZipError() == UNZ_OK;
 }
 
-bool WriteXlsx(const QString &path, const QByteArray &sheetData, const QByteArray &sharedStrings)
+namespace {
+
+const QByteArray XmlHeader("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+const QByteArray MainNs("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+
+} // namespace
+
+bool WriteXlsxWithSheetPart(const QString &path, const QByteArray &sheetPart, const QByteArray &sharedStrings)
 {
-    const QByteArray header("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
-    const QByteArray mainNs("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     const QByteArray relNs("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
     const QByteArray packageNs("http://schemas.openxmlformats.org/package/2006/relationships");
     QList<Part> parts;
     parts << Part(QStringLiteral("[Content_Types].xml"),
-                  header + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                  XmlHeader + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                   "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                   "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
     parts << Part(QStringLiteral("_rels/.rels"),
-                  header + "<Relationships xmlns=\"" + packageNs + "\">"
+                  XmlHeader + "<Relationships xmlns=\"" + packageNs + "\">"
                   "<Relationship Id=\"rId1\" Type=\"" + relNs + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
                   "</Relationships>");
     parts << Part(QStringLiteral("xl/workbook.xml"),
-                  header + "<workbook xmlns=\"" + mainNs + "\" xmlns:r=\"" + relNs + "\"><sheets>"
+                  XmlHeader + "<workbook xmlns=\"" + MainNs + "\" xmlns:r=\"" + relNs + "\"><sheets>"
                   "<sheet name=\"名单\" sheetId=\"1\" r:id=\"rId7\"/>"
                   "<sheet name=\"第二页\" sheetId=\"2\" r:id=\"rId8\"/></sheets></workbook>");
     parts << Part(QStringLiteral("xl/_rels/workbook.xml.rels"),
-                  header + "<Relationships xmlns=\"" + packageNs + "\">"
+                  XmlHeader + "<Relationships xmlns=\"" + packageNs + "\">"
                   "<Relationship Id=\"rId7\" Type=\"" + relNs + "/worksheet\" Target=\"worksheets/data.xml\"/>"
                   "<Relationship Id=\"rId8\" Type=\"" + relNs + "/worksheet\" Target=\"/xl/worksheets/second.xml\"/>"
                   "<Relationship Id=\"rId9\" Type=\"" + relNs + "/sharedStrings\" Target=\"strings.xml\"/>"
                   "</Relationships>");
     parts << Part(QStringLiteral("xl/strings.xml"),
-                  header + "<sst xmlns=\"" + mainNs + "\">" + sharedStrings + "</sst>");
-    parts << Part(QStringLiteral("xl/worksheets/data.xml"),
-                  header + "<worksheet xmlns=\"" + mainNs + "\"><sheetData>" + sheetData
-                      + "</sheetData></worksheet>");
+                  XmlHeader + "<sst xmlns=\"" + MainNs + "\">" + sharedStrings + "</sst>");
+    parts << Part(QStringLiteral("xl/worksheets/data.xml"), sheetPart);
     parts << Part(QStringLiteral("xl/worksheets/second.xml"),
-                  header + "<worksheet xmlns=\"" + mainNs + "\"><sheetData>"
+                  XmlHeader + "<worksheet xmlns=\"" + MainNs + "\"><sheetData>"
                   "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>second</t></is></c></row>"
                   "</sheetData></worksheet>");
     return WriteZip(path, parts);
+}
+
+bool WriteXlsxSheet(const QString &path, const QByteArray &sheetXml, const QByteArray &sharedStrings,
+                    const QByteArray &prolog, const QByteArray &epilog)
+{
+    return WriteXlsxWithSheetPart(path,
+                                  XmlHeader + prolog + "<worksheet xmlns=\"" + MainNs + "\">" + sheetXml
+                                      + "</worksheet>" + epilog,
+                                  sharedStrings);
+}
+
+bool WriteXlsx(const QString &path, const QByteArray &sheetData, const QByteArray &sharedStrings)
+{
+    return WriteXlsxSheet(path, "<sheetData>" + sheetData + "</sheetData>", sharedStrings);
 }
 
 bool WriteTableXlsx(const QString &path)

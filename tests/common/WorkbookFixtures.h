@@ -21,8 +21,15 @@ bool RunScript(const QString &script, const QStringList &arguments, QString *out
 QByteArray FileBytes(const QString &path);
 
 bool WriteZip(const QString &path, const QList<Part> &parts);
-// A workbook of two worksheets: sheet1Xml's <sheetData> content as "名单" and a second
-// worksheet "第二页" with "second" in A1; sharedStrings holds the <si> items.
+// A workbook of two worksheets: the first, "名单", with sheetPart as its whole part, and a
+// second worksheet "第二页" with "second" in A1; sharedStrings holds the <si> items.
+bool WriteXlsxWithSheetPart(const QString &path, const QByteArray &sheetPart,
+                            const QByteArray &sharedStrings = QByteArray());
+// The same with the first worksheet's part made of an XML declaration, prolog, the
+// <worksheet> element around sheetXml, and epilog.
+bool WriteXlsxSheet(const QString &path, const QByteArray &sheetXml, const QByteArray &sharedStrings = QByteArray(),
+                    const QByteArray &prolog = QByteArray(), const QByteArray &epilog = QByteArray());
+// The same with sheetData as the content of the first worksheet's <sheetData>.
 bool WriteXlsx(const QString &path, const QByteArray &sheetData,
                const QByteArray &sharedStrings = QByteArray());
 

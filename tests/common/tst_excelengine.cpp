@@ -40,6 +40,8 @@ private slots:
     void readAllRows_data();
     void readAllRows();
     void headerOnlySheet();
+    void rowTextRoundTrip_data();
+    void rowTextRoundTrip();
     void importLeavesFileUntouched();
     void exportTable_data();
     void exportTable();
@@ -102,6 +104,32 @@ void ExcelEngineTest::headerOnlySheet()
     QStringList rows;
     QVERIFY(engine.ReadAllRows(rows));
     QVERIFY(rows.isEmpty());
+}
+
+void ExcelEngineTest::rowTextRoundTrip_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("rowText");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("plain") << QStringList{ "1", "张三", "2026001" } << "1+张三+2026001" << false;
+    QTest::newRow("plus") << QStringList{ "a+b", "+" } << "a^^b+^^" << false;
+    QTest::newRow("carets") << QStringList{ "a^b", "^", "^^", "b^" } << "a^0b+^0+^0^0+b^0" << false;
+    QTest::newRow("caret and zero") << QStringList{ "^0", "^+" } << "^00+^0^^" << false;
+    QTest::newRow("one empty cell") << QStringList{ "" } << "" << true;
+    QTest::newRow("empty cells") << QStringList{ "", "", "" } << "++" << true;
+    QTest::newRow("white space") << QStringList{ " ", "\t", "", "\u3000" } << " +\t++\u3000" << true;
+    QTest::newRow("one visible cell") << QStringList{ " ", "", "x" } << " ++x" << false;
+}
+
+// RowCells gives back exactly the cells RowText joined; RowIsBlank tells rows of blank cells.
+void ExcelEngineTest::rowTextRoundTrip()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QString, rowText);
+    QFETCH(bool, blank);
+    QCOMPARE(ExcelEngine::RowText(cells), rowText);
+    QCOMPARE(ExcelEngine::RowCells(rowText), cells);
+    QCOMPARE(ExcelEngine::RowIsBlank(rowText), blank);
 }
 
 void ExcelEngineTest::importLeavesFileUntouched()

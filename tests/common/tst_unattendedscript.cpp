@@ -3,7 +3,9 @@
 #include "common/widgets/UnattendedScript.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +32,8 @@ private slots:
     void answersBoxes();
     void answersDialogs();
     void showsWidgetText();
+    void fills_data();
+    void fills();
     void followsLinesInsideModalDialog();
     void waitsForWholeLines();
 
@@ -133,6 +137,48 @@ void TestUnattendedScript::clicks()
     // Each line runs once.
     QTest::qWait(3 * UnattendedScript::PollMs);
     QCOMPARE(m_clicked, clicked + QStringList{"saveBtn"});
+}
+
+void TestUnattendedScript::fills_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("reported");
+
+    QTest::newRow("line edit") << "+pwdEdit=s3cret word" << "s3cret word" << "admin" << "script: filled pwdEdit";
+    QTest::newRow("combo box item") << "+userBox=teacher" << QString() << "teacher" << "script: filled userBox";
+    QTest::newRow("item the box lacks") << "+userBox=nobody" << QString() << "admin" << "script: cannot fill userBox";
+    QTest::newRow("disabled line edit") << "+offEdit=x" << QString() << "admin" << "script: cannot fill offEdit";
+    QTest::newRow("unknown name") << "+noSuchEdit=x" << QString() << "admin" << "script: cannot fill noSuchEdit";
+}
+
+void TestUnattendedScript::fills()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, password);
+    QFETCH(QString, user);
+    QFETCH(QString, reported);
+
+    auto *secret = new QLineEdit;
+    secret->setObjectName(QStringLiteral("pwdEdit"));
+    secret->setEchoMode(QLineEdit::Password);
+    auto *off = new QLineEdit;
+    off->setObjectName(QStringLiteral("offEdit"));
+    off->setEnabled(false);
+    auto *box = new QComboBox;
+    box->setObjectName(QStringLiteral("userBox"));
+    box->addItems({QStringLiteral("admin"), QStringLiteral("teacher")});
+    for (QWidget *widget : QList<QWidget *>{secret, off, box})
+        m_window->centralWidget()->layout()->addWidget(widget);
+
+    Append(line.toUtf8() + "\n");
+    QTRY_VERIFY2(m_reportText.contains(reported + "\n"), qPrintable(m_reportText));
+    QCOMPARE(secret->text(), password);
+    QCOMPARE(box->currentText(), user);
+    QVERIFY(off->text().isEmpty());
+    // What is typed is never reported.
+    QVERIFY2(!m_reportText.contains(QStringLiteral("s3cret")), qPrintable(m_reportText));
 }
 
 void TestUnattendedScript::answersBoxes()

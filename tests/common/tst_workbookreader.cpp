@@ -4,7 +4,9 @@
 #include "common/platform/WorkbookReader.h"
 
 #include <QFile>
+#include <QRect>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 using namespace WorkbookFixtures;
@@ -45,6 +47,10 @@ private slots:
     void sharedTable();
     void xlsxCells_data();
     void xlsxCells();
+    void xlsxLayout_data();
+    void xlsxLayout();
+    void xlsxEncodings_data();
+    void xlsxEncodings();
     void refused_data();
     void refused();
 
@@ -138,6 +144,38 @@ void WorkbookReaderTest::xlsxCells_data()
                                        << none << 1 << 2 << "前缀";
     QTest::newRow("escaped text") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&lt;b&gt; &amp; \\r\\n</t></is></c></row>")
                                   << none << 1 << 1 << "<b> & \\r\\n";
+    QTest::newRow("character references") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#21271;&#x4EAC;&quot;&apos;&#x1F600;</t></is></c></row>")
+                                          << none << 1 << 1 << QString::fromUtf8("北京\"'\xF0\x9F\x98\x80");
+    QTest::newRow("line ends normalised") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb\rc&#13;</t></is></c></row>")
+                                          << none << 1 << 1 << "a\nb\nc\r";
+    QTest::newRow("cdata and comments") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x<!-- y --><![CDATA[<&>]]><?pi z?>w</t></is></c></row>")
+                                        << none << 1 << 1 << "x<&>w";
+    QTest::newRow("shared rich text runs") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>")
+                                           << QByteArray("<si><t>x</t></si><si><r><rPr><b/><sz val=\"11\"/></rPr><t xml:space=\"preserve\">主用 </t></r>"
+                                                         "<r><rPr><i/></rPr><t>链路</t></r><r><t/></r></si>")
+                                           << 1 << 1 << "主用 链路";
+    QTest::newRow("shared string index with blanks") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v> 1 </v></c></row>")
+                                                     << QByteArray("<si><t>x</t></si><si><t>y</t></si>") << 1 << 1 << "y";
+    QTest::newRow("inline string with formula") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><f>B1</f><is><t>内联</t></is></c></row>")
+                                                << none << 1 << 1 << "内联";
+    QTest::newRow("leading zeros") << QByteArray("<row r=\"1\"><c r=\"A1\"><v>007</v></c></row>")
+                                   << none << 1 << 1 << "7";
+    QTest::newRow("negative zero") << QByteArray("<row r=\"1\"><c r=\"A1\"><v>-0</v></c></row>")
+                                   << none << 1 << 1 << "0";
+    QTest::newRow("negative whole number") << QByteArray("<row r=\"1\"><c r=\"A1\"><v>-42</v></c></row>")
+                                           << none << 1 << 1 << "-42";
+    QTest::newRow("sixteen digits") << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1234567890123456</v></c></row>")
+                                    << none << 1 << 1 << "1234567890123456";
+    QTest::newRow("number between blanks") << QByteArray("<row r=\"1\"><c r=\"A1\"><v> 12 </v></c></row>")
+                                           << none << 1 << 1 << "12";
+    QTest::newRow("not a number") << QByteArray("<row r=\"1\"><c r=\"A1\"><v>12ab</v></c></row>")
+                                  << none << 1 << 1 << "12ab";
+    QTest::newRow("empty value") << QByteArray("<row r=\"1\"><c r=\"A1\"><v/></c><c r=\"B1\"><v>2</v></c></row>")
+                                 << none << 1 << 1 << "";
+    QTest::newRow("lower-case reference") << QByteArray("<row r=\"1\"><c r=\"b1\"><v>5</v></c></row>")
+                                          << none << 1 << 2 << "5";
+    QTest::newRow("single-quoted attributes") << QByteArray("<row r='2'><c r='C2' t='inlineStr'><is><t>单引号</t></is></c></row>")
+                                              << none << 2 << 3 << "单引号";
 }
 
 void WorkbookReaderTest::xlsxCells()
@@ -152,6 +190,89 @@ void WorkbookReaderTest::xlsxCells()
     WorkbookReader reader;
     QVERIFY2(reader.Open(path) && reader.SelectSheet(0), qPrintable(reader.ErrorText()));
     QCOMPARE(reader.CellText(row, column), text);
+}
+
+void WorkbookReaderTest::xlsxLayout_data()
+{
+    QTest::addColumn<QByteArray>("sheetXml");
+    QTest::addColumn<QRect>("usedRange");
+    QTest::addColumn<QStringList>("cells");
+
+    const QByteArray dimension("<dimension ref=\"A1:Z900\"/>");
+    const QByteArray rows("<sheetData><row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>左</t></is></c>"
+                          "<c r=\"D2\"><v>4</v></c></row><row r=\"5\"><c r=\"C5\" t=\"s\"><v>0</v></c></row></sheetData>");
+    const QStringList gaps{ "2,2=左", "2,3=", "2,4=4", "3,2=", "4,3=", "5,3=共享", "5,4=" };
+    QTest::newRow("without dimension") << rows << QRect(2, 2, 3, 4) << gaps;
+    QTest::newRow("dimension larger than the cells") << dimension + rows << QRect(2, 2, 3, 4) << gaps;
+    QTest::newRow("dimension smaller than the cells")
+        << QByteArray("<dimension ref=\"B2\"/>") + rows << QRect(2, 2, 3, 4) << gaps;
+    QTest::newRow("rows out of order")
+        << QByteArray("<sheetData><row r=\"5\"><c r=\"C5\"><v>5</v></c></row><row r=\"2\"><c r=\"E2\"><v>2</v></c>"
+                      "<c r=\"B2\"><v>1</v></c></row></sheetData>")
+        << QRect(2, 2, 4, 4) << QStringList{ "2,2=1", "2,5=2", "5,3=5", "3,3=" };
+    QTest::newRow("later cell replaces earlier")
+        << QByteArray("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row></sheetData>")
+        << QRect(1, 1, 1, 1) << QStringList{ "1,1=2" };
+    QTest::newRow("empty cells do not count")
+        << QByteArray("<sheetData><row r=\"1\"><c r=\"A1\" s=\"3\"/><c r=\"B1\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t/></is></c>"
+                      "</row><row r=\"9\" spans=\"1:3\"/></sheetData>")
+        << QRect(2, 1, 1, 1) << QStringList{ "1,2=1", "1,1=", "9,1=" };
+    QTest::newRow("empty sheet") << QByteArray("<sheetData/>") << QRect(1, 1, 0, 0) << QStringList{ "1,1=" };
+    QTest::newRow("elements around the data")
+        << QByteArray("<sheetPr><outlinePr summaryBelow=\"0\"/></sheetPr><sheetViews><sheetView workbookViewId=\"0\">"
+                      "<selection activeCell=\"A1\"/></sheetView></sheetViews><sheetData>\n  <row r=\"1\">\n"
+                      "    <c r=\"A1\" t=\"s\">\n      <v>0</v>\n    </c>\n  </row>\n</sheetData>"
+                      "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"
+                      "<extLst><ext uri=\"{x}\"><x14:c xmlns:x14=\"urn:x\">9</x14:c></ext></extLst>")
+        << QRect(1, 1, 1, 1) << QStringList{ "1,1=共享" };
+}
+
+// Whole worksheets: the used range comes from the cells alone (never from <dimension>),
+// cells between and around the stored ones read empty.
+void WorkbookReaderTest::xlsxLayout()
+{
+    QFETCH(QByteArray, sheetXml);
+    QFETCH(QRect, usedRange);
+    QFETCH(QStringList, cells);
+    const QString path = m_dir.filePath(QString("layout-%1.xlsx").arg(QTest::currentDataTag()));
+    QVERIFY(WriteXlsxSheet(path, sheetXml, "<si><t>共享</t></si>"));
+    WorkbookReader reader;
+    QVERIFY2(reader.Open(path) && reader.SelectSheet(0), qPrintable(reader.ErrorText()));
+    QCOMPARE(QRect(reader.FirstColumn(), reader.FirstRow(), reader.ColumnCount(), reader.RowCount()), usedRange);
+    for (const QString &cell : cells) {
+        const QStringList position = cell.section('=', 0, 0).split(',');
+        QCOMPARE(reader.CellText(position.at(0).toInt(), position.at(1).toInt()), cell.section('=', 1));
+    }
+}
+
+void WorkbookReaderTest::xlsxEncodings_data()
+{
+    QTest::addColumn<QByteArray>("part");
+
+    const QString sheet = QString::fromUtf8(
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Zürich 北京</t></is></c></row></sheetData></worksheet>");
+    const QByteArray utf8 = sheet.toUtf8();
+    QTest::newRow("UTF-8 without declaration") << utf8;
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>") + utf8;
+    QByteArray utf16("\xFF\xFE");
+    const QString declared = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + sheet;
+    utf16.append(reinterpret_cast<const char *>(declared.utf16()), declared.size() * 2);
+    QTest::newRow("UTF-16 with byte-order mark") << utf16;
+    QTest::newRow("GB18030 declared")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"GB18030\"?>")
+               + QTextCodec::codecForName("GB18030")->fromUnicode(sheet);
+}
+
+// Worksheets in other encodings than UTF-8 are read as their declaration or byte-order mark says.
+void WorkbookReaderTest::xlsxEncodings()
+{
+    QFETCH(QByteArray, part);
+    const QString path = m_dir.filePath(QString("encoding-%1.xlsx").arg(QTest::currentDataTag()));
+    QVERIFY(WriteXlsxWithSheetPart(path, part));
+    WorkbookReader reader;
+    QVERIFY2(reader.Open(path) && reader.SelectSheet(0), qPrintable(reader.ErrorText()));
+    QCOMPARE(reader.CellText(1, 1), QString::fromUtf8("Zürich 北京"));
 }
 
 void WorkbookReaderTest::refused_data()
@@ -194,6 +315,36 @@ void WorkbookReaderTest::refused_data()
 
     QVERIFY(WriteXlsx(dir + "badref.xlsx", "<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"));
     QTest::newRow("bad cell reference") << "badref.xlsx" << "已损坏";
+
+    const QList<QPair<const char *, QByteArray>> brokenSheets = {
+        { "end tag of another element", "<row r=\"1\"><c r=\"A1\"><v>1</v></row></c>" },
+        { "unclosed element", "<row r=\"1\"><c r=\"A1\"><v>1</v></c>" },
+        { "unquoted attribute", "<row r=1><c r=\"A1\"><v>1</v></c></row>" },
+        { "attribute without value", "<row r><c r=\"A1\"><v>1</v></c></row>" },
+        { "unknown entity", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c></row>" },
+        { "bare ampersand", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a & b</t></is></c></row>" },
+        { "reference to no character", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#0;</t></is></c></row>" },
+        { "unterminated comment", "<row r=\"1\"><!-- <c r=\"A1\"><v>1</v></c></row>" },
+        { "unterminated CDATA", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[x</t></is></c></row>" },
+        { "less-than in attribute", "<row r=\"1\"><c r=\"A<1\"><v>1</v></c></row>" },
+        { "cell reference with sign", "<row r=\"1\"><c r=\"A+1\"><v>1</v></c></row>" },
+    };
+    for (const auto &sheet : brokenSheets) {
+        const QString name = QString("broken-%1.xlsx").arg(QString(sheet.first).replace(' ', '-'));
+        QVERIFY(WriteXlsx(dir + name, sheet.second));
+        QTest::newRow(sheet.first) << name << "已损坏";
+    }
+    QVERIFY(WriteXlsxSheet(dir + "doctype.xlsx", "<sheetData/>", QByteArray(), "<!DOCTYPE worksheet [<!ENTITY x \"y\">]>"));
+    QTest::newRow("document type declaration") << "doctype.xlsx" << "已损坏";
+    QVERIFY(WriteXlsxSheet(dir + "tworoots.xlsx", "<sheetData/>", QByteArray(), QByteArray(), "<worksheet/>"));
+    QTest::newRow("second root element") << "tworoots.xlsx" << "已损坏";
+    QVERIFY(WriteXlsxSheet(dir + "trailing.xlsx", "<sheetData/>", QByteArray(), QByteArray(), "text"));
+    QTest::newRow("text after the root element") << "trailing.xlsx" << "已损坏";
+    QVERIFY(WriteXlsx(dir + "badstrings.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                      "<si><t>x</si>"));
+    QTest::newRow("broken shared strings") << "badstrings.xlsx" << "已损坏";
+    QVERIFY(WriteXlsxWithSheetPart(dir + "badcodec.xlsx", "<?xml version=\"1.0\" encoding=\"x-no-such-code\"?><worksheet/>"));
+    QTest::newRow("unknown encoding") << "badcodec.xlsx" << "已损坏";
 
     QTest::newRow("missing file") << "absent.xlsx" << "找不到工作簿";
 }

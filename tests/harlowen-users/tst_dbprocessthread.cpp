@@ -1,4 +1,5 @@
 #include "tests/harlowen-users/UsersTestSupport.h"
+#include "tests/support/DatabaseWriteLock.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "common/platform/DbSettings.h"
@@ -10,7 +11,6 @@
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 
@@ -202,21 +202,16 @@ void DbProcessThreadTest::importWaitsForShortLock()
     DbSettings settings;
     QVERIFY(settings.Load());
     {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-        locker.setDatabaseName(settings.SqliteFileName());
-        QVERIFY(locker.open());
-        QSqlQuery lock(locker);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        DatabaseWriteLock lock(settings.SqliteFileName(), DatabaseWriteLock::Mode::Exclusive);
+        QVERIFY(lock.IsHeld());
         DbProcessThread job(path, QStringLiteral("C1"), m_teacher);
         job.start();
         QThread::msleep(3000);
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(lock.Release());
         QVERIFY(job.wait(30000));
         QCOMPARE(job.ErrorText(), QString());
         QCOMPARE(job.Refusals(), QStringList());
-        locker.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_name LIKE 'w%'")), 3);
 }
 
@@ -237,21 +232,17 @@ void DbProcessThreadTest::aBusyDatabaseIsReported()
     QFETCH(int, deleteFlag);
     DbConnector::SetBusyTimeout(50);
     {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-        holder.setDatabaseName(QSqlDatabase::database().databaseName());
-        QVERIFY(holder.open());
-        QSqlQuery lock(holder);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        DatabaseWriteLock lock(QSqlDatabase::database().databaseName(), DatabaseWriteLock::Mode::Immediate);
+        QVERIFY(lock.IsHeld());
         DbProcessThread job(DbProcessThread::ClassUsers, QStringLiteral("C1"), m_admin);
         job.SetSubMode(subMode, deleteFlag);
         QVERIFY(Finish(job));
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(lock.Release());
         QCOMPARE(job.Users().size(), 5);
         for (const UserInfo_t &user : job.Users())
             QVERIFY(user.user_online);
         QCOMPARE(job.Refusals().size(), 5);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     DbConnector::SetBusyTimeout(DbConnector::BusyTimeoutMs);
     QCOMPARE(Count(QStringLiteral("tb_common_user"), QStringLiteral("user_class = 'C1' AND user_online = 1")), 5);
     QCOMPARE(Count(QStringLiteral("tb_common_device")), 3);

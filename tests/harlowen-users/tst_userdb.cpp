@@ -4,9 +4,17 @@
 #include "tests/harlowen-users/UsersTestSupport.h"
 #include "harlowen/users/DataBaseOperation.h"
 
+#include "common/platform/DbConnector.h"
+#include "common/platform/DbSettings.h"
+
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 using namespace harlowen;
 
@@ -68,6 +76,7 @@ private slots:
     void login_data();
     void login();
     void secondLoginIsRefused();
+    void loginWaitsForAnotherWorkstation();
     void updateUserWritesOnlineStateOnly();
     void changedFieldsOnly();
     void setOnline();
@@ -264,6 +273,44 @@ void UserDbTest::secondLoginIsRefused()
     m_op->SetLocalMac(QString());
     UserInfo_t third = second;
     QCOMPARE(m_op->Login(&third), int(LoginSuccess));
+    QVERIFY(StoredRow(QStringLiteral("s1")).user_online);
+    QCOMPARE(StoredRow(QStringLiteral("s1")).bak_1, kMac);
+}
+
+// Another workstation writes to the shared database file while the login reads: the login
+// waits for that write to end and then marks the user online.
+void UserDbTest::loginWaitsForAnotherWorkstation()
+{
+    QVERIFY(InsertRow(User(QStringLiteral("s1"), QStringLiteral("pw"), 2, QStringLiteral("C1"))));
+    QSemaphore writing;
+    bool committed = false;
+    std::unique_ptr<QThread> other(QThread::create([&writing, &committed]() {
+        const QString name = QStringLiteral("other-workstation");
+        {
+            DbSettings settings;
+            QString errorText;
+            const bool opened = settings.Load() && DbConnector::Open(settings, name, errorText);
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QSqlQuery query(db);
+            const bool begun = opened && DbConnector::BeginWrite(db)
+                               && query.exec(QStringLiteral("INSERT INTO tb_common_loginrecord (login_num, login_time, "
+                                                            "user_id) VALUES (1, 't', 'other')"));
+            writing.release();
+            QThread::msleep(500);
+            committed = begun && db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }));
+    other->start();
+    writing.acquire();
+    UserInfo_t user;
+    user.user_id = Stored(QStringLiteral("s1"));
+    user.user_password = Stored(QStringLiteral("pw"));
+    const int result = m_op->Login(&user);
+    other->wait();
+    QCOMPARE(result, int(LoginSuccess));
+    QVERIFY(committed);
     QVERIFY(StoredRow(QStringLiteral("s1")).user_online);
     QCOMPARE(StoredRow(QStringLiteral("s1")).bak_1, kMac);
 }

@@ -383,6 +383,13 @@ void UserWorkbookTest::importNamesEveryRefusal_data()
     QTest::newRow("empty name")
         << header + "<row r=\"2\">" + text("C2", "n1") + text("D2", "pw") + "</row>" + good << QString()
         << QStringList{notImported.arg(2).arg(QString::fromUtf8("用户名为空"))} << 1;
+    QTest::newRow("same id twice")
+        << header + good + "<row r=\"10\">" + text("B10", "Twice") + text("C10", "g1") + text("D10", "pw") + "</row>"
+        << QString() << QStringList{QString::fromUtf8("当前用户Id:g1;用户名:Twice已存在，请更换ID！")} << 1;
+    QTest::newRow("rows of blank cells")
+        << header + "<row r=\"2\">" + text("A2", " ") + text("C2", "\t") + "<c r=\"D2\" t=\"inlineStr\"><is><t/></is></c></row>"
+               + good
+        << QString() << QStringList() << 1;
     QTest::newRow("no importable row")
         << header + "<row r=\"2\">" + text("B2", "NoId") + "</row><row r=\"3\">" + text("C3", "n2")
                + text("D3", "pw") + "</row>"

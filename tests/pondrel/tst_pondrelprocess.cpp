@@ -1,4 +1,5 @@
 #include "tests/pondrel/PondrelTestSupport.h"
+#include "tests/support/DatabaseWriteLock.h"
 #include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
@@ -48,6 +47,9 @@ class TestPondrelProcess : public QObject
 
 private slots:
     void initTestCase();
+    // Chinese, as Harlowen's first look.
+    void cleanup();
+    void studentPaperSubmittedByClock_data();
     void studentPaperSubmittedByClock();
     void startedByLauncher();
     void refusals_data();
@@ -80,6 +82,13 @@ void TestPondrelProcess::initTestCase()
     records[2].result = records[2].answer == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
     QVERIFY(m_dir.writeFile(QuestionStore::QuestionFilePath(), QuestionFile(records)));
     QVERIFY(WriteExamSettings(m_dir, QStringLiteral("4"), QStringLiteral("2")));
+    QVERIFY(QDir().mkpath(QStringLiteral("Resource")));
+    QVERIFY(QFile::copy(QStringLiteral(BREVIK_TRANSLATION_DIR "/pondrel_EN_US.qm"), QStringLiteral("Resource/pondrel_EN_US.qm")));
+}
+
+void TestPondrelProcess::cleanup()
+{
+    QFile::remove(QStringLiteral("ResultRecord/bkCount.dat"));
 }
 
 QString TestPondrelProcess::Run(const QStringList &arguments, int &exitCode) const
@@ -99,14 +108,27 @@ QString TestPondrelProcess::Run(const QStringList &arguments, int &exitCode) con
     return QString::fromUtf8(pondrel.readAllStandardError());
 }
 
+void TestPondrelProcess::studentPaperSubmittedByClock_data()
+{
+    QTest::addColumn<QByteArray>("look");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("Chinese") << QByteArray("4\n") << QStringLiteral("考试时间到，试卷已自动提交！本次考试成绩：75分");
+    QTest::newRow("English look") << QByteArray("5\n") << QStringLiteral("Time is up; the paper has been submitted. Your score: 75");
+}
+
 void TestPondrelProcess::studentPaperSubmittedByClock()
 {
+    QFETCH(QByteArray, look);
+    QFETCH(QString, notice);
+    QVERIFY(m_dir.writeFile(QStringLiteral("ResultRecord/bkCount.dat"), look));
+    // The chosen answers come with the file only, so the bank is read from it again.
+    QVERIFY(TestDatabase::Exec(QStringLiteral("DELETE FROM tb_common_examlib")));
     const QString handOff = HandOff(QStringLiteral("zhang"), m_student);
     QCOMPARE(handOff, QStringLiteral("zhang-%1--").arg(m_student));
     int exitCode = -1;
     const QString errors = Run({handOff}, exitCode);
     QCOMPARE(exitCode, 0);
-    QVERIFY2(errors.contains(QStringLiteral("考试时间到，试卷已自动提交！本次考试成绩：75分")), qPrintable(errors));
+    QVERIFY2(errors.contains(notice), qPrintable(errors));
     const QStringList rows = TestDatabase::Column(
         QStringLiteral("SELECT user_score || '|' || record_result FROM tb_common_score WHERE user_id = ?"), {m_student});
     QCOMPARE(rows.size(), 1);
@@ -300,20 +322,15 @@ void TestPondrelProcess::twoSubmissionsUnderLockStoreOneRow()
     DbSettings settings;
     QVERIFY(settings.Load());
     {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-        locker.setDatabaseName(settings.SqliteFileName());
-        QVERIFY(locker.open());
-        QSqlQuery lock(locker);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        DatabaseWriteLock lock(settings.SqliteFileName(), DatabaseWriteLock::Mode::Exclusive);
+        QVERIFY(lock.IsHeld());
         for (int i = 0; i < 2; ++i) {
             QFile script(scripts.filePath(QString::number(i) + QStringLiteral("/pondrel")));
             QVERIFY(script.open(QIODevice::Append) && script.write("!确定\n交卷\n") > 0);
         }
         QTest::qWait(3000);
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        locker.close();
+        QVERIFY(lock.Release());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     for (int i = 0; i < 2; ++i) {
         const bool finished = pondrels[i].waitForFinished(60000);
         if (!finished)

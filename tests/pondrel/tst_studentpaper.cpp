@@ -33,6 +33,7 @@ private slots:
     void settings_data();
     void settings();
     void navigation();
+    void pagesBuiltWhenShown();
     void pageOptions_data();
     void pageOptions();
     void submitStores();
@@ -161,6 +162,24 @@ void TestStudentPaper::navigation()
     }
     QVERIFY(pageLabel);
     QCOMPARE(pageLabel->text(), QStringLiteral("-第2/3题-"));
+}
+
+// A page builds its widgets when it is first shown, so that a long paper opens at once; built
+// inside a shown paper, they show with their page.
+void TestStudentPaper::pagesBuiltWhenShown()
+{
+    CStudentDlg paper;
+    QCOMPARE(paper.PageCount(), 3);
+    QCOMPARE(paper.Page(0)->findChildren<QCheckBox *>().size(), 4);
+    QVERIFY(paper.Page(1)->findChildren<QWidget *>().isEmpty());
+    QVERIFY(paper.Page(2)->findChildren<QWidget *>().isEmpty());
+    paper.show();
+    paper.NextPage();
+    QCOMPARE(paper.Page(1)->findChildren<QCheckBox *>().size(), 4);
+    QVERIFY(paper.Page(2)->findChildren<QWidget *>().isEmpty());
+    for (QWidget *widget : paper.Page(1)->findChildren<QWidget *>())
+        QVERIFY(widget->isVisible());
+    QVERIFY(!paper.Page(0)->isVisible());
 }
 
 void TestStudentPaper::pageOptions_data()
@@ -328,6 +347,7 @@ void TestStudentPaper::titleShownAsPlainText()
     record.content = QStringLiteral("x;y");
     record.answer = QStringLiteral("A");
     BasePageDialog page(0, record);
+    page.BuildContent();
     const QList<QLabel *> labels = page.findChildren<QLabel *>();
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first()->text(), QStringLiteral("1：<b>a</b> & <i>b</i>"));

@@ -93,18 +93,70 @@ bool Workstation::ReadAccounts()
     return !m_passwords.isEmpty();
 }
 
-bool Workstation::OpenDatabase()
+QString Workstation::DatabasePath() const
 {
     const QSettings settings(WorkPath(QStringLiteral("InitParam/dBConfig.ini")), QSettings::IniFormat);
+    return WorkPath(settings.value(QStringLiteral("DatabaseName/DATABASE")).toString() + QStringLiteral(".db"));
+}
+
+bool Workstation::OpenDatabase()
+{
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(WorkPath(settings.value(QStringLiteral("DatabaseName/DATABASE")).toString()
-                                + QStringLiteral(".db")));
+    db.setDatabaseName(DatabasePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         m_error = QStringLiteral("cannot open the database");
         return false;
     }
     return true;
+}
+
+bool Workstation::ShareDatabase(const Workstation &first)
+{
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+    const QString database = DatabasePath();
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(database + suffix);
+    if (!QFile::link(first.DatabasePath(), database)) {
+        m_error = QStringLiteral("cannot link the shared database");
+        return false;
+    }
+    {
+        QSettings settings(WorkPath(QStringLiteral("InitParam/dBConfig.ini")), QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        settings.setValue(QStringLiteral("Cipher/KEYTEXT"), first.m_keyText);
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            m_error = QStringLiteral("cannot write the shared cipher key");
+            return false;
+        }
+    }
+    m_keyText = first.m_keyText;
+    m_passwords = first.m_passwords;
+    return OpenDatabase();
+}
+
+void Workstation::SetPassword(const QString &plainId, const QString &password)
+{
+    m_passwords.insert(plainId, password);
+}
+
+QString Workstation::Password(const QString &plainId) const
+{
+    return m_passwords.value(plainId);
+}
+
+void Workstation::SetLauncher(const QStringList &command)
+{
+    m_launcher = command;
+}
+
+void Workstation::SetEnvironment(const QString &name, const QString &value)
+{
+    m_environment.insert(name, value);
 }
 
 QString Workstation::ErrorText() const
@@ -127,15 +179,26 @@ bool Workstation::SetBrannockCommand(const QStringList &arguments)
     QStringList command{Quoted(QStringLiteral(BRANNOCK_SIM_EXE)), QStringLiteral("--scenario")};
     for (const QString &argument : arguments)
         command.append(Quoted(argument));
+    return WriteProgramsSetting(command.join(QLatin1Char(' ')));
+}
+
+bool Workstation::SetBrannockSession()
+{
+    return WriteProgramsSetting(Quoted(QStringLiteral(BRANNOCK_SIM_EXE)) + QStringLiteral(" --no-window"));
+}
+
+bool Workstation::WriteProgramsSetting(const QString &command)
+{
     QSettings settings(WorkPath(QStringLiteral("InitParam/modConfig.ini")), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Programs/BRANNOCK"), command.join(QLatin1Char(' ')));
+    settings.setValue(QStringLiteral("Programs/BRANNOCK"), command);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
 
-bool Workstation::StartHarlowen(const QString &plainId)
+bool Workstation::StartHarlowen(const QString &plainId, bool refresh)
 {
     QProcessEnvironment environment = UnattendedProgramEnvironment(m_root.filePath(QStringLiteral("tmp")));
+    environment.insert(m_environment);
     environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), m_root.filePath(QStringLiteral("scripts")));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevik.harlowen.shell.debug=true"));
     m_harlowen.setProcessEnvironment(environment);
@@ -149,10 +212,15 @@ bool Workstation::StartHarlowen(const QString &plainId)
         scripts.remove(script);
     ReadOutput();
     const int from = m_output.size();
-    m_harlowen.start(QStringLiteral(HARLOWEN_EXE), QStringList());
+    if (m_launcher.isEmpty())
+        m_harlowen.start(QStringLiteral(HARLOWEN_EXE), QStringList());
+    else
+        m_harlowen.start(m_launcher.first(), m_launcher.mid(1) + QStringList{QStringLiteral(HARLOWEN_EXE)});
     if (!m_harlowen.waitForStarted(10000))
         return false;
-    m_harlowen.write(QStringLiteral("%1\n%2\n").arg(plainId, m_passwords.value(plainId)).toUtf8());
+    m_harlowen.write(QStringLiteral("%1\n%2\n%3").arg(plainId, m_passwords.value(plainId),
+                                                        refresh ? QStringLiteral("refresh\n") : QString())
+                         .toUtf8());
     if (!m_harlowen.waitForBytesWritten(5000))
         return false;
     m_harlowen.closeWriteChannel();
@@ -199,7 +267,7 @@ bool Workstation::WaitOutput(const QString &text, int timeoutMs, int from)
 bool Workstation::Script(const QString &program, const QString &line, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    const bool click = !line.isEmpty() && !QStringLiteral("!=?#").contains(line.at(0));
+    const bool click = !line.isEmpty() && !QStringLiteral("!=?#+").contains(line.at(0));
     for (;;) {
         ReadOutput();
         const int from = m_output.size();
@@ -227,6 +295,30 @@ bool Workstation::Script(const QString &program, const QString &line, int timeou
         }
         if (deadline.hasExpired())
             return false;
+    }
+}
+
+bool Workstation::Fill(const QString &program, const QString &objectName, const QString &text, int timeoutMs)
+{
+    const QByteArray filled = ("script: filled " + objectName + "\n").toUtf8();
+    const QByteArray missed = ("script: cannot fill " + objectName + "\n").toUtf8();
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        ReadOutput();
+        const int from = m_output.size();
+        if (!Script(program, QStringLiteral("+%1=%2").arg(objectName, text)))
+            return false;
+        while (m_output.indexOf(filled, from) < 0 && m_output.indexOf(missed, from) < 0) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(PollMs);
+            ReadOutput();
+        }
+        if (m_output.indexOf(filled, from) >= 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(PollMs);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,18 +21,35 @@ public:
 
     // Prepares the working directory, with the demo scenario's projects unless it is empty.
     bool Prepare(const QString &demoScenario);
+    // After Prepare: this workstation works on the first one's database file (its own
+    // database name becomes a link to it) with the first one's cipher key and accounts.
+    bool ShareDatabase(const Workstation &first);
+    // An account of the database that StartHarlowen may log in, and its password.
+    void SetPassword(const QString &plainId, const QString &password);
+    QString Password(const QString &plainId) const;
+    // Harlowen starts through this command, with its own command line appended (for example
+    // into a private network namespace, which the programs it starts share).
+    void SetLauncher(const QStringList &command);
+    // A variable of the environment Harlowen and the programs it starts get.
+    void SetEnvironment(const QString &name, const QString &value);
     QString ErrorText() const;
     QString WorkPath(const QString &relative) const;
     // The stored form of a demo account's ID.
     QString StoredId(const QString &plainId) const;
     // The launcher's Brannock becomes the stand-in with these arguments.
     bool SetBrannockCommand(const QStringList &arguments);
+    // The launcher's Brannock becomes the stand-in playing a whole session, without its window.
+    bool SetBrannockSession();
 
-    // Starts Harlowen and logs the demo account in through standard input.
-    bool StartHarlowen(const QString &plainId);
+    // Starts Harlowen and logs the demo account in through standard input; with refresh, the
+    // login dialog's refresh clears a stale online flag first.
+    bool StartHarlowen(const QString &plainId, bool refresh = false);
     // Appends a line to the program's script. A click or trigger waits until the program
     // reports it, and is repeated while its target is not there yet or is disabled.
     bool Script(const QString &program, const QString &line, int timeoutMs = 30000);
+    // Types the text into the program's field (a line edit, or the item of a combo box),
+    // repeated while the field is not there yet.
+    bool Fill(const QString &program, const QString &objectName, const QString &text, int timeoutMs = 30000);
     // The program's next run follows a new script (once the last run has ended).
     void NewScript(const QString &program);
     // The lines the widget shows, as the program's script reports them; false when the
@@ -65,6 +83,8 @@ public:
 
 private:
     bool RunSetup(const QString &demoScenario);
+    bool WriteProgramsSetting(const QString &command);
+    QString DatabasePath() const;
     bool ReadAccounts();
     bool OpenDatabase();
     void ReadOutput();
@@ -74,6 +94,8 @@ private:
     QString m_keyText;
     QMap<QString, QString> m_passwords;
     QString m_connection;
+    QStringList m_launcher;
+    QProcessEnvironment m_environment;
     QProcess m_harlowen;
     QByteArray m_output;
 };

@@ -7,6 +7,8 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -80,6 +82,8 @@ private slots:
     void selectionFrame();
     void drawnRectHoldsAllThatIsPainted_data();
     void drawnRectHoldsAllThatIsPainted();
+    void labelIsWhole_data();
+    void labelIsWhole();
     void dragSignalsComeBeforeTheMove();
 
     void cableName_data();
@@ -247,6 +251,40 @@ void GraphicsItemTest::drawnRectHoldsAllThatIsPainted()
     QVERIFY(belowIcon > 0);
     QCOMPARE(item.DrawnRect().top(), item.boundingRect().top());
     QVERIFY(item.DrawnRect().bottom() > item.boundingRect().bottom());
+}
+
+void GraphicsItemTest::labelIsWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("blowups");
+    QTest::newRow("narrower than the icon") << "BSC1" << 0;
+    QTest::newRow("wider than the icon") << QString::fromUtf8("视频会议服务器1") << 0;
+    QTest::newRow("wider, blown up") << QString::fromUtf8("视频会议服务器1") << 1;
+}
+
+// The label is painted whole, centred under the icon, however wide its name.
+void GraphicsItemTest::labelIsWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(int, blowups);
+    GraphicsItemDevice item(0, 0, Record(30, name), QPixmap(), 2);
+    for (int i = 0; i < blowups; ++i)
+        item.Blowup();
+    const QPoint origin(250, 250);
+    const QImage image = Render(&item, false, origin, QSize(500, 500));
+    int left = image.width();
+    int right = -1;
+    for (int y = origin.y() + item.iconSize / 2; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    const int width = QFontMetrics(QFont(QString::fromUtf8("宋体"), item.fontSize)).horizontalAdvance(name);
+    QVERIFY2(right - left + 1 >= width - 3, qPrintable(QStringLiteral("%1 of %2").arg(right - left + 1).arg(width)));
+    QVERIFY(qAbs((left + right + 1) / 2.0 - origin.x() - 0.5) <= 3);
 }
 
 void GraphicsItemTest::dragSignalsComeBeforeTheMove()

@@ -5,6 +5,7 @@
 #include "tessaran/shell/MainWindow.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/DatabaseWriteLock.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpPortsLock.h"
@@ -17,8 +18,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QtTest>
@@ -190,11 +189,8 @@ void TestMainWindowData::uploadWaitsOffTheWindowThread()
     DbSettings settings;
     QVERIFY(settings.Load());
     {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("upload_locker"));
-        locker.setDatabaseName(settings.SqliteFileName());
-        QVERIFY(locker.open());
-        QSqlQuery lock(locker);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        DatabaseWriteLock lock(settings.SqliteFileName(), DatabaseWriteLock::Mode::Immediate);
+        QVERIFY(lock.IsHeld());
 
         Find<QAction>("m_SaveData")->trigger();
         QTest::qWait(300);
@@ -204,9 +200,8 @@ void TestMainWindowData::uploadWaitsOffTheWindowThread()
         QVERIFY(!Find<QAction>("m_SaveData")->isEnabled());
         QVERIFY(Find<QTextBrowser>("textBrowser")->toPlainText().contains(
             QString::fromUtf8("上传数据:正在提交%1台设备的参数...").arg(cached)));
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(lock.Release());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("upload_locker"));
 
     QTRY_COMPARE(m_boxes->Texts().value(0), QString::fromUtf8("提交完成，请继续进行备份..."));
     QCOMPARE(TestDatabase::Column("SELECT paramdata FROM tb_common_device WHERE device_SNcode = 'L1'"),

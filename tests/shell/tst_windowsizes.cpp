@@ -12,8 +12,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsView>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QStackedWidget>
@@ -26,9 +29,37 @@ using namespace tessaran;
 
 using namespace ShellTestSupport;
 
+namespace {
+
+// Where a device's label text lands in item coordinates, measured apart from the item:
+// centred under the icon, from the icon's lower edge down.
+QRectF LabelTextRect(const GraphicsItemDevice *item)
+{
+    const QFont font(QString::fromUtf8("宋体"), item->fontSize, 50, false);
+    const QRect text = QFontMetrics(font).boundingRect(QRect(), Qt::AlignHCenter | Qt::AlignTop, item->LabelText());
+    const int half = item->iconSize / 2;
+    const qreal centre = (item->iconSize - 2 * half) / 2.0;
+    return QRectF(centre - text.width() / 2.0, half, text.width(), text.height());
+}
+
+// The part of the scene the view reaches by scrolling, in viewport coordinates, less a few
+// pixels so that nothing touches its edges.
+QRect ScrollArea(const QGraphicsView *view)
+{
+    const QScrollBar *across = view->horizontalScrollBar();
+    const QScrollBar *down = view->verticalScrollBar();
+    const QSize size = view->viewport()->size();
+    return QRect(across->minimum() - across->value(), down->minimum() - down->value(),
+                 size.width() + across->maximum() - across->minimum(), size.height() + down->maximum() - down->minimum())
+        .adjusted(4, 4, -4, -4);
+}
+
+} // namespace
+
 // A teacher's main window with the demo network at the two usual screen sizes: every tool-bar
-// action has its button (no overflow), every device label lies inside the view's scene, the
-// users page shows all its columns and its combo boxes their whole texts.
+// action has its button (no overflow), every device's icon and whole label can be seen in the
+// view, uncut by the label's band, the users page shows all its columns and its combo boxes
+// their whole texts.
 class TestWindowSizes : public QObject
 {
     Q_OBJECT
@@ -41,11 +72,15 @@ private slots:
 
 private:
     template<typename T> T *Find(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
+    // The demo network synchronised into the window's scene as it stands.
+    bool Synchronise();
 
     UdpPortsLock m_ports;
     TestWorkDir m_dir;
     std::unique_ptr<BoxRecorder> m_boxes;
     MainWindow *m_window = nullptr;
+    QStringList m_deviceBatches;
+    QStringList m_lineBatches;
 };
 
 void TestWindowSizes::initTestCase()
@@ -62,14 +97,20 @@ void TestWindowSizes::initTestCase()
     ProjectWriter project(QLatin1String(QSqlDatabase::defaultConnection));
     QVERIFY2(project.Write(teacher, "1", ScenarioProject(scenario)), qPrintable(project.ErrorText()));
 
+    m_deviceBatches = BatchMetaData(scenario.DeviceMessages());
+    m_lineBatches = BatchMetaData(scenario.LineMessages());
+
     m_window = new MainWindow(teacher);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+bool TestWindowSizes::Synchronise()
+{
     auto *scene = static_cast<GraphicsScene *>(Find<QGraphicsView>("m_pCenterMasterGraphView")->scene());
     QSignalSpy synced(scene, &GraphicsScene::SwitchControl);
-    scene->CenterMaster(BatchMetaData(scenario.DeviceMessages()), BatchMetaData(scenario.LineMessages()));
-    QVERIFY(synced.wait(30000));
-    QCOMPARE(scene->deviceItems.size(), 17);
+    scene->CenterMaster(m_deviceBatches, m_lineBatches);
+    return synced.wait(30000) && scene->deviceItems.size() == 17;
 }
 
 void TestWindowSizes::cleanupTestCase()
@@ -90,6 +131,7 @@ void TestWindowSizes::fitsTheScreen()
     QFETCH(QSize, size);
     m_window->resize(size);
     QCoreApplication::processEvents();
+    QVERIFY(Synchronise());
 
     auto *toolBar = Find<QToolBar>("mainToolBar");
     QStringList hidden;
@@ -103,12 +145,27 @@ void TestWindowSizes::fitsTheScreen()
     QVERIFY(!extension || !extension->isVisible());
 
     auto *view = Find<QGraphicsView>("m_pCenterMasterGraphView");
+    const QRect reach = ScrollArea(view);
+    const QRect viewport = view->viewport()->rect().adjusted(4, 4, -4, -4);
+    QStringList cut;
     QStringList outside;
+    QRect shown;
     for (const GraphicsItemDevice *item : qAsConst(static_cast<GraphicsScene *>(view->scene())->deviceItems)) {
-        if (!view->sceneRect().contains(item->mapRectToScene(item->DrawnRect())))
-            outside << item->Record().device_SNcode;
+        const QRectF label = LabelTextRect(item);
+        if (!QRectF(item->LabelBand()).contains(label))
+            cut << item->Record().device_name;
+        for (const QRectF &part : {item->boundingRect(), label}) {
+            const QRect onView = view->mapFromScene(item->mapRectToScene(part)).boundingRect();
+            shown |= onView;
+            if (!reach.contains(onView))
+                outside << item->Record().device_name;
+        }
     }
+    QCOMPARE(cut, QStringList());
     QCOMPARE(outside, QStringList());
+    // The view starts at the topology's left and top edges; the rest is a scroll away.
+    QVERIFY2(shown.left() >= viewport.left() && shown.top() >= viewport.top(),
+             qPrintable(QStringLiteral("%1,%2").arg(shown.left()).arg(shown.top())));
 
     auto *pages = Find<QStackedWidget>("m_pMainStackedWidget");
     auto *users = Find<QTableWidget>("userTableWidget");

@@ -76,7 +76,7 @@ void TestTranslations::english_data()
 {
     QTest::addColumn<QStringList>("sources");
     QTest::addColumn<QString>("tsFile");
-    // The shared code speaks to the user in both programs.
+    // The shared code speaks to the user in every program.
     const QString common = QStringLiteral(BREVIK_SOURCE_DIR "/common");
     QTest::newRow("Tessaran") << QStringList{QStringLiteral(BREVIK_SOURCE_DIR "/tessaran"), common}
                               << QStringLiteral(BREVIK_SOURCE_DIR "/tessaran/shell/translations/EN_US.ts");
@@ -84,6 +84,8 @@ void TestTranslations::english_data()
                                        << QStringLiteral(BREVIK_SOURCE_DIR "/tessaran/shell/translations/ZH_CN.ts");
     QTest::newRow("Harlowen") << QStringList{QStringLiteral(BREVIK_SOURCE_DIR "/harlowen"), common}
                               << QStringLiteral(BREVIK_SOURCE_DIR "/harlowen/shell/translations/EN_US.ts");
+    QTest::newRow("Pondrel") << QStringList{QStringLiteral(BREVIK_SOURCE_DIR "/pondrel"), common}
+                             << QStringLiteral(BREVIK_SOURCE_DIR "/pondrel/translations/EN_US.ts");
 }
 
 void TestTranslations::english()
