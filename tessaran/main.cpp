@@ -1,4 +1,5 @@
 #include "tessaran/shell/AppTranslator.h"
+#include "tessaran/shell/FontLoadThread.h"
 #include "common/LocalMacAddress.h"
 #include "tessaran/shell/MainWindow.h"
 #include "common/widgets/MessageBoxSeam.h"
@@ -16,6 +17,8 @@ using namespace tessaran;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    FontLoadThread fonts;
+    fonts.start();
     InstallUnattendedAnswers();
     UnattendedScript::Install();
 

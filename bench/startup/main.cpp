@@ -53,6 +53,8 @@ QTextStream &Out()
 qint64 TimeToFirstPaint(const Bench &bench, const Start &start)
 {
     QProcess process;
+    // The paint is reported on the error output: waiting on it wakes as soon as it comes.
+    process.setReadChannel(QProcess::StandardError);
     process.setProcessEnvironment(bench.environment);
     process.setWorkingDirectory(bench.workDir);
     QElapsedTimer timer;
@@ -61,6 +63,8 @@ qint64 TimeToFirstPaint(const Bench &bench, const Start &start)
     if (!process.waitForStarted(WaitMs))
         return -1;
     process.write(start.input);
+    // The whole input is written: the program reads it to its end.
+    process.closeWriteChannel();
     QByteArray output;
     qint64 elapsed = -1;
     while (elapsed < 0 && timer.elapsed() < WaitMs && process.state() == QProcess::Running) {

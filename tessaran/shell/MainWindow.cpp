@@ -1,5 +1,9 @@
 #include "tessaran/shell/MainWindow.h"
+#include "ui_DevicePreviewPage.h"
 #include "ui_MainWindow.h"
+#include "ui_ProtocolPage.h"
+#include "ui_ScenePreviewPage.h"
+#include "ui_UsersPage.h"
 
 #include "tessaran/archive/DataOperate.h"
 #include "tessaran/archive/MirrorDlg.h"
@@ -57,6 +61,7 @@ MainWindow::MainWindow(const QString &userId, QWidget *parent)
 {
     InitResources();
     ui->setupUi(this);
+    ConnectFormSlots();
     m_userId = userId;
     setWindowTitle(QStringLiteral("Q_V"));
     MsgboxExitOnTimer(1000, tr("温馨提示"), tr("加载云数据，请耐心等待..."));
@@ -82,15 +87,15 @@ void MainWindow::IninAllInfo()
 {
     LoadUserInfo();
     InitTheme();
-    InitDeviceButtons();
+    // The largest pages are built at start: their sizes fix the window's layout.
+    DevicePreviewUi();
+    UsersUi();
     InitChannels();
     StartProtocolThread();
     InitStatusDock();
     InitScene();
     InitActions();
     StyleViewScrollBars();
-    // The users page shows every column, the score last, without scrolling.
-    ui->userTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     InitStatusBar();
     StartTimeCounters();
     ui->m_exportScoreAction->setVisible(false);
@@ -114,8 +119,6 @@ void MainWindow::IninAllInfo()
     connect(m_pDataOperate, &DataOperate::ClearCache, m_pScene, &GraphicsScene::ClearAllDevice);
     connect(ui->m_exportReportAction, &QAction::triggered, this, &MainWindow::ExportReport);
     connect(ui->m_exportScoreAction, &QAction::triggered, this, &MainWindow::ExportScore);
-    connect(ui->classCombox, QOverload<int>::of(&QComboBox::activated), this,
-            [this]() { SearchTable(ui->userTableWidget); });
 }
 
 void MainWindow::LoadUserInfo()
@@ -159,8 +162,6 @@ void MainWindow::InitTheme()
         setWindowOpacity(OpacityOf(transparency));
     }
 
-    ui->m_pSceneNext->setStyleSheet(QStringLiteral("border:none;"));
-    ui->m_pSceneLast->setStyleSheet(QStringLiteral("border:none;"));
     ui->m_pMainStackedWidget->setCurrentIndex(1);
     ui->selectProjectPage->show();
     StyleViewScrollBars();
@@ -172,6 +173,16 @@ void MainWindow::InitTheme()
     m_lineBatch.ResetId();
     ShowRunInfo(tr("小主人,系统全力加载云数据中,请稍后丫[%1]...").arg(Escaped(m_userInfo.user_id))
                 + QStringLiteral("\n\n"));
+}
+
+void MainWindow::ConnectFormSlots()
+{
+    connect(ui->m_pStatusShow, &QAction::triggered, this, &MainWindow::on_m_pStatusShow_triggered);
+    connect(ui->m_pThemeChangeAction, &QAction::triggered, this, &MainWindow::on_m_pThemeChangeAction_triggered);
+    connect(ui->m_dataOperateAction, &QAction::triggered, this, &MainWindow::on_m_dataOperateAction_triggered);
+    connect(ui->m_helpAction, &QAction::triggered, this, &MainWindow::on_m_helpAction_triggered);
+    connect(ui->horizontalSlider, &QSlider::valueChanged, this, &MainWindow::on_horizontalSlider_valueChanged);
+    connect(ui->m_pMainStackedWidget, &QStackedWidget::currentChanged, this, &MainWindow::BuildPage);
 }
 
 void MainWindow::InitChannels()

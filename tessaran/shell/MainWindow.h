@@ -23,7 +23,6 @@ class QTableView;
 class QTableWidgetItem;
 class QTableWidget;
 class QTimer;
-class QWebView;
 
 namespace tessaran {
 
@@ -35,10 +34,15 @@ class UploadThread;
 class ScoreEngine;
 class GraphicsScene;
 class ProtocolThread;
+class ReportViewFactory;
 struct ProtocolRow;
 
 namespace Ui {
+class DevicePreviewPage;
 class MainWindow;
+class ProtocolPage;
+class ScenePreviewPage;
+class UsersPage;
 }
 
 // Tessaran's main window: owner of the handed-over user, the UDP channels to Harlowen and
@@ -171,10 +175,21 @@ private:
     // Start-up
     void LoadUserInfo();
     void InitTheme();
-    QWebView *ReportView();
+    // The report's web view, made when first needed; null when its module cannot be loaded.
+    QWidget *ReportView();
     // Keeps every tool-bar action in sight at the window's width.
     void FitToolBar();
     void InitDeviceButtons();
+    // The form's own slots, connected by their names' objects.
+    void ConnectFormSlots();
+    // Pages of the stacked widget not in sight at start, each built once from its form
+    // (MainWindowPages.cpp).
+    void BuildPage(int index);
+    Ui::ProtocolPage *ProtocolUi();
+    Ui::ScenePreviewPage *ScenePreviewUi();
+    Ui::DevicePreviewPage *DevicePreviewUi();
+    Ui::UsersPage *UsersUi();
+    void RetranslatePages();
     // A new mirroring dialog over the freshly loaded user lists.
     void RenewMirrorDlg();
     void SearchTable(QTableWidget *table);
@@ -225,6 +240,10 @@ private:
     MessageBoxButtonTexts OkText() const;
 
     std::unique_ptr<Ui::MainWindow> ui;
+    std::unique_ptr<Ui::ProtocolPage> m_protocolUi;
+    std::unique_ptr<Ui::ScenePreviewPage> m_scenePreviewUi;
+    std::unique_ptr<Ui::DevicePreviewPage> m_devicePreviewUi;
+    std::unique_ptr<Ui::UsersPage> m_usersUi;
     int m_runSeconds = 0;
     QString m_userId;
     UserInfo_t m_userInfo;
@@ -245,7 +264,9 @@ private:
     bool m_selfCheckDone = false;
     bool m_selfCheckRunning = false;
     QLabel *m_pStatusLabel = nullptr;
-    QWebView *m_pWebReport = nullptr;
+    QWidget *m_pWebReport = nullptr;
+    const ReportViewFactory *m_pReportViews = nullptr;
+    bool m_reportViewTried = false;
     bool m_statusBarVisible = true;
     bool m_fullScreenNext = true;
     bool m_paramDialogsShown = false;

@@ -1,5 +1,6 @@
 #include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
+#include "ui_DevicePreviewPage.h"
 
 #include "tessaran/data/DeviceTypeTable.h"
 #include "tessaran/shell/HelpDialog.h"
@@ -19,19 +20,21 @@ namespace tessaran {
 
 void MainWindow::InitDeviceButtons()
 {
+    Ui::DevicePreviewPage *page = DevicePreviewUi();
     for (const DeviceTypeEntry &entry : DeviceTypeTable) {
-        auto *button = new QPushButton(ui->scrollAreaWidgetContents);
+        auto *button = new QPushButton(page->scrollAreaWidgetContents);
         button->setText(entry.displayName);
-        ui->verticalLayout_10->addWidget(button, 0);
+        page->verticalLayout_10->addWidget(button, 0);
         button->setFixedSize(250, 100);
         m_deviceButtons.append(button);
         connect(button, &QPushButton::clicked, this, &MainWindow::ShowInfo);
     }
-    ui->scrollArea->viewport()->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    page->scrollArea->viewport()->setStyleSheet(QStringLiteral("background-color:transparent;"));
 }
 
 void MainWindow::ShowInfo()
 {
+    Ui::DevicePreviewPage *page = DevicePreviewUi();
     const auto *sender = qobject_cast<QPushButton *>(QObject::sender());
     if (sender == nullptr)
         return;
@@ -62,19 +65,19 @@ void MainWindow::ShowInfo()
     while (!stream.atEnd())
         lines << stream.readLine();
 
-    QFont font = ui->m_pLabelDevTxt->font();
+    QFont font = page->m_pLabelDevTxt->font();
     font.setPointSize(11);
-    ui->m_pLabelDevTxt->setFont(font);
-    ui->m_pLabelDevTxt->adjustSize();
-    ui->m_pLabelDevTxt->setGeometry(328, 240, 329, 108);
-    ui->m_pLabelDevTxt->setWordWrap(true);
-    ui->m_pLabelDevTxt->setAlignment(Qt::AlignTop);
-    ui->m_pLabelDevTxt->setText(lines.join(QLatin1Char('\n')));
+    page->m_pLabelDevTxt->setFont(font);
+    page->m_pLabelDevTxt->adjustSize();
+    page->m_pLabelDevTxt->setGeometry(328, 240, 329, 108);
+    page->m_pLabelDevTxt->setWordWrap(true);
+    page->m_pLabelDevTxt->setAlignment(Qt::AlignTop);
+    page->m_pLabelDevTxt->setText(lines.join(QLatin1Char('\n')));
 
     const QPixmap picture(picturePath);
-    ui->m_pLabelDevPicture->setPixmap(
+    page->m_pLabelDevPicture->setPixmap(
         picture.isNull() ? QPixmap()
-                         : picture.scaled(ui->m_pLabelDevPicture->size(), Qt::IgnoreAspectRatio,
+                         : picture.scaled(page->m_pLabelDevPicture->size(), Qt::IgnoreAspectRatio,
                                           Qt::SmoothTransformation));
 }
 

@@ -1,5 +1,6 @@
 #include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
+#include "ui_ProtocolPage.h"
 
 #include "tessaran/scene/GraphicsScene.h"
 #include "tessaran/shell/MainWindowShared.h"
@@ -19,8 +20,6 @@ using namespace MainWindowShared;
 void MainWindow::StartProtocolThread()
 {
     ui->m_pProtocolAction->setEnabled(false);
-    StyleTableView(ui->m_protocolWidget);
-    ui->m_protocolWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pProtocolTimer = nullptr;
     m_pProtocolThread = new ProtocolThread(this);
     connect(m_pProtocolThread, &QThread::finished, this, &MainWindow::ReadFinishPrint);
@@ -53,10 +52,11 @@ void MainWindow::ReadFinishPrint()
 
 void MainWindow::SetProtocol()
 {
+    Ui::ProtocolPage *page = ProtocolUi();
     StopDynamicShow();
     ui->m_pMainStackedWidget->setCurrentIndex(2);
-    ui->m_protocolWidget->clearContents();
-    ui->m_protocolWidget->setRowCount(0);
+    page->m_protocolWidget->clearContents();
+    page->m_protocolWidget->setRowCount(0);
     if (!m_pProtocolTimer) {
         m_pProtocolTimer = new QTimer(this);
         connect(m_pProtocolTimer, &QTimer::timeout, this, &MainWindow::ShowProtocolData);
@@ -68,6 +68,7 @@ void MainWindow::SetProtocol()
 
 void MainWindow::ShowProtocolData()
 {
+    Ui::ProtocolPage *page = ProtocolUi();
     const LastQueryRecord &query = m_pScene->lastQuery;
     const QList<ProtocolRow> *first = nullptr;
     const QList<ProtocolRow> *second = nullptr;
@@ -78,9 +79,9 @@ void MainWindow::ShowProtocolData()
     }
     const ProtocolRow row =
         (query.result ? first : second)->at(m_protocolRow).Shown(query.kind, query.firstText, query.secondText);
-    ui->m_protocolWidget->setRowCount(m_protocolRow + 1);
+    page->m_protocolWidget->setRowCount(m_protocolRow + 1);
     for (int column = 0; column < 5; ++column)
-        ui->m_protocolWidget->setItem(m_protocolRow, column, new QTableWidgetItem(row.Column(column + 1)));
+        page->m_protocolWidget->setItem(m_protocolRow, column, new QTableWidgetItem(row.Column(column + 1)));
     ++m_protocolRow;
 }
 
@@ -96,7 +97,7 @@ void MainWindow::on_m_protocolWidget_itemClicked(QTableWidgetItem *item)
     if (ProtocolLists(query.kind, &first, &second) && row >= 0 && row < first->size() && row < second->size())
         detail = (query.result ? first : second)->at(row).detail;
     // Workbook text: shown as plain text, never as markup.
-    ui->m_protocolEdit->setPlainText(ProtocolRow::DetailText(detail));
+    ProtocolUi()->m_protocolEdit->setPlainText(ProtocolRow::DetailText(detail));
 }
 
 bool MainWindow::ProtocolLists(int kind, const QList<ProtocolRow> **first,

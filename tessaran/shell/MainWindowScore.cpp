@@ -2,6 +2,7 @@
 
 #include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
+#include "ui_UsersPage.h"
 
 #include "tessaran/archive/DataOperate.h"
 #include "tessaran/data/DataBaseOperation.h"
@@ -10,6 +11,8 @@
 #include "tessaran/score/ScoreEngine.h"
 #include "tessaran/shell/MainWindowShared.h"
 #include "tessaran/shell/ProcessThread.h"
+#include "tessaran/shell/ReportViewFactory.h"
+#include "tessaran/shell/ReportViewLoader.h"
 #include "tessaran/shell/ScoreTable.h"
 #include "tessaran/shell/ShellLog.h"
 
@@ -20,7 +23,6 @@
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebView>
 
 namespace tessaran {
 
@@ -63,6 +65,7 @@ void MainWindow::InitScoreEngine()
 
 void MainWindow::UpdateAllInfo()
 {
+    Ui::UsersPage *page = UsersUi();
     if (m_pProcessThread && m_pProcessThread->isRunning()) {
         ShowRunInfo(tr("<font color=#0000ff>用户信息正在更新，请稍后再试...</font>"));
         return;
@@ -71,13 +74,13 @@ void MainWindow::UpdateAllInfo()
     int mode = ProcessThread::AllUsers;
     QString classKey;
     if (AllClasses()) {
-        ui->label_8->show();
-        ui->classCombox->show();
-        classKey = ui->classCombox->currentText();
+        page->label_8->show();
+        page->classCombox->show();
+        classKey = page->classCombox->currentText();
     } else {
         classKey = ReadClassKey();
-        ui->label_8->hide();
-        ui->classCombox->hide();
+        page->label_8->hide();
+        page->classCombox->hide();
         if (classKey.isEmpty()) {
             ShowRunInfo(tr("<font color= #ff0000>信息有误,请确认输入的初始单位秘钥信息正确...</font>"));
             EnableTools(true);
@@ -97,11 +100,12 @@ void MainWindow::UserClassInfoThreadFinish()
     // Only the latest job's results count; an older job's end changes nothing.
     if (!m_pProcessThread || sender() != m_pProcessThread.get())
         return;
+    Ui::UsersPage *page = UsersUi();
     QList<UserInfo_t> users = m_pProcessThread->UserList();
     FillScoreTable(users);
-    ui->classCombox->clear();
-    ui->classCombox->addItem(tr("所有班级"));
-    ui->classCombox->addItems(m_pProcessThread->ClassList());
+    page->classCombox->clear();
+    page->classCombox->addItem(tr("所有班级"));
+    page->classCombox->addItems(m_pProcessThread->ClassList());
     RenewMirrorDlg();
     m_totalSeconds = m_pProcessThread->TotalSeconds();
     m_initDone = true;
@@ -111,8 +115,9 @@ void MainWindow::UserClassInfoThreadFinish()
 
 void MainWindow::FillScoreTable(QList<UserInfo_t> &users)
 {
-    m_listedUserIds = ScoreTable::Fill(ui->userTableWidget, ui->m_Stand, ui->stdUserIdCombox,
-                                       ui->stdProjectIdCombox, users, ScoreTable::DefaultStandardUser());
+    Ui::UsersPage *page = UsersUi();
+    m_listedUserIds = ScoreTable::Fill(page->userTableWidget, page->m_Stand, page->stdUserIdCombox,
+                                       page->stdProjectIdCombox, users, ScoreTable::DefaultStandardUser());
 }
 
 QString MainWindow::GetTableHTML(QList<UserInfo_t> &users)
@@ -122,43 +127,45 @@ QString MainWindow::GetTableHTML(QList<UserInfo_t> &users)
 
 void MainWindow::SetUsersPageVisible(bool teacher)
 {
-    const QList<QWidget *> teacherWidgets = {ui->userTableWidget, ui->btnRefresh, ui->keywordLineEdit,
-                                             ui->btnSearch, ui->m_Stand, ui->label_6};
-    const QList<QWidget *> hiddenWidgets = {ui->classCombox, ui->label_8, ui->label_7, ui->label_5,
-                                            ui->stdUserIdCombox, ui->stdProjectIdCombox};
+    Ui::UsersPage *page = UsersUi();
+    const QList<QWidget *> teacherWidgets = {page->userTableWidget, page->btnRefresh, page->keywordLineEdit,
+                                             page->btnSearch, page->m_Stand, page->label_6};
+    const QList<QWidget *> hiddenWidgets = {page->classCombox, page->label_8, page->label_7, page->label_5,
+                                            page->stdUserIdCombox, page->stdProjectIdCombox};
     for (QWidget *widget : teacherWidgets)
         widget->setVisible(teacher);
     for (QWidget *widget : hiddenWidgets)
         widget->hide();
     if (teacher && AllClasses()) {
-        ui->label_8->show();
-        ui->classCombox->show();
+        page->label_8->show();
+        page->classCombox->show();
     }
 }
 
 void MainWindow::StartReport()
 {
-    ui->userTableWidget->setEnabled(false);
-    ui->btnRefresh->setEnabled(false);
+    Ui::UsersPage *page = UsersUi();
+    page->userTableWidget->setEnabled(false);
+    page->btnRefresh->setEnabled(false);
     const QString defaultStandard = ScoreTable::DefaultStandardUser();
-    if (ui->m_Stand->currentText().isEmpty()) {
-        ui->m_Stand->addItem(defaultStandard);
-        ui->m_Stand->setCurrentText(defaultStandard);
+    if (page->m_Stand->currentText().isEmpty()) {
+        page->m_Stand->addItem(defaultStandard);
+        page->m_Stand->setCurrentText(defaultStandard);
     }
     DataBaseOperation *database = DataBaseOperation::GetInstance();
-    const QString reference = database->CipherText(true, ui->m_Stand->currentText());
+    const QString reference = database->CipherText(true, page->m_Stand->currentText());
     const bool teacher = m_userInfo.user_type == 1;
     SetUsersPageVisible(teacher);
     UserInfo_t scored = m_userInfo;
     QString selectedId;
-    if (teacher && !ui->userTableWidget->selectedItems().isEmpty()) {
-        const int row = ui->userTableWidget->selectedItems().first()->row();
+    if (teacher && !page->userTableWidget->selectedItems().isEmpty()) {
+        const int row = page->userTableWidget->selectedItems().first()->row();
         const QTableWidgetItem *idItem =
-            row >= 0 && row < ui->userTableWidget->rowCount() ? ui->userTableWidget->item(row, 1) : nullptr;
+            row >= 0 && row < page->userTableWidget->rowCount() ? page->userTableWidget->item(row, 1) : nullptr;
         if (!idItem) {
             ShowRunInfo(tr("用户信息非法,请确认用户信息是否存在并选中?生成报告失败!"));
-            ui->userTableWidget->setEnabled(true);
-            ui->btnRefresh->setEnabled(true);
+            page->userTableWidget->setEnabled(true);
+            page->btnRefresh->setEnabled(true);
             return;
         }
         selectedId = idItem->text();
@@ -168,8 +175,8 @@ void MainWindow::StartReport()
     }
     if (reference.isEmpty() || scored.user_id.isEmpty()) {
         ShowRunInfo(tr("<font color=#ff0000>参考账号或用户账号无效，无法生成实验报告</font>"));
-        ui->userTableWidget->setEnabled(true);
-        ui->btnRefresh->setEnabled(true);
+        page->userTableWidget->setEnabled(true);
+        page->btnRefresh->setEnabled(true);
         return;
     }
     m_pScoreEngine->Init(reference, scored);
@@ -192,15 +199,21 @@ void MainWindow::StartReport()
 }
 
 // The report's web view is built when the report page is first shown.
-QWebView *MainWindow::ReportView()
+QWidget *MainWindow::ReportView()
 {
-    if (m_pWebReport)
+    Ui::UsersPage *page = UsersUi();
+    if (m_pWebReport || m_reportViewTried)
         return m_pWebReport;
-    m_pWebReport = new QWebView(ui->m_pReportHolder);
-    m_pWebReport->setObjectName(QStringLiteral("m_pWebReport"));
-    m_pWebReport->setStyleSheet(QStringLiteral("background-color:transparent;"));
-    m_pWebReport->setUrl(QUrl(QStringLiteral("about:blank")));
-    ui->reportHolderLayout->addWidget(m_pWebReport);
+    m_reportViewTried = true;
+    QString problem;
+    m_pReportViews = ReportViewLoader::Load(ReportViewLoader::Candidates(), &problem);
+    if (!m_pReportViews) {
+        ShowRunInfo(tr("<font color=#ff0000>报告显示组件无法加载,报告仍保存在%1: %2</font>")
+                        .arg(Escaped(ReportThread::ReportFile), Escaped(problem)));
+        return nullptr;
+    }
+    m_pWebReport = m_pReportViews->CreateView(page->m_pReportHolder);
+    page->reportHolderLayout->addWidget(m_pWebReport);
     return m_pWebReport;
 }
 
@@ -215,18 +228,20 @@ void MainWindow::ReportThreadFinished()
 {
     if (!m_pReportThread || sender() != m_pReportThread.get())
         return;
-    ui->userTableWidget->setEnabled(true);
-    ui->btnRefresh->setEnabled(true);
+    Ui::UsersPage *page = UsersUi();
+    page->userTableWidget->setEnabled(true);
+    page->btnRefresh->setEnabled(true);
     const float score = m_pScoreEngine->GetTotalScore() * 100.0f;
     const QString scoredId = m_pReportThread->ScoredUserId();
     if (!scoredId.isEmpty()) {
         DataBaseOperation *database = DataBaseOperation::GetInstance();
         database->UpdateScore(score, scoredId);
-        ScoreTable::ShowScore(ui->userTableWidget, database->CipherText(false, scoredId),
+        ScoreTable::ShowScore(page->userTableWidget, database->CipherText(false, scoredId),
                               database->ReadUserInfo(scoredId).reserve3);
     }
-    const QString page = QFileInfo(ReportThread::ReportFile).absoluteFilePath();
-    ReportView()->load(QUrl::fromLocalFile(page));
+    const QString report = QFileInfo(ReportThread::ReportFile).absoluteFilePath();
+    if (QWidget *view = ReportView())
+        m_pReportViews->Load(view, QUrl::fromLocalFile(report));
     if (m_userInfo.user_type == 1)
         ShowRunInfo(tr("实验报告生成完毕!"));
     else
@@ -236,18 +251,19 @@ void MainWindow::ReportThreadFinished()
 
 void MainWindow::UpdateAllScoreInfo()
 {
+    Ui::UsersPage *page = UsersUi();
     if (m_userInfo.user_type == 2)
         return;
-    const QList<QTableWidgetItem *> items = ui->userTableWidget->selectedItems();
+    const QList<QTableWidgetItem *> items = page->userTableWidget->selectedItems();
     if (items.size() < 2)
         return;
     DataBaseOperation *database = DataBaseOperation::GetInstance();
-    const QString reference = database->CipherText(true, ui->m_Stand->currentText());
+    const QString reference = database->CipherText(true, page->m_Stand->currentText());
     for (const QTableWidgetItem *item : items) {
         const int row = item->row();
-        if (row < 0 || row >= ui->userTableWidget->rowCount() || !ui->userTableWidget->item(row, 1))
+        if (row < 0 || row >= page->userTableWidget->rowCount() || !page->userTableWidget->item(row, 1))
             continue;
-        const QString id = ui->userTableWidget->item(row, 1)->text();
+        const QString id = page->userTableWidget->item(row, 1)->text();
         ShowRunInfo(QStringLiteral("正在计算[%1]的成绩,请等待...").arg(Escaped(id)));
         UserInfo_t scored;
         scored.user_id = database->CipherText(true, id);

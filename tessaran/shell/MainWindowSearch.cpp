@@ -1,5 +1,6 @@
 #include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
+#include "ui_UsersPage.h"
 
 #include <QColor>
 #include <QTableWidget>
@@ -16,15 +17,16 @@ const int ClassColumn = 3;
 
 void MainWindow::on_btnSearch_clicked()
 {
-    SearchTable(ui->userTableWidget);
+    SearchTable(UsersUi()->userTableWidget);
 }
 
 // Marks the cells holding the keyword and shows only the rows of the chosen class that hold it.
 void MainWindow::SearchTable(QTableWidget *table)
 {
-    const QString keyword = ui->keywordLineEdit->text();
-    const bool allClasses = ui->classCombox->currentIndex() <= 0;
-    const QString chosenClass = ui->classCombox->currentText();
+    Ui::UsersPage *page = UsersUi();
+    const QString keyword = page->keywordLineEdit->text();
+    const bool allClasses = page->classCombox->currentIndex() <= 0;
+    const QString chosenClass = page->classCombox->currentText();
     for (int row = 0; row < table->rowCount(); ++row) {
         bool found = keyword.isEmpty();
         for (int column = 0; column < table->columnCount(); ++column) {

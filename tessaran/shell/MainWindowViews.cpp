@@ -1,5 +1,6 @@
 #include "tessaran/shell/MainWindow.h"
 #include "ui_MainWindow.h"
+#include "ui_ScenePreviewPage.h"
 
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsScene.h"
@@ -11,7 +12,7 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -153,11 +154,12 @@ void MainWindow::ShowScenePicture()
 {
     if (m_scenePictureIndex < 0 || m_scenePictureIndex >= m_scenePictures.size())
         return;
-    ui->m_pLabelScenePicture->setPixmap(QPixmap(ScenePictureFolder + m_scenePictures.at(m_scenePictureIndex)));
+    ScenePreviewUi()->m_pLabelScenePicture->setPixmap(QPixmap(ScenePictureFolder + m_scenePictures.at(m_scenePictureIndex)));
 }
 
 void MainWindow::on_m_pSceneNext_clicked()
 {
+    Ui::ScenePreviewPage *page = ScenePreviewUi();
     ui->m_pMainStackedWidget->setCurrentIndex(3);
     const int count = m_scenePictures.size();
     if (count == 0)
@@ -166,13 +168,14 @@ void MainWindow::on_m_pSceneNext_clicked()
         ++m_scenePictureIndex;
     ShowScenePicture();
     if (m_scenePictureIndex > 0)
-        ui->m_pSceneLast->setEnabled(true);
+        page->m_pSceneLast->setEnabled(true);
     if (m_scenePictureIndex == count - 1)
-        ui->m_pSceneNext->setEnabled(false);
+        page->m_pSceneNext->setEnabled(false);
 }
 
 void MainWindow::on_m_pSceneLast_clicked()
 {
+    Ui::ScenePreviewPage *page = ScenePreviewUi();
     ui->m_pMainStackedWidget->setCurrentIndex(3);
     const int count = m_scenePictures.size();
     if (count == 0)
@@ -183,9 +186,9 @@ void MainWindow::on_m_pSceneLast_clicked()
         m_scenePictureIndex = 0;
     ShowScenePicture();
     if (m_scenePictureIndex == 0)
-        ui->m_pSceneLast->setEnabled(false);
+        page->m_pSceneLast->setEnabled(false);
     if (m_scenePictureIndex != count - 1)
-        ui->m_pSceneNext->setEnabled(true);
+        page->m_pSceneNext->setEnabled(true);
 }
 
 void MainWindow::StopBlink()
@@ -357,12 +360,7 @@ void MainWindow::ChangeTheme(bool atStart)
         QDir().mkpath(QFileInfo(ThemeDataFile).absolutePath());
         IntValueFile(ThemeDataFile, false, m_styleIndex);
     }
-    QFile file(StyleSheetCycle::Folder() + name);
-    QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    const int zero = content.indexOf('\0');
-    qApp->setStyleSheet(QString::fromUtf8(zero < 0 ? content : content.left(zero)));
+    StyleSheetCycle::Apply(name);
 }
 
 void MainWindow::ApplyTextColors(const QString &color)
@@ -414,6 +412,7 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        RetranslatePages();
         setWindowTitle(QStringLiteral("Q_V"));
         RestoreCodeTexts();
         FitToolBar();

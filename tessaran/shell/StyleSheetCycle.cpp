@@ -1,6 +1,8 @@
 #include "tessaran/shell/StyleSheetCycle.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 
 namespace tessaran {
 
@@ -43,6 +45,18 @@ StyleSheetCycle::Choice StyleSheetCycle::Choose(int styleIndex, const QStringLis
         choice.styleIndex = 1;
     }
     return choice;
+}
+
+void StyleSheetCycle::Apply(const QString &name)
+{
+    QFile file(Folder() + name);
+    QByteArray content;
+    if (file.open(QIODevice::ReadOnly))
+        content = file.readAll();
+    const int zero = content.indexOf('\0');
+    const QString text = QString::fromUtf8(zero < 0 ? content : content.left(zero));
+    if (text != qApp->styleSheet())
+        qApp->setStyleSheet(text);
 }
 
 int StyleSheetCycle::ColorIndexFor(const QString &name, int currentIndex)

@@ -634,13 +634,14 @@ void TestMainWindow::scenePreview()
         image.fill(Qt::blue);
         QVERIFY(image.save(QStringLiteral("Resource/scenePicture/p%1.png").arg(width)));
     }
-    auto *label = Find<QLabel>("m_pLabelScenePicture");
-    auto shownWidth = [label]() { return label->pixmap(Qt::ReturnByValue).width(); };
     QList<int> widths;
     for (int i = 0; i < 4; ++i) {
         Action("m_scenePreviewAction")->trigger();
-        widths << shownWidth();
+        widths << Find<QLabel>("m_pLabelScenePicture")->pixmap(Qt::ReturnByValue).width();
     }
+    // The page is built when the preview is first opened.
+    auto *label = Find<QLabel>("m_pLabelScenePicture");
+    auto shownWidth = [label]() { return label->pixmap(Qt::ReturnByValue).width(); };
     QCOMPARE(widths, QList<int>({10, 20, 30, 10}));
     QCOMPARE(Find<QStackedWidget>("m_pMainStackedWidget")->currentIndex(), 3);
     auto *last = Find<QPushButton>("m_pSceneLast");

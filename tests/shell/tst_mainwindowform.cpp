@@ -1,4 +1,8 @@
+#include "ui_DevicePreviewPage.h"
 #include "ui_MainWindow.h"
+#include "ui_ProtocolPage.h"
+#include "ui_ScenePreviewPage.h"
+#include "ui_UsersPage.h"
 
 #include <QTranslator>
 #include <QtTest>
@@ -96,6 +100,11 @@ private slots:
 private:
     QMainWindow *m_window = nullptr;
     Ui::MainWindow *m_ui = nullptr;
+    // The pages the window builds when first shown, in their places.
+    Ui::ProtocolPage *m_protocol = nullptr;
+    Ui::ScenePreviewPage *m_scenePreview = nullptr;
+    Ui::DevicePreviewPage *m_devicePreview = nullptr;
+    Ui::UsersPage *m_users = nullptr;
 };
 
 void TestMainWindowForm::init()
@@ -103,10 +112,22 @@ void TestMainWindowForm::init()
     m_window = new QMainWindow;
     m_ui = new Ui::MainWindow;
     m_ui->setupUi(m_window);
+    m_protocol = new Ui::ProtocolPage;
+    m_protocol->setupUi(m_ui->page_2);
+    m_scenePreview = new Ui::ScenePreviewPage;
+    m_scenePreview->setupUi(m_ui->scenePreviewAction);
+    m_devicePreview = new Ui::DevicePreviewPage;
+    m_devicePreview->setupUi(m_ui->page_4);
+    m_users = new Ui::UsersPage;
+    m_users->setupUi(m_ui->page_3);
 }
 
 void TestMainWindowForm::cleanup()
 {
+    delete m_users;
+    delete m_devicePreview;
+    delete m_scenePreview;
+    delete m_protocol;
     delete m_ui;
     delete m_window;
 }
@@ -276,20 +297,20 @@ void TestMainWindowForm::panel()
     QCOMPARE(m_ui->sendMessageButton->text(), QString::fromUtf8("发送消息"));
     QCOMPARE(m_ui->verticalLayout_16->stretch(0), 2);
     QCOMPARE(m_ui->verticalLayout_16->stretch(3), 8);
-    QCOMPARE(m_ui->groupBox_2->title(), QString::fromUtf8("通讯协议"));
-    QCOMPARE(m_ui->groupBox_4->title(), QString::fromUtf8("场景预览"));
-    QCOMPARE(m_ui->groupBox_7->title(), QString::fromUtf8("设备图片"));
-    QCOMPARE(m_ui->groupBox_8->title(), QString::fromUtf8("设备介绍"));
-    QCOMPARE(m_ui->label_8->text(), QString::fromUtf8("班级选择"));
-    QCOMPARE(m_ui->label_6->text(), QString::fromUtf8("标准选择 "));
-    QCOMPARE(m_ui->label_7->text(), QString::fromUtf8("参考用户号:"));
-    QCOMPARE(m_ui->label_5->text(), QString::fromUtf8("参考工程号:"));
-    QCOMPARE(m_ui->btnRefresh->text(), QString::fromUtf8("更新"));
-    QCOMPARE(m_ui->btnSearch->text(), QString::fromUtf8("搜索"));
-    QCOMPARE(m_ui->m_pLabelDevPicture->minimumSize(), QSize(700, 700));
-    QCOMPARE(m_ui->scrollArea->maximumWidth(), 250);
+    QCOMPARE(m_protocol->groupBox_2->title(), QString::fromUtf8("通讯协议"));
+    QCOMPARE(m_scenePreview->groupBox_4->title(), QString::fromUtf8("场景预览"));
+    QCOMPARE(m_devicePreview->groupBox_7->title(), QString::fromUtf8("设备图片"));
+    QCOMPARE(m_devicePreview->groupBox_8->title(), QString::fromUtf8("设备介绍"));
+    QCOMPARE(m_users->label_8->text(), QString::fromUtf8("班级选择"));
+    QCOMPARE(m_users->label_6->text(), QString::fromUtf8("标准选择 "));
+    QCOMPARE(m_users->label_7->text(), QString::fromUtf8("参考用户号:"));
+    QCOMPARE(m_users->label_5->text(), QString::fromUtf8("参考工程号:"));
+    QCOMPARE(m_users->btnRefresh->text(), QString::fromUtf8("更新"));
+    QCOMPARE(m_users->btnSearch->text(), QString::fromUtf8("搜索"));
+    QCOMPARE(m_devicePreview->m_pLabelDevPicture->minimumSize(), QSize(700, 700));
+    QCOMPARE(m_devicePreview->scrollArea->maximumWidth(), 250);
     // The report's web view comes with the report page; the form holds its place.
-    QCOMPARE(m_ui->reportHolderLayout->count(), 0);
+    QCOMPARE(m_users->reportHolderLayout->count(), 0);
 }
 
 void TestMainWindowForm::tables()
@@ -297,13 +318,13 @@ void TestMainWindowForm::tables()
     const QStringList protocol = {"序号", "源地址", "目的地址", "协议类型", "消息内容"};
     const QStringList users = {"序号", "用户ID", "用户名", "班级", "得分"};
     for (int column = 0; column < 5; ++column) {
-        QCOMPARE(m_ui->m_protocolWidget->horizontalHeaderItem(column)->text(), protocol.at(column));
-        QCOMPARE(m_ui->userTableWidget->horizontalHeaderItem(column)->text(), users.at(column));
+        QCOMPARE(m_protocol->m_protocolWidget->horizontalHeaderItem(column)->text(), protocol.at(column));
+        QCOMPARE(m_users->userTableWidget->horizontalHeaderItem(column)->text(), users.at(column));
     }
-    QCOMPARE(m_ui->m_protocolWidget->columnCount(), 5);
-    QCOMPARE(m_ui->m_protocolWidget->rowCount(), 0);
-    QCOMPARE(m_ui->userTableWidget->rowCount(), 0);
-    QVERIFY(m_ui->m_protocolEdit->isReadOnly());
+    QCOMPARE(m_protocol->m_protocolWidget->columnCount(), 5);
+    QCOMPARE(m_protocol->m_protocolWidget->rowCount(), 0);
+    QCOMPARE(m_users->userTableWidget->rowCount(), 0);
+    QVERIFY(m_protocol->m_protocolEdit->isReadOnly());
 }
 
 void TestMainWindowForm::startState()
@@ -328,6 +349,10 @@ void TestMainWindowForm::englishTranslation()
     QVERIFY(translator.load(QStringLiteral(TESSARAN_TRANSLATION_DIR "/EN_US.qm")));
     QCoreApplication::installTranslator(&translator);
     m_ui->retranslateUi(m_window);
+    m_protocol->retranslateUi(m_ui->page_2);
+    m_scenePreview->retranslateUi(m_ui->scenePreviewAction);
+    m_devicePreview->retranslateUi(m_ui->page_4);
+    m_users->retranslateUi(m_ui->page_3);
     QCOMPARE(m_ui->m_pSysStartAction->text(), QString("Start"));
     QCOMPARE(m_ui->menu_2->title(), QString("Run"));
     // Every text of the form has its English form: no Chinese character is left.

@@ -130,6 +130,10 @@ void TestProcesses::secondInstanceAndQuitFrame()
     QVERIFY(first.waitForStarted());
     QVERIFY2(brannock.WaitFor(QByteArray("qtOpenCmd\0", 10), 30000), first.readAllStandardError().constData());
     QVERIFY(WaitHeartbeatAnswered(harlowen));
+    // The running program has not loaded the web engine: only its report view needs it.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(first.processId()));
+    if (maps.open(QIODevice::ReadOnly))
+        QVERIFY(!maps.readAll().contains("libQt5WebKit"));
 
     QProcess second;
     Prepare(second);

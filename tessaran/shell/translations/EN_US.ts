@@ -535,88 +535,8 @@
         <translation>MainWindow</translation>
     </message>
     <message>
-        <source>通讯协议</source>
-        <translation>Protocol</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>源地址</source>
-        <translation>Source</translation>
-    </message>
-    <message>
-        <source>目的地址</source>
-        <translation>Destination</translation>
-    </message>
-    <message>
-        <source>协议类型</source>
-        <translation>Protocol type</translation>
-    </message>
-    <message>
-        <source>消息内容</source>
-        <translation>Message</translation>
-    </message>
-    <message>
         <source>场景预览</source>
         <translation>Scene preview</translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation>TextLabel</translation>
-    </message>
-    <message>
-        <source>设备图片</source>
-        <translation>Device picture</translation>
-    </message>
-    <message>
-        <source>设备介绍</source>
-        <translation>Device introduction</translation>
-    </message>
-    <message>
-        <source>用户ID</source>
-        <translation>User ID</translation>
-    </message>
-    <message>
-        <source>用户名</source>
-        <translation>User name</translation>
-    </message>
-    <message>
-        <source>班级</source>
-        <translation>Class</translation>
-    </message>
-    <message>
-        <source>得分</source>
-        <translation>Score</translation>
-    </message>
-    <message>
-        <source>班级选择</source>
-        <translation>Class</translation>
-    </message>
-    <message>
-        <source>标准选择 </source>
-        <translation>Standard </translation>
-    </message>
-    <message>
-        <source>更新</source>
-        <translation>Refresh</translation>
-    </message>
-    <message>
-        <source>搜索</source>
-        <translation>Search</translation>
-    </message>
-    <message>
-        <source>参考用户号:</source>
-        <translation>Reference user:</translation>
-    </message>
-    <message>
-        <source>参考工程号:</source>
-        <translation>Reference project:</translation>
-    </message>
-    <message>
-        <source>about:blank</source>
-        <translation>about:blank</translation>
     </message>
     <message>
         <source>系统信息</source>
@@ -1091,6 +1011,10 @@
     <message>
         <source>正在生成实验报告，请耐心等待...</source>
         <translation>Generating the experiment report, please wait...</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;报告显示组件无法加载,报告仍保存在%1: %2&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;The report view cannot be loaded; the report is still saved in %1: %2&lt;/font&gt;</translation>
     </message>
     <message>
         <source>实验报告生成完毕!</source>
@@ -1571,6 +1495,102 @@
     <message>
         <source>无法创建文件 %1</source>
         <translation>Cannot create the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::UsersPage</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>用户ID</source>
+        <translation>User ID</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>班级</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>得分</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>班级选择</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>标准选择 </source>
+        <translation>Standard </translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>参考用户号:</source>
+        <translation>Reference user:</translation>
+    </message>
+    <message>
+        <source>参考工程号:</source>
+        <translation>Reference project:</translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::ProtocolPage</name>
+    <message>
+        <source>通讯协议</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>源地址</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>目的地址</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>协议类型</source>
+        <translation>Protocol type</translation>
+    </message>
+    <message>
+        <source>消息内容</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::ScenePreviewPage</name>
+    <message>
+        <source>场景预览</source>
+        <translation>Scene preview</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::DevicePreviewPage</name>
+    <message>
+        <source>设备图片</source>
+        <translation>Device picture</translation>
+    </message>
+    <message>
+        <source>设备介绍</source>
+        <translation>Device introduction</translation>
     </message>
 </context>
 </TS>

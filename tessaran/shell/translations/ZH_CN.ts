@@ -535,88 +535,8 @@
         <translation>MainWindow</translation>
     </message>
     <message>
-        <source>通讯协议</source>
-        <translation>通讯协议</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation>序号</translation>
-    </message>
-    <message>
-        <source>源地址</source>
-        <translation>源地址</translation>
-    </message>
-    <message>
-        <source>目的地址</source>
-        <translation>目的地址</translation>
-    </message>
-    <message>
-        <source>协议类型</source>
-        <translation>协议类型</translation>
-    </message>
-    <message>
-        <source>消息内容</source>
-        <translation>消息内容</translation>
-    </message>
-    <message>
         <source>场景预览</source>
         <translation>场景预览</translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation>TextLabel</translation>
-    </message>
-    <message>
-        <source>设备图片</source>
-        <translation>设备图片</translation>
-    </message>
-    <message>
-        <source>设备介绍</source>
-        <translation>设备介绍</translation>
-    </message>
-    <message>
-        <source>用户ID</source>
-        <translation>用户ID</translation>
-    </message>
-    <message>
-        <source>用户名</source>
-        <translation>用户名</translation>
-    </message>
-    <message>
-        <source>班级</source>
-        <translation>班级</translation>
-    </message>
-    <message>
-        <source>得分</source>
-        <translation>得分</translation>
-    </message>
-    <message>
-        <source>班级选择</source>
-        <translation>班级选择</translation>
-    </message>
-    <message>
-        <source>标准选择 </source>
-        <translation>标准选择 </translation>
-    </message>
-    <message>
-        <source>更新</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>搜索</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>参考用户号:</source>
-        <translation>参考用户号:</translation>
-    </message>
-    <message>
-        <source>参考工程号:</source>
-        <translation>参考工程号:</translation>
-    </message>
-    <message>
-        <source>about:blank</source>
-        <translation>about:blank</translation>
     </message>
     <message>
         <source>系统信息</source>
@@ -1079,6 +999,10 @@
     <message>
         <source>正在生成实验报告，请耐心等待...</source>
         <translation>正在生成实验报告，请耐心等待...</translation>
+    </message>
+    <message>
+        <source>&lt;font color=#ff0000&gt;报告显示组件无法加载,报告仍保存在%1: %2&lt;/font&gt;</source>
+        <translation>&lt;font color=#ff0000&gt;报告显示组件无法加载,报告仍保存在%1: %2&lt;/font&gt;</translation>
     </message>
     <message>
         <source>实验报告生成完毕!</source>
@@ -1571,6 +1495,102 @@
     <message>
         <source>无法创建文件 %1</source>
         <translation>无法创建文件 %1</translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::UsersPage</name>
+    <message>
+        <source>序号</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>用户ID</source>
+        <translation>用户ID</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>班级</source>
+        <translation>班级</translation>
+    </message>
+    <message>
+        <source>得分</source>
+        <translation>得分</translation>
+    </message>
+    <message>
+        <source>班级选择</source>
+        <translation>班级选择</translation>
+    </message>
+    <message>
+        <source>标准选择 </source>
+        <translation>标准选择 </translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>参考用户号:</source>
+        <translation>参考用户号:</translation>
+    </message>
+    <message>
+        <source>参考工程号:</source>
+        <translation>参考工程号:</translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::ProtocolPage</name>
+    <message>
+        <source>通讯协议</source>
+        <translation>通讯协议</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>源地址</source>
+        <translation>源地址</translation>
+    </message>
+    <message>
+        <source>目的地址</source>
+        <translation>目的地址</translation>
+    </message>
+    <message>
+        <source>协议类型</source>
+        <translation>协议类型</translation>
+    </message>
+    <message>
+        <source>消息内容</source>
+        <translation>消息内容</translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::ScenePreviewPage</name>
+    <message>
+        <source>场景预览</source>
+        <translation>场景预览</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+</context>
+<context>
+    <name>tessaran::DevicePreviewPage</name>
+    <message>
+        <source>设备图片</source>
+        <translation>设备图片</translation>
+    </message>
+    <message>
+        <source>设备介绍</source>
+        <translation>设备介绍</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,211 @@
+// What the main window spends at start: the fonts are read beside the start-up, the look is set
+// only when it changes, the small pages not in sight are built when first shown, and the web
+// engine waits in the report view's module until the report is first shown.
+
+#include "tessaran/shell/FontLoadThread.h"
+#include "tessaran/shell/MainWindow.h"
+#include "tessaran/shell/ReportViewLoader.h"
+#include "tessaran/shell/StyleSheetCycle.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TestWorkDir.h"
+#include "tests/support/UdpPortsLock.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontDatabase>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QtTest>
+
+using namespace tessaran;
+
+using namespace ShellTestSupport;
+
+namespace {
+
+// Whether a shared library whose file name contains the text is mapped into this process.
+bool Mapped(const QByteArray &library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// Counts the style changes a widget is told of.
+class StyleChangeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        count += event->type() == QEvent::StyleChange;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class WindowStartTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fontsAreReadBesideTheStart();
+    void lookIsAppliedOnlyWhenItChanges();
+    void hiddenPagesWaitUntilShown_data();
+    void hiddenPagesWaitUntilShown();
+    void largestPagesAreReadyAtStart();
+    void webEngineWaitsForTheReport();
+    void missingModuleIsNamed_data();
+    void missingModuleIsNamed();
+
+private:
+    UdpPortsLock m_ports;
+    TestWorkDir m_dir;
+    BoxRecorder m_boxes;
+    QString m_student;
+};
+
+void WindowStartTest::initTestCase()
+{
+    QVERIFY(m_ports.Locked());
+    QVERIFY(m_dir.isValid());
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        QSKIP("cannot run here: no /proc/self/maps to tell which libraries are loaded");
+    QVERIFY(PrepareDatabase(m_dir));
+    m_student = AddUser("s-start", QStringLiteral("学生"), 2, true, QString());
+    QVERIFY(!m_student.isEmpty());
+    SetModConfig("ReportShow/Flag", true);
+}
+
+void WindowStartTest::fontsAreReadBesideTheStart()
+{
+    {
+        // Going while it still reads, the thread is waited for.
+        FontLoadThread early;
+        early.start();
+    }
+    FontLoadThread fonts;
+    fonts.start();
+    QVERIFY(fonts.wait(30000));
+    QVERIFY(!QFontDatabase().families().isEmpty());
+}
+
+// Applying the sheet that is already the application's leaves every widget as it is.
+void WindowStartTest::lookIsAppliedOnlyWhenItChanges()
+{
+    QVERIFY(m_dir.writeFile("Resource/styleSheet/cut.qss",
+                            QByteArray("QLabel{color:red;}") + '\0' + "QLabel{color:blue;}"));
+    QWidget widget;
+    widget.show();
+    StyleChangeCounter counter;
+    widget.installEventFilter(&counter);
+
+    StyleSheetCycle::Apply(QStringLiteral("cut.qss"));
+    QCOMPARE(qApp->styleSheet(), QStringLiteral("QLabel{color:red;}"));
+    const int first = counter.count;
+    QVERIFY(first > 0);
+    StyleSheetCycle::Apply(QStringLiteral("cut.qss"));
+    QCOMPARE(counter.count, first);
+    StyleSheetCycle::Apply(StyleSheetCycle::DefaultName());
+    QVERIFY(counter.count > first);
+    QVERIFY(QFile::remove(m_dir.filePath("Resource/styleSheet/cut.qss")));
+    qApp->setStyleSheet(QString());
+}
+
+void WindowStartTest::hiddenPagesWaitUntilShown_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("widget");
+
+    QTest::newRow("protocol") << 2 << QStringLiteral("m_protocolWidget");
+    QTest::newRow("scene preview") << 3 << QStringLiteral("m_pLabelScenePicture");
+}
+
+void WindowStartTest::hiddenPagesWaitUntilShown()
+{
+    QFETCH(int, index);
+    QFETCH(QString, widget);
+
+    MainWindow window(m_student);
+    window.show();
+    auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("m_pMainStackedWidget"));
+    QCOMPARE(pages->currentIndex(), 1);
+    QVERIFY(!window.findChild<QWidget *>(widget));
+    pages->setCurrentIndex(index);
+    auto *shown = window.findChild<QWidget *>(widget);
+    QVERIFY(shown);
+    QVERIFY(pages->widget(index)->isAncestorOf(shown));
+    QVERIFY(shown->isVisible());
+}
+
+// The users and device preview pages set the size of the window's layout: they are there from
+// the start, out of sight.
+void WindowStartTest::largestPagesAreReadyAtStart()
+{
+    MainWindow window(m_student);
+    window.show();
+    auto *table = window.findChild<QTableWidget *>(QStringLiteral("userTableWidget"));
+    auto *picture = window.findChild<QWidget *>(QStringLiteral("m_pLabelDevPicture"));
+    QVERIFY(table && picture);
+    QVERIFY(!table->isVisible() && !picture->isVisible());
+    auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("m_pMainStackedWidget"));
+    QVERIFY(pages->width() >= picture->minimumWidth());
+    QVERIFY(pages->height() >= picture->minimumHeight());
+    pages->setCurrentIndex(5);
+    QVERIFY(table->isVisible());
+}
+
+void WindowStartTest::webEngineWaitsForTheReport()
+{
+    MainWindow window(m_student);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!Mapped("libQt5WebKit"));
+    QVERIFY(!window.findChild<QWidget *>(QStringLiteral("m_pWebReport")));
+
+    window.findChild<QAction *>(QStringLiteral("m_pReportAction"))->trigger();
+    auto *view = window.findChild<QWidget *>(QStringLiteral("m_pWebReport"));
+    QVERIFY(view);
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->property("url").toUrl(), QUrl(QStringLiteral("about:blank")));
+    QVERIFY(Mapped("libQt5WebKitWidgets"));
+    const auto *runInfo = window.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+    QTRY_VERIFY_WITH_TIMEOUT(runInfo->toPlainText().contains(QStringLiteral("实验报告生成完毕")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(),
+                              QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Resource/index.html"))), 20000);
+}
+
+void WindowStartTest::missingModuleIsNamed_data()
+{
+    QTest::addColumn<QString>("content");
+
+    QTest::newRow("no such file") << QString();
+    QTest::newRow("not a module") << QStringLiteral("plain text");
+}
+
+void WindowStartTest::missingModuleIsNamed()
+{
+    QFETCH(QString, content);
+
+    const QString path = m_dir.filePath(QStringLiteral("reportview.so"));
+    QFile::remove(path);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content.toUtf8());
+    }
+    QString problem;
+    QVERIFY(!ReportViewLoader::Load({path}, &problem));
+    QVERIFY2(problem.contains(QStringLiteral("reportview")), qPrintable(problem));
+    // The shipped module loads.
+    QVERIFY(ReportViewLoader::Load(ReportViewLoader::Candidates(), &problem));
+}
+
+QTEST_MAIN(WindowStartTest)
+#include "tst_windowstart.moc"
