@@ -29,6 +29,18 @@ DataBaseOperation *Db()
     return DataBaseOperation::GetInstance();
 }
 
+// A caption whose text needs more room than its place grows to the left, its right edge kept
+// beside its field.
+void WidenToTheLeft(QLabel *caption)
+{
+    const int needed = caption->sizeHint().width();
+    if (needed <= caption->width())
+        return;
+    QRect place = caption->geometry();
+    place.setLeft(place.right() + 1 - needed);
+    caption->setGeometry(place);
+}
+
 } // namespace
 
 const QString DialogLogin::DefaultAdminWord = QStringLiteral("admin");
@@ -63,6 +75,8 @@ DialogLogin::DialogLogin(UserInfo_t *result, const QString &title, const QString
     m_pUi->onok->setText(english ? tr("Login") : tr("登录"));
     m_pUi->label->setText(english ? tr("User ID") : tr("用户ID"));
     m_pUi->label_2->setText(english ? tr("Password") : tr("密码"));
+    for (QLabel *caption : {m_pUi->label, m_pUi->label_2})
+        WidenToTheLeft(caption);
 }
 
 DialogLogin::~DialogLogin()

@@ -213,6 +213,12 @@ void DialogLoginTest::englishLook()
              english ? QStringLiteral("User ID") : QString::fromUtf8("用户ID"));
     QCOMPARE(form.dialog.findChild<QPushButton *>(QStringLiteral("refreshBtn"))->text(),
              english ? QStringLiteral("Update") : QString::fromUtf8("刷新"));
+    // Each caption shows its whole text and stays left of its field.
+    for (const char *name : {"label", "label_2"}) {
+        const auto *caption = form.dialog.findChild<QLabel *>(QLatin1String(name));
+        QVERIFY2(caption->width() >= caption->sizeHint().width(), name);
+        QVERIFY2(caption->geometry().right() < form.dialog.findChild<QLineEdit *>(QStringLiteral("input_name"))->x(), name);
+    }
     form.Type(QStringLiteral("s1"), QStringLiteral("bad"));
     form.Click("onok");
     QCOMPARE(boxes.Texts(), QStringList{english ? QStringLiteral("Password is Error") : QString::fromUtf8("密码错")});

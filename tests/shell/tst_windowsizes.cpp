@@ -69,6 +69,8 @@ private slots:
     void cleanupTestCase();
     void fitsTheScreen_data();
     void fitsTheScreen();
+    void combosShowTheirWholeText_data();
+    void combosShowTheirWholeText();
 
 private:
     template<typename T> T *Find(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
@@ -181,6 +183,49 @@ void TestWindowSizes::fitsTheScreen()
         auto *combo = Find<QComboBox>(name);
         QVERIFY2(combo->width() >= combo->minimumSizeHint().width(), name);
     }
+}
+
+void TestWindowSizes::combosShowTheirWholeText_data()
+{
+    QTest::addColumn<QString>("styleSheet");
+    const QDir folder(QStringLiteral(BREVIK_WORKDIR_SOURCE "/Resource/styleSheet"));
+    const QStringList sheets = folder.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name);
+    QVERIFY(!sheets.isEmpty());
+    for (const QString &sheet : sheets)
+        QTest::newRow(qPrintable(sheet)) << folder.filePath(sheet);
+}
+
+// A combo box sized to its contents under each shipped style sheet paints as much of its text
+// as one with room to spare: the pixels inside its frame that differ from its background.
+void TestWindowSizes::combosShowTheirWholeText()
+{
+    QFETCH(QString, styleSheet);
+    QFile file(styleSheet);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    const auto painted = [](int extraWidth) {
+        QComboBox combo;
+        combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo.addItem(QStringLiteral("teacher"));
+        combo.ensurePolished();
+        combo.resize(combo.sizeHint() + QSize(extraWidth, 0));
+        const QImage image = combo.grab().toImage();
+        const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+        const QRgb background = image.pixel(inside.topLeft());
+        int count = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                count += qAbs(qGray(pixel) - qGray(background)) > 40 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int sized = painted(0);
+    const int roomy = painted(60);
+    qApp->setStyleSheet(QString());
+    QVERIFY(roomy > 0);
+    QCOMPARE(sized, roomy);
 }
 
 QTEST_MAIN(TestWindowSizes)
