@@ -5,36 +5,12 @@
 //
 //   bench_classroom [N]
 
-#include "tools/classroom/Classroom.h"
-#include "tools/classroom/NetworkNamespace.h"
+#include "tools/classroom/ClassroomRun.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    bool ok = argc < 2;
-    const int students = ok ? 30 : app.arguments().value(1).toInt(&ok);
-    if (!ok || students < 1) {
-        err << "usage: bench_classroom [number of students]\n";
-        return 2;
-    }
-    const QString unavailable = NetworkNamespace::Unavailable();
-    if (!unavailable.isEmpty()) {
-        err << "classroom: cannot run here: " << unavailable << "\n";
-        return 1;
-    }
-    Classroom classroom(students);
-    if (!classroom.Run()) {
-        err << "classroom: " << classroom.ErrorText() << "\n";
-        return 1;
-    }
-    const ClassroomFigures figures = classroom.Figures();
-    for (const QString &fault : figures.faults)
-        err << fault << "\n";
-    out << figures.Line() << Qt::endl;
-    return 0;
+    return RunClassroom(app.arguments(), 30, false);
 }
