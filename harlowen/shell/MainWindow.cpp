@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -49,6 +50,21 @@ constexpr int RelinkFailMs = 1000;
 DataBaseOperation *Db()
 {
     return DataBaseOperation::GetInstance();
+}
+
+// The product icon's file has no extension: naming the usual format spares trying every
+// image plugin; any other format is found from the content.
+QIcon ReadIcon(const QString &path)
+{
+    QImageReader reader(path, "png");
+    if (!reader.canRead()) {
+        reader.setFormat(QByteArray());
+        reader.setFileName(path);
+    }
+    QIcon icon;
+    for (QImage image; reader.read(&image);)
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
 }
 
 } // namespace
@@ -105,7 +121,8 @@ void MainWindow::InitParams()
 void MainWindow::InitAfterLogin()
 {
     setWindowTitle(m_titleText);
-    setWindowIcon(QIcon(m_iconPath));
+    m_productIcon = ReadIcon(m_iconPath);
+    setWindowIcon(m_productIcon);
     InitChannels();
     InitWindowFlags();
     HideMainWindow();
@@ -254,7 +271,7 @@ void MainWindow::ApplyButtonStyles()
     m_pUi->learnBtn->setVisible(ProgramLauncher::LearningConfigured());
     for (QPushButton *button : {m_pUi->titleBtn, m_pUi->hideBtn, m_pUi->stateBtn})
         button->setStyleSheet(TopButtonStyle);
-    m_pUi->titleBtn->setIcon(QIcon(m_iconPath));
+    m_pUi->titleBtn->setIcon(m_productIcon);
     m_pUi->titleBtn->setText(m_titleText);
     m_pUi->stateBtn->setText(QStringLiteral("%1 / %2").arg(m_currentUser.user_name,
                                                              Db()->CipherText(false, m_currentUser.user_id)));
@@ -401,7 +418,7 @@ void MainWindow::HideMainWindow()
         m_pTrayIcon->setVisible(true);
         return;
     }
-    m_pTrayIcon = new QSystemTrayIcon(QIcon(m_iconPath), this);
+    m_pTrayIcon = new QSystemTrayIcon(m_productIcon, this);
     m_pTrayIcon->setToolTip(m_titleText);
     connect(m_pTrayIcon, &QSystemTrayIcon::activated, this, &MainWindow::OnActivatedSysTrayIcon);
     CreateTrayActions();

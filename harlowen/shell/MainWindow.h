@@ -3,6 +3,7 @@
 #include "harlowen/shell/CommChannels.h"
 #include "harlowen/users/UserInfo.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <QTranslator>
@@ -127,6 +128,7 @@ private:
     QString m_titleText;
     QString m_secondTitleText;
     QString m_iconPath;
+    QIcon m_productIcon;
     QString m_loginStyle;
     QString m_productString;
     QString m_dialogStyle;

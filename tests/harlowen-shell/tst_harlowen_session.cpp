@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QFileInfo>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 using namespace harlowen;
@@ -71,6 +72,8 @@ private slots:
     void handOffNames();
     void looks_data();
     void looks();
+    void productIcon_data();
+    void productIcon();
     void manageButton_data();
     void manageButton();
     void closeAsksAndClosesTheManagement();
@@ -492,6 +495,50 @@ void TestHarlowenSession::looks()
     QFile stored(lookFile);
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll().trimmed().toInt(), start + 6);
+    window->ExitProcess();
+}
+
+void TestHarlowenSession::productIcon_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("PNG") << QByteArray("PNG") << QByteArray() << true;
+    QTest::newRow("BMP found from the content") << QByteArray("BMP") << QByteArray() << true;
+    QTest::newRow("broken bytes") << QByteArray() << QByteArray("\x89PNG broken") << false;
+    QTest::newRow("missing file") << QByteArray() << QByteArray() << false;
+}
+
+// The product icon's file has no extension; the window, its title button and the tray show it.
+void TestHarlowenSession::productIcon()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, shown);
+
+    const QString iconFile = QStringLiteral("Resource/MainIcon/MainIconBrevikPlus");
+    QFile::remove(iconFile);
+    QVERIFY(QDir().mkpath(QFileInfo(iconFile).path()));
+    if (!format.isEmpty()) {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(iconFile, format.constData()));
+    } else if (!bytes.isEmpty()) {
+        QVERIFY(m_dir.writeFile(iconFile, bytes));
+    }
+    AddUser(QStringLiteral("t-icon"), 1);
+    std::unique_ptr<MainWindow> window = LogIn(QStringLiteral("t-icon"));
+    QFile::remove(iconFile);
+    QVERIFY(window);
+    auto *tray = window->findChild<QSystemTrayIcon *>();
+    QVERIFY(tray);
+    const QIcon icons[] = {window->windowIcon(), window->findChild<QPushButton *>("titleBtn")->icon(), tray->icon()};
+    for (const QIcon &icon : icons) {
+        QCOMPARE(!icon.isNull(), shown);
+        if (shown)
+            QCOMPARE(icon.pixmap(64, 64).toImage().pixelColor(32, 32), QColor(Qt::red));
+    }
     window->ExitProcess();
 }
 
