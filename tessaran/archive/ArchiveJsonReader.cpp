@@ -34,21 +34,27 @@ bool ArchiveJsonReader::Read(const QByteArray &json, Lists *lists)
     m_at = json.constData();
     m_end = m_at + json.size();
     SkipSpace();
-    if (!Take('{'))
+    if (!Take('{') || !ReadElements('}', [this, lists]() { return ReadMember(lists); }))
         return false;
     SkipSpace();
-    if (!Take('}')) {
-        do {
-            SkipSpace();
-            if (!ReadMember(lists))
-                return false;
-            SkipSpace();
-        } while (Take(','));
-        if (!Take('}'))
-            return false;
-    }
-    SkipSpace();
     return m_at == m_end;
+}
+
+// The elements of an object or array whose opening bracket was read, each read by the
+// function, up to the closing bracket.
+template <typename ReadElement>
+bool ArchiveJsonReader::ReadElements(char close, ReadElement readElement)
+{
+    SkipSpace();
+    if (Take(close))
+        return true;
+    do {
+        SkipSpace();
+        if (!readElement())
+            return false;
+        SkipSpace();
+    } while (Take(','));
+    return Take(close);
 }
 
 bool ArchiveJsonReader::ReadMember(Lists *lists)
@@ -59,10 +65,8 @@ bool ArchiveJsonReader::ReadMember(Lists *lists)
     if (!Take(':'))
         return false;
     SkipSpace();
-    if (KeyIs("configs")) {
-        lists->configs.clear();
+    if (KeyIs("configs"))
         return ReadConfigs(&lists->configs);
-    }
     if (KeyIs("connects"))
         return ReadTexts(&lists->connects);
     if (KeyIs("devices"))
@@ -75,54 +79,30 @@ bool ArchiveJsonReader::ReadMember(Lists *lists)
 bool ArchiveJsonReader::ReadTexts(QStringList *texts)
 {
     texts->clear();
-    if (!Take('['))
-        return false;
-    SkipSpace();
-    if (Take(']'))
-        return true;
-    do {
-        SkipSpace();
-        QString text;
-        if (!ReadTextOrSkip(&text))
-            return false;
-        texts->append(text);
-        SkipSpace();
-    } while (Take(','));
-    return Take(']');
+    return Take('[') && ReadElements(']', [this, texts]() {
+               QString text;
+               if (!ReadTextOrSkip(&text))
+                   return false;
+               texts->append(text);
+               return true;
+           });
 }
 
 bool ArchiveJsonReader::ReadConfigs(QList<DeviceRecord> *configs)
 {
-    if (!Take('['))
-        return false;
-    SkipSpace();
-    if (Take(']'))
-        return true;
-    do {
-        SkipSpace();
-        DeviceRecord device;
-        if (!ReadConfig(&device))
-            return false;
-        configs->append(device);
-        SkipSpace();
-    } while (Take(','));
-    return Take(']');
+    configs->clear();
+    return Take('[') && ReadElements(']', [this, configs]() {
+               DeviceRecord device;
+               if (!ReadConfig(&device))
+                   return false;
+               configs->append(device);
+               return true;
+           });
 }
 
 bool ArchiveJsonReader::ReadConfig(DeviceRecord *device)
 {
-    if (!Take('{'))
-        return false;
-    SkipSpace();
-    if (Take('}'))
-        return true;
-    do {
-        SkipSpace();
-        if (!ReadConfigMember(device))
-            return false;
-        SkipSpace();
-    } while (Take(','));
-    return Take('}');
+    return Take('{') && ReadElements('}', [this, device]() { return ReadConfigMember(device); });
 }
 
 bool ArchiveJsonReader::ReadConfigMember(DeviceRecord *device)
@@ -341,11 +321,7 @@ bool ArchiveJsonReader::SkipValue(int depth)
 // The rest of an object or array whose opening bracket was read.
 bool ArchiveJsonReader::SkipContainer(char close, int depth)
 {
-    SkipSpace();
-    if (Take(close))
-        return true;
-    do {
-        SkipSpace();
+    return ReadElements(close, [this, close, depth]() {
         if (close == '}') {
             if (!Take('"') || !ReadStringUnits())
                 return false;
@@ -354,11 +330,8 @@ bool ArchiveJsonReader::SkipContainer(char close, int depth)
                 return false;
             SkipSpace();
         }
-        if (!SkipValue(depth))
-            return false;
-        SkipSpace();
-    } while (Take(','));
-    return Take(close);
+        return SkipValue(depth);
+    });
 }
 
 bool ArchiveJsonReader::SkipLiteral(const char *literal)

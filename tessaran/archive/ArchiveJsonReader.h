@@ -30,6 +30,8 @@ public:
     bool Read(const QByteArray &json, Lists *lists);
 
 private:
+    template <typename ReadElement>
+    bool ReadElements(char close, ReadElement readElement);
     bool ReadMember(Lists *lists);
     bool ReadTexts(QStringList *texts);
     bool ReadConfigs(QList<DeviceRecord> *configs);
