@@ -192,6 +192,27 @@ void DatabaseOperation::ClearExamLib()
 
 bool DatabaseOperation::ReplaceExamLib(const QString &time, const QList<QuestionRecord> &records)
 {
+    return WriteExamLib(time, records, [this](QSqlDatabase &db) {
+        QSqlQuery clear(db);
+        return Run(clear, QStringLiteral("DELETE FROM %1").arg(Table(QStringLiteral("examlib"))), {});
+    });
+}
+
+bool DatabaseOperation::FillEmptyExamLib(const QString &time, const QList<QuestionRecord> &records)
+{
+    return WriteExamLib(time, records, [this](QSqlDatabase &db) {
+        QSqlQuery rows(db);
+        const bool empty =
+            Run(rows, QStringLiteral("SELECT exam_quesid FROM %1").arg(Table(QStringLiteral("examlib"))), {})
+            && !rows.next();
+        rows.finish();
+        return empty;
+    });
+}
+
+bool DatabaseOperation::WriteExamLib(const QString &time, const QList<QuestionRecord> &records,
+                                     const std::function<bool(QSqlDatabase &)> &before)
+{
     if (!m_connection)
         return false;
     QSqlDatabase db = QSqlDatabase::database();
@@ -200,29 +221,7 @@ bool DatabaseOperation::ReplaceExamLib(const QString &time, const QList<Question
         qCWarning(lcPondrel) << "no transaction for the question table:" << beginError;
         return false;
     }
-    QSqlQuery clear(db);
-    bool succeeded = Run(clear, QStringLiteral("DELETE FROM %1").arg(Table(QStringLiteral("examlib"))), {});
-    for (int i = 0; succeeded && i < records.size(); ++i)
-        succeeded = InsertQuestion(time, records.at(i));
-    if (succeeded && db.commit())
-        return true;
-    db.rollback();
-    return false;
-}
-
-bool DatabaseOperation::FillEmptyExamLib(const QString &time, const QList<QuestionRecord> &records)
-{
-    if (!m_connection)
-        return false;
-    QSqlDatabase db = QSqlDatabase::database();
-    if (!db.transaction()) {
-        qCWarning(lcPondrel) << "no transaction for the question table:" << db.lastError().text();
-        return false;
-    }
-    QSqlQuery rows(db);
-    bool succeeded = Run(rows, QStringLiteral("SELECT exam_quesid FROM %1").arg(Table(QStringLiteral("examlib"))), {})
-        && !rows.next();
-    rows.finish();
+    bool succeeded = before(db);
     for (int i = 0; succeeded && i < records.size(); ++i)
         succeeded = InsertQuestion(time, records.at(i));
     if (succeeded && db.commit())

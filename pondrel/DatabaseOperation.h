@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <functional>
+
+class QSqlDatabase;
 class QSqlQuery;
 
 namespace pondrel {
@@ -68,6 +72,10 @@ private:
     QString Table(const QString &word) const;
     bool Run(QSqlQuery &query, const QString &statement, const QVariantList &values) const;
     bool InsertQuestion(const QString &time, const QuestionRecord &record) const;
+    // One writer transaction: the step before (false leaves the table alone), then every
+    // record inserted; committed only when all went in.
+    bool WriteExamLib(const QString &time, const QList<QuestionRecord> &records,
+                      const std::function<bool(QSqlDatabase &)> &before);
     void CollectUsers(QSqlQuery &query, QStringList &userIds, QStringList &names, QStringList &scores);
 
     QString m_userId;
