@@ -1,5 +1,6 @@
 #include "common/QtTranslation.h"
 #include "common/SingleInstance.h"
+#include "common/widgets/StartupPreload.h"
 #include "common/widgets/UnattendedAnswers.h"
 #include "common/widgets/UnattendedScript.h"
 #include "harlowen/shell/LoginSeam.h"
@@ -28,6 +29,7 @@ bool DialogLoginRun(UserInfo_t *user, const LoginRequest &request)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const StartupPreload preload;
     // Chinese until the user's look asks for English.
     QtTranslation::Load(QStringLiteral("zh_CN"));
     LoginSeam::Set(DialogLoginRun);

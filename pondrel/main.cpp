@@ -1,4 +1,5 @@
 #include "common/LocalMacAddress.h"
+#include "common/widgets/StartupPreload.h"
 #include "common/widgets/UnattendedAnswers.h"
 #include "common/widgets/UnattendedScript.h"
 #include "pondrel/DatabaseOperation.h"
@@ -13,6 +14,7 @@ using namespace pondrel;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const StartupPreload preload;
     // Chinese unless Harlowen's look asks for English.
     QTranslator translator;
     LoadLanguage(LookIndex(), translator);

@@ -1,8 +1,8 @@
 #include "tessaran/shell/AppTranslator.h"
-#include "tessaran/shell/FontLoadThread.h"
 #include "common/LocalMacAddress.h"
 #include "tessaran/shell/MainWindow.h"
 #include "common/widgets/MessageBoxSeam.h"
+#include "common/widgets/StartupPreload.h"
 #include "common/SingleInstance.h"
 #include "tessaran/shell/StartUp.h"
 #include "common/widgets/UnattendedAnswers.h"
@@ -17,8 +17,7 @@ using namespace tessaran;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    FontLoadThread fonts;
-    fonts.start();
+    const StartupPreload preload;
     InstallUnattendedAnswers();
     UnattendedScript::Install();
 

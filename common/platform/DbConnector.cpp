@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QUrl>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 namespace {
@@ -57,7 +58,7 @@ bool DbConnector::Open(const DbSettings &settings, const QString &connectionName
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     }
-    const QString driver = settings.IsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    const QString driver = DriverName(settings);
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
     if (!db.isValid()) {
         errorText = tr("数据库驱动 %1 不可用").arg(driver);
@@ -67,6 +68,20 @@ bool DbConnector::Open(const DbSettings &settings, const QString &connectionName
         return false;
     return settings.IsSqlite() ? OpenSqlite(db, settings, errorText, creation)
                                : OpenOdbc(db, settings, errorText);
+}
+
+bool DbConnector::LoadDriver(const DbSettings &settings)
+{
+    // A connection name of its own per thread: the driver is loaded with the first connection.
+    const QString name = QStringLiteral("brevik-load-driver-%1").arg(quintptr(QThread::currentThreadId()));
+    const bool loaded = QSqlDatabase::addDatabase(DriverName(settings), name).isValid();
+    QSqlDatabase::removeDatabase(name);
+    return loaded;
+}
+
+QString DbConnector::DriverName(const DbSettings &settings)
+{
+    return settings.IsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
 }
 
 bool DbConnector::CreateDatabase(const DbSettings &settings, QString &errorText)

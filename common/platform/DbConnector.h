@@ -27,6 +27,9 @@ public:
     // stays registered but closed and errorText holds the reason.
     static bool Open(const DbSettings &settings, const QString &connectionName,
                      QString &errorText, Creation creation = Creation::ExistingOnly);
+    // Loads the driver plugin of the settings' database without connecting, so that a later
+    // Open() finds it loaded; callable from any thread. False when the driver is missing.
+    static bool LoadDriver(const DbSettings &settings);
     // What the working-directory setup does for an embedded database: creates the file with
     // its schema when it is missing. Nothing to do for SQL Server.
     static bool CreateDatabase(const DbSettings &settings, QString &errorText);
@@ -50,6 +53,7 @@ public:
     static QStringList SchemaStatements(bool sqlite);
 
 private:
+    static QString DriverName(const DbSettings &settings);
     static bool OpenSqlite(QSqlDatabase &db, const DbSettings &settings, QString &errorText,
                            Creation creation);
     static bool OpenOdbc(QSqlDatabase &db, const DbSettings &settings, QString &errorText);

@@ -60,6 +60,7 @@ MainWindow::MainWindow(const QString &userId, QWidget *parent)
     , m_pDataOperate(DataOperate::GetInstance())
 {
     InitResources();
+    ApplyStartStyleSheet();
     ui->setupUi(this);
     ConnectFormSlots();
     m_userId = userId;

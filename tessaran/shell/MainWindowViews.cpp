@@ -331,6 +331,13 @@ double MainWindow::OpacityOf(int transparency)
     return 0.7 + 0.01 * transparency;
 }
 
+void MainWindow::ApplyStartStyleSheet()
+{
+    const QStringList sheets = StyleSheetCycle::List(StyleSheetCycle::Folder());
+    if (!sheets.isEmpty())
+        StyleSheetCycle::Apply(StyleSheetCycle::Choose(IntValueFile(ThemeDataFile, true, 0), sheets, true).name);
+}
+
 void MainWindow::ChangeTheme(bool atStart)
 {
     if (!QDir(StyleSheetCycle::Folder()).exists())

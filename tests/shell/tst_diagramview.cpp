@@ -171,7 +171,9 @@ void TestDiagramView::resetAndLookBringTheDevicesBack()
     QCOMPARE(slider->value(), 50);
     QCOMPARE(DevicesOutOfView(), QStringList());
 
-    View()->centerOn(Scene()->sceneRect().topLeft());
+    // At the reset's zoom the diagram is a little larger than the view: seen from its far
+    // corner, the first column is out of sight.
+    View()->centerOn(Scene()->sceneRect().bottomRight());
     QVERIFY(!DevicesOutOfView().isEmpty());
     m_window->findChild<QAction *>("m_pThemeChangeAction")->trigger();
     QCOMPARE(DevicesOutOfView(), QStringList());

@@ -1,8 +1,7 @@
-// What the main window spends at start: the fonts are read beside the start-up, the look is set
-// only when it changes, the small pages not in sight are built when first shown, and the web
-// engine waits in the report view's module until the report is first shown.
+// What the main window spends at start: the look is set before the form is built and again only
+// when it changes, the small pages not in sight are built when first shown, and the web engine
+// waits in the report view's module until the report is first shown.
 
-#include "tessaran/shell/FontLoadThread.h"
 #include "tessaran/shell/MainWindow.h"
 #include "tessaran/shell/ReportViewLoader.h"
 #include "tessaran/shell/StyleSheetCycle.h"
@@ -13,7 +12,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFontDatabase>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -55,7 +53,6 @@ class WindowStartTest : public QObject
 
 private slots:
     void initTestCase();
-    void fontsAreReadBesideTheStart();
     void lookIsAppliedOnlyWhenItChanges();
     void hiddenPagesWaitUntilShown_data();
     void hiddenPagesWaitUntilShown();
@@ -81,19 +78,6 @@ void WindowStartTest::initTestCase()
     m_student = AddUser("s-start", QStringLiteral("学生"), 2, true, QString());
     QVERIFY(!m_student.isEmpty());
     SetModConfig("ReportShow/Flag", true);
-}
-
-void WindowStartTest::fontsAreReadBesideTheStart()
-{
-    {
-        // Going while it still reads, the thread is waited for.
-        FontLoadThread early;
-        early.start();
-    }
-    FontLoadThread fonts;
-    fonts.start();
-    QVERIFY(fonts.wait(30000));
-    QVERIFY(!QFontDatabase().families().isEmpty());
 }
 
 // Applying the sheet that is already the application's leaves every widget as it is.
