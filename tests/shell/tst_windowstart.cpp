@@ -45,6 +45,26 @@ protected:
     }
 };
 
+// Filtering the application, keeps its style sheet as it was when the first widget was added to
+// a main window.
+class SheetAtFirstChild : public QObject
+{
+public:
+    bool seen = false;
+    QString sheet;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!seen && event->type() == QEvent::ChildAdded && qobject_cast<MainWindow *>(watched)
+            && static_cast<QChildEvent *>(event)->child()->isWidgetType()) {
+            seen = true;
+            sheet = qApp->styleSheet();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class WindowStartTest : public QObject
@@ -54,6 +74,7 @@ class WindowStartTest : public QObject
 private slots:
     void initTestCase();
     void lookIsAppliedOnlyWhenItChanges();
+    void formIsBuiltInTheSavedLook();
     void hiddenPagesWaitUntilShown_data();
     void hiddenPagesWaitUntilShown();
     void largestPagesAreReadyAtStart();
@@ -99,6 +120,27 @@ void WindowStartTest::lookIsAppliedOnlyWhenItChanges()
     StyleSheetCycle::Apply(StyleSheetCycle::DefaultName());
     QVERIFY(counter.count > first);
     QVERIFY(QFile::remove(m_dir.filePath("Resource/styleSheet/cut.qss")));
+    qApp->setStyleSheet(QString());
+}
+
+// The saved look is the application's before the form's widgets exist, so that each is polished
+// in it once.
+void WindowStartTest::formIsBuiltInTheSavedLook()
+{
+    QVERIFY(m_dir.writeFile("Resource/themeSave/themeData.txt", "2"));
+    QFile sheet(m_dir.filePath("Resource/styleSheet/styleSheet_dark_2.qss"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(sheet.readAll());
+    SheetAtFirstChild first;
+    qApp->installEventFilter(&first);
+    {
+        MainWindow window(m_student);
+        qApp->removeEventFilter(&first);
+        QVERIFY(first.seen);
+        QCOMPARE(first.sheet, saved);
+        QCOMPARE(qApp->styleSheet(), saved);
+    }
+    QVERIFY(QFile::remove(m_dir.filePath("Resource/themeSave/themeData.txt")));
     qApp->setStyleSheet(QString());
 }
 
