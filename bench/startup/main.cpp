@@ -139,6 +139,15 @@ void AllOffline(const QString &workDir)
     QSqlQuery(WorkDatabase(workDir)).exec(QStringLiteral("UPDATE tb_common_user SET user_online = 0"));
 }
 
+// A killed program leaves its single-instance lock behind, which a program that ended on its own
+// removes: each start finds the temporary folder as after a normal end.
+void RemoveStaleLocks(const QString &tmpDir)
+{
+    QDir dir(tmpDir);
+    for (const QString &name : dir.entryList({QStringLiteral("*.lock")}, QDir::Files))
+        dir.remove(name);
+}
+
 int EmptyWindow()
 {
     UnattendedScript::Install();
@@ -171,14 +180,23 @@ int main(int argc, char *argv[])
 
     const qint64 empty = Median(bench, {QCoreApplication::applicationFilePath(), {EmptyMode}, {}}, starts);
     const QByteArray login = QStringLiteral("student\n%1\n").arg(password).toUtf8();
-    const qint64 harlowen = Median(
-        bench, {QStringLiteral(BREVIK_BIN_DIR "/harlowen"), {}, login, [&bench] { AllOffline(bench.workDir); }}, starts);
+    const QString tmpDir = dir.filePath(QStringLiteral("tmp"));
+    const auto cleanStart = [tmpDir] { RemoveStaleLocks(tmpDir); };
+    const qint64 harlowen = Median(bench,
+                                   {QStringLiteral(BREVIK_BIN_DIR "/harlowen"), {}, login,
+                                    [&bench, tmpDir] {
+                                        AllOffline(bench.workDir);
+                                        RemoveStaleLocks(tmpDir);
+                                    }},
+                                   starts);
     // The last login leaves the student online on this workstation, as Harlowen does.
     const QString handOff = StudentHandOff(bench.workDir);
     const QList<QPair<QString, qint64>> results = {
-        {QStringLiteral("tessaran"), Median(bench, {QStringLiteral(BREVIK_BIN_DIR "/tessaran"), {handOff}, {}}, starts)},
+        {QStringLiteral("tessaran"),
+         Median(bench, {QStringLiteral(BREVIK_BIN_DIR "/tessaran"), {handOff}, {}, cleanStart}, starts)},
         {QStringLiteral("harlowen"), harlowen},
-        {QStringLiteral("pondrel"), Median(bench, {QStringLiteral(BREVIK_BIN_DIR "/pondrel"), {handOff}, {}}, starts)},
+        {QStringLiteral("pondrel"),
+         Median(bench, {QStringLiteral(BREVIK_BIN_DIR "/pondrel"), {handOff}, {}, cleanStart}, starts)},
     };
     bool complete = empty > 0;
     for (const auto &result : results) {
