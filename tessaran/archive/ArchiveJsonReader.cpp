@@ -57,7 +57,8 @@ bool ArchiveJsonReader::ReadElements(char close, ReadElement readElement)
     return Take(close);
 }
 
-bool ArchiveJsonReader::ReadMember(Lists *lists)
+// The key of an object member and its colon; the key stays in the read units for KeyIs().
+bool ArchiveJsonReader::ReadKey()
 {
     if (!Take('"') || !ReadStringUnits())
         return false;
@@ -65,37 +66,35 @@ bool ArchiveJsonReader::ReadMember(Lists *lists)
     if (!Take(':'))
         return false;
     SkipSpace();
+    return true;
+}
+
+bool ArchiveJsonReader::ReadMember(Lists *lists)
+{
+    if (!ReadKey())
+        return false;
+    const auto readText = [this](QString *text) { return ReadTextOrSkip(text); };
     if (KeyIs("configs"))
-        return ReadConfigs(&lists->configs);
+        return ReadList(&lists->configs, [this](DeviceRecord *device) { return ReadConfig(device); });
     if (KeyIs("connects"))
-        return ReadTexts(&lists->connects);
+        return ReadList(&lists->connects, readText);
     if (KeyIs("devices"))
-        return ReadTexts(&lists->devices);
+        return ReadList(&lists->devices, readText);
     if (KeyIs("maps"))
-        return ReadTexts(&lists->maps);
+        return ReadList(&lists->maps, readText);
     return SkipValue(0);
 }
 
-bool ArchiveJsonReader::ReadTexts(QStringList *texts)
+// An array whose items are each read by the function into a new item of the list.
+template <typename List, typename ReadItem>
+bool ArchiveJsonReader::ReadList(List *list, ReadItem readItem)
 {
-    texts->clear();
-    return Take('[') && ReadElements(']', [this, texts]() {
-               QString text;
-               if (!ReadTextOrSkip(&text))
+    list->clear();
+    return Take('[') && ReadElements(']', [list, readItem]() {
+               typename List::value_type item;
+               if (!readItem(&item))
                    return false;
-               texts->append(text);
-               return true;
-           });
-}
-
-bool ArchiveJsonReader::ReadConfigs(QList<DeviceRecord> *configs)
-{
-    configs->clear();
-    return Take('[') && ReadElements(']', [this, configs]() {
-               DeviceRecord device;
-               if (!ReadConfig(&device))
-                   return false;
-               configs->append(device);
+               list->append(item);
                return true;
            });
 }
@@ -107,12 +106,8 @@ bool ArchiveJsonReader::ReadConfig(DeviceRecord *device)
 
 bool ArchiveJsonReader::ReadConfigMember(DeviceRecord *device)
 {
-    if (!Take('"') || !ReadStringUnits())
+    if (!ReadKey())
         return false;
-    SkipSpace();
-    if (!Take(':'))
-        return false;
-    SkipSpace();
     if (KeyIs("deviceName"))
         return ReadTextOrSkip(&device->device_name);
     if (KeyIs("deviceSNcode"))

@@ -32,9 +32,10 @@ public:
 private:
     template <typename ReadElement>
     bool ReadElements(char close, ReadElement readElement);
+    bool ReadKey();
     bool ReadMember(Lists *lists);
-    bool ReadTexts(QStringList *texts);
-    bool ReadConfigs(QList<DeviceRecord> *configs);
+    template <typename List, typename ReadItem>
+    bool ReadList(List *list, ReadItem readItem);
     bool ReadConfig(DeviceRecord *device);
     bool ReadConfigMember(DeviceRecord *device);
     bool ReadTextOrSkip(QString *text);
