@@ -142,7 +142,6 @@ void MainWindow::InitTheme()
     m_initDone = false;
     EnableTools(false);
 
-    m_styleIndex = IntValueFile(ThemeDataFile, true, 0);
     m_colorIndex = 0;
     ChangeTheme(true);
 

@@ -221,8 +221,9 @@ private:
     void WatchAlarms();
 
     // Looks
-    // The saved look's style sheet, set before the form is built: each widget is polished once.
-    static void ApplyStartStyleSheet();
+    // Reads the saved look and sets its style sheet before the form is built: each widget is
+    // polished once.
+    void ApplyStartStyleSheet();
     void ChangeTheme(bool atStart);
     // Centres the view on the devices, so the whole diagram is in sight when it fits.
     void FrameDevices();

@@ -333,9 +333,10 @@ double MainWindow::OpacityOf(int transparency)
 
 void MainWindow::ApplyStartStyleSheet()
 {
+    m_styleIndex = IntValueFile(ThemeDataFile, true, 0);
     const QStringList sheets = StyleSheetCycle::List(StyleSheetCycle::Folder());
     if (!sheets.isEmpty())
-        StyleSheetCycle::Apply(StyleSheetCycle::Choose(IntValueFile(ThemeDataFile, true, 0), sheets, true).name);
+        StyleSheetCycle::Apply(StyleSheetCycle::Choose(m_styleIndex, sheets, true).name);
 }
 
 void MainWindow::ChangeTheme(bool atStart)

@@ -372,6 +372,41 @@ bool Workstation::WaitRunInfo(const QString &text, int timeoutMs, int times)
     }
 }
 
+bool Workstation::Synchronise(int timeoutMs)
+{
+    return ActionEndsWith(QStringLiteral("m_pCenterMasterAction"), QStringLiteral("完成集中网管!同步设备数: "), timeoutMs);
+}
+
+bool Workstation::SelfCheck(int timeoutMs)
+{
+    return ActionEndsWith(QStringLiteral("m_pSystemCheckAction"), QStringLiteral("系统自检已完成,自检结果请关注系统告警!"),
+                          timeoutMs);
+}
+
+bool Workstation::StartSystem(int timeoutMs, int *from)
+{
+    *from = Output().size();
+    return Script(QStringLiteral("tessaran"), QStringLiteral("m_pSysStartAction"))
+        && WaitOutput(QStringLiteral("[8788] 127.0.0.1 cmd:start"), timeoutMs, *from);
+}
+
+bool Workstation::Report(int timeoutMs)
+{
+    return ActionEndsWith(QStringLiteral("m_pReportAction"), QStringLiteral("实验报告生成完毕：参考得分"), timeoutMs);
+}
+
+bool Workstation::Quit(int timeoutMs)
+{
+    return Script(QStringLiteral("harlowen"), QStringLiteral("!退出")) && Script(QStringLiteral("harlowen"), QStringLiteral("exitBtn"))
+        && WaitHarlowenEnd(timeoutMs) && WaitOthersEnd(timeoutMs);
+}
+
+bool Workstation::ActionEndsWith(const QString &action, const QString &done, int timeoutMs)
+{
+    const int before = RunInfoCount(done);
+    return before >= 0 && Script(QStringLiteral("tessaran"), action) && WaitRunInfo(done, timeoutMs, before + 1);
+}
+
 QProcess &Workstation::Harlowen()
 {
     return m_harlowen;

@@ -67,6 +67,18 @@ public:
     QByteArray Tail();
 
     bool WaitHarlowenEnd(int timeoutMs);
+
+    // The steps of the road as the user takes them, each waiting until it has ended; false when
+    // it did not end within the time.
+    // Tessaran's centralised management: one more "完成集中网管!" line in its run information.
+    bool Synchronise(int timeoutMs);
+    bool SelfCheck(int timeoutMs);
+    // The system's start, seen by the stand-in; from is where the output stood before it.
+    bool StartSystem(int timeoutMs, int *from);
+    // The experiment report: one more "实验报告生成完毕" line with its score.
+    bool Report(int timeoutMs);
+    // Harlowen's exit, confirmed: Harlowen and every program it started end.
+    bool Quit(int timeoutMs);
     QProcess &Harlowen();
     // The programs started here that still run (their process ids), all or those of one
     // executable name.
@@ -83,6 +95,8 @@ public:
 
 private:
     bool RunSetup(const QString &demoScenario);
+    // Triggers Tessaran's action and waits for one more run information line with the text.
+    bool ActionEndsWith(const QString &action, const QString &done, int timeoutMs);
     bool WriteProgramsSetting(const QString &command);
     QString DatabasePath() const;
     bool ReadAccounts();

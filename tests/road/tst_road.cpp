@@ -234,8 +234,8 @@ void TestRoad::TakeNetworkOver(const BrannockScenario &scenario, int cables, int
         cables = ScenarioProject(scenario).Cables().size();
     const QString synced = QStringLiteral("完成集中网管!同步设备数: %1，连接: %2,").arg(serials.size()).arg(cables);
     const int syncedBefore = station.RunInfoCount(synced);
-    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pCenterMasterAction")));
-    QVERIFY2(station.WaitRunInfo(synced, StageMs, syncedBefore + 1), station.Tail().constData());
+    QVERIFY2(station.Synchronise(StageMs), station.Tail().constData());
+    QCOMPARE(station.RunInfoCount(synced), syncedBefore + 1);
     QStringList stored = station.Column(
         QStringLiteral("SELECT device_SNcode FROM tb_common_device WHERE user_id = ? AND project_id = ?"),
         {student, Project});
@@ -293,8 +293,7 @@ QString TestRoad::WorkResults()
 QStringList TestRoad::SelfCheckAlarms()
 {
     Workstation &station = *m_station;
-    if (!station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pSystemCheckAction"))
-        || !station.WaitRunInfo(QStringLiteral("系统自检已完成,自检结果请关注系统告警!"), StageMs)) {
+    if (!station.SelfCheck(StageMs)) {
         qWarning("%s", station.Tail().constData());
         return {QStringLiteral("<self-check did not finish>")};
     }
@@ -312,10 +311,8 @@ QStringList TestRoad::SelfCheckAlarms()
 void TestRoad::AnsweredQueries(const BrannockScenario &scenario)
 {
     Workstation &station = *m_station;
-    const int from = station.Output().size();
-    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pSysStartAction")));
-    QVERIFY2(station.WaitOutput(QStringLiteral("[8788] 127.0.0.1 cmd:start"), StageMs, from),
-             station.Tail().constData());
+    int from = 0;
+    QVERIFY2(station.StartSystem(StageMs, &from), station.Tail().constData());
 
     // The stand-in stamps its queries when it sends them; each reply names what was reached.
     const int queries = scenario.QueryMessages(QString()).size();
@@ -364,8 +361,7 @@ void TestRoad::Report()
     Workstation &station = *m_station;
     const QString student = station.StoredId(QStringLiteral("student"));
     QFile::remove(station.WorkPath(QStringLiteral("Resource/index.html")));
-    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pReportAction")));
-    QVERIFY2(station.WaitRunInfo(QStringLiteral("实验报告生成完毕：参考得分"), StageMs), station.Tail().constData());
+    QVERIFY2(station.Report(StageMs), station.Tail().constData());
 
     // Against the demo teacher's reference project, with the answered queries among the tests.
     QFile report(station.WorkPath(QStringLiteral("Resource/index.html")));
@@ -496,10 +492,8 @@ void TestRoad::Quit(const QString &plainId, bool standIn)
     Workstation &station = *m_station;
     const QString user = station.StoredId(plainId);
     const int from = station.Output().size();
-    QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("!退出")));
-    QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("exitBtn")));
-    QVERIFY2(station.WaitHarlowenEnd(StageMs), station.Tail().constData());
-    QVERIFY2(station.WaitOthersEnd(StageMs), qPrintable(station.Leftovers().join(QLatin1Char(' '))));
+    QVERIFY2(station.Quit(StageMs), qPrintable(station.Leftovers().join(QLatin1Char(' ')) + QLatin1Char('\n')
+                                               + QString::fromUtf8(station.Tail())));
     // Tessaran got the quit frame, the stand-in the close text.
     QVERIFY2(station.Output().indexOf("Quillmarsh-调试程序接收指令,即将退出", from) > 0, station.Tail().constData());
     QCOMPARE(station.Output().indexOf("[8788] 127.0.0.1 system:close", from) > 0, standIn);

@@ -117,31 +117,26 @@ void TestRoadScores::TakeNetworkOver(const BrannockScenario &scenario)
              station.Tail().constData());
     QVERIFY2(station.WaitRunInfo(QStringLiteral("接收到连线数目:%1 ").arg(scenario.LineMessages().size()), StageMs),
              station.Tail().constData());
-    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pCenterMasterAction")));
+    QVERIFY2(station.Synchronise(StageMs), station.Tail().constData());
     const ScenarioProject project(scenario);
-    QVERIFY2(station.WaitRunInfo(QStringLiteral("完成集中网管!同步设备数: %1，连接: %2,")
-                                     .arg(project.Devices().size())
-                                     .arg(project.Cables().size()),
-                                 StageMs),
-             station.Tail().constData());
+    QCOMPARE(station.RunInfoCount(QStringLiteral("完成集中网管!同步设备数: %1，连接: %2,")
+                                      .arg(project.Devices().size())
+                                      .arg(project.Cables().size())),
+             1);
 }
 
 void TestRoadScores::SelfCheck()
 {
     Workstation &station = *m_station;
-    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pSystemCheckAction")));
-    QVERIFY2(station.WaitRunInfo(QStringLiteral("系统自检已完成,自检结果请关注系统告警!"), StageMs),
-             station.Tail().constData());
+    QVERIFY2(station.SelfCheck(StageMs), station.Tail().constData());
 }
 
 // Every test the stand-in sends once the system runs gets an answer that reached its end.
 void TestRoadScores::AnswerTests(const BrannockScenario &scenario)
 {
     Workstation &station = *m_station;
-    const int from = station.Output().size();
-    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pSysStartAction")));
-    QVERIFY2(station.WaitOutput(QStringLiteral("[8788] 127.0.0.1 cmd:start"), StageMs, from),
-             station.Tail().constData());
+    int from = 0;
+    QVERIFY2(station.StartSystem(StageMs, &from), station.Tail().constData());
     const int tests = scenario.QueryMessages(QString()).size();
     QVERIFY(tests > 0);
     QStringList replies;
@@ -163,8 +158,7 @@ void TestRoadScores::Report()
 {
     Workstation &station = *m_station;
     const QString student = station.StoredId(QStringLiteral("student"));
-    QVERIFY(station.Script(QStringLiteral("tessaran"), QStringLiteral("m_pReportAction")));
-    QVERIFY2(station.WaitRunInfo(QStringLiteral("实验报告生成完毕：参考得分"), StageMs), station.Tail().constData());
+    QVERIFY2(station.Report(StageMs), station.Tail().constData());
     QFile report(station.WorkPath(QStringLiteral("Resource/index.html")));
     QVERIFY(report.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(report.readAll());
@@ -180,10 +174,8 @@ void TestRoadScores::Report()
 void TestRoadScores::Quit()
 {
     Workstation &station = *m_station;
-    QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("!退出")));
-    QVERIFY(station.Script(QStringLiteral("harlowen"), QStringLiteral("exitBtn")));
-    QVERIFY2(station.WaitHarlowenEnd(StageMs), station.Tail().constData());
-    QVERIFY2(station.WaitOthersEnd(StageMs), qPrintable(station.Leftovers().join(QLatin1Char(' '))));
+    QVERIFY2(station.Quit(StageMs), qPrintable(station.Leftovers().join(QLatin1Char(' ')) + QLatin1Char('\n')
+                                               + QString::fromUtf8(station.Tail())));
 }
 
 QTEST_GUILESS_MAIN(TestRoadScores)

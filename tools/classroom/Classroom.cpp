@@ -300,15 +300,11 @@ void Classroom::TeacherQuits()
 {
     TeacherStep(QStringLiteral("logout"), [this]() {
         // The users page closes first: its own exit button bears the main window's name.
-        if (!m_teacher->Script(Harlowen, QStringLiteral("退出界面")) || !m_teacher->Script(Harlowen, QStringLiteral("!退出"))
-            || !m_teacher->Script(Harlowen, QStringLiteral("exitBtn"))
-            || !m_teacher->WaitHarlowenEnd(StageMs)) {
-            m_figures.faults.append(QStringLiteral("teacher: Harlowen did not end\n") + StudentRoad::Tail(*m_teacher));
-            return false;
-        }
-        if (m_teacher->WaitOthersEnd(StageMs))
+        if (m_teacher->Script(Harlowen, QStringLiteral("退出界面")) && m_teacher->Quit(StageMs))
             return true;
-        m_figures.faults.append(QStringLiteral("teacher: programs left running: ") + m_teacher->Leftovers().join(QLatin1Char(' ')));
+        m_figures.faults.append(QStringLiteral("teacher: Harlowen and its programs did not end (left: %1)\n")
+                                    .arg(m_teacher->Leftovers().join(QLatin1Char(' ')))
+                                + StudentRoad::Tail(*m_teacher));
         return false;
     });
 }

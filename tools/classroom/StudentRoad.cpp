@@ -139,10 +139,7 @@ bool StudentRoad::Batches()
 
 bool StudentRoad::Sync()
 {
-    const QString synced = QStringLiteral("完成集中网管!同步设备数: ");
-    const int before = m_station.RunInfoCount(synced);
-    if (!m_station.Script(Tessaran, QStringLiteral("m_pCenterMasterAction"))
-        || !m_station.WaitRunInfo(synced, StageMs, before + 1))
+    if (!m_station.Synchronise(StageMs))
         return Fail(QStringLiteral("the synchronisation did not finish"));
     m_syncedDevices = RunInfoMatch(QStringLiteral("完成集中网管!同步设备数: (\\d+)")).toInt();
     return m_syncedDevices == m_expectedDevices
@@ -161,16 +158,13 @@ bool StudentRoad::ChangeParameter()
 
 bool StudentRoad::SelfCheck()
 {
-    return (m_station.Script(Tessaran, QStringLiteral("m_pSystemCheckAction"))
-            && m_station.WaitRunInfo(QStringLiteral("系统自检已完成,自检结果请关注系统告警!"), StageMs))
-        || Fail(QStringLiteral("the self-check did not finish"));
+    return m_station.SelfCheck(StageMs) || Fail(QStringLiteral("the self-check did not finish"));
 }
 
 bool StudentRoad::StartSystem()
 {
-    const int from = m_station.Output().size();
-    if (!m_station.Script(Tessaran, QStringLiteral("m_pSysStartAction"))
-        || !m_station.WaitOutput(QStringLiteral("[8788] 127.0.0.1 cmd:start"), StageMs, from))
+    int from = 0;
+    if (!m_station.StartSystem(StageMs, &from))
         return Fail(QStringLiteral("the system did not start"));
     QDeadlineTimer deadline(StageMs);
     for (;;) {
@@ -185,9 +179,7 @@ bool StudentRoad::StartSystem()
 
 bool StudentRoad::Report()
 {
-    const QString done = QStringLiteral("实验报告生成完毕：参考得分");
-    const int before = m_station.RunInfoCount(done);
-    if (!m_station.Script(Tessaran, QStringLiteral("m_pReportAction")) || !m_station.WaitRunInfo(done, StageMs, before + 1))
+    if (!m_station.Report(StageMs))
         return Fail(QStringLiteral("the report did not finish"));
     m_reportedScore = RunInfoMatch(QStringLiteral("实验报告生成完毕：参考得分(\\d+)"));
     return !m_reportedScore.isEmpty() || Fail(QStringLiteral("the report showed no score"));
@@ -243,8 +235,7 @@ bool StudentRoad::Logout()
         m_endedByItself = true;
         return Fail(QStringLiteral("Harlowen had ended before the logout"));
     }
-    if (!m_station.Script(Harlowen, QStringLiteral("!退出")) || !m_station.Script(Harlowen, QStringLiteral("exitBtn"))
-        || !m_station.WaitHarlowenEnd(StageMs))
-        return Fail(QStringLiteral("Harlowen did not end"));
-    return m_station.WaitOthersEnd(StageMs) || Fail(QStringLiteral("programs left running"));
+    return m_station.Quit(StageMs)
+        || Fail(QStringLiteral("Harlowen and its programs did not end (left: %1)")
+                    .arg(m_station.Leftovers().join(QLatin1Char(' '))));
 }
