@@ -1,12 +1,12 @@
-// The start-up preload: the fonts, the image format plugins and the database driver of the
-// working directory's settings are loaded by the thread, and no connection is left behind.
-// Each case looks at what this process has mapped, so they run in this order.
+// The start-up preload: the image format plugins and the database driver of the working
+// directory's settings are loaded by its threads, and no connection is left behind. Each case
+// looks at what this process has mapped, so they run in this order. (The font database has no
+// outside sign of having been read.)
 
 #include "common/widgets/StartupPreload.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,7 +60,6 @@ void StartupPreloadTest::cleanup()
 void StartupPreloadTest::withoutSettingsNoDriver()
 {
     RunPreload();
-    QVERIFY(!QFontDatabase().families().isEmpty());
     QVERIFY(Mapped("imageformats/libq"));
     QVERIFY(!Mapped("sqldrivers/"));
     QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
