@@ -3,8 +3,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QWidget>
 
 namespace tessaran {
+
+namespace {
+
+QFont SheetFont()
+{
+    QWidget plain;
+    plain.ensurePolished();
+    return plain.font();
+}
+
+} // namespace
 
 QString StyleSheetCycle::Folder()
 {
@@ -55,8 +68,14 @@ void StyleSheetCycle::Apply(const QString &name)
         content = file.readAll();
     const int zero = content.indexOf('\0');
     const QString text = QString::fromUtf8(zero < 0 ? content : content.left(zero));
-    if (text != qApp->styleSheet())
-        qApp->setStyleSheet(text);
+    if (text == qApp->styleSheet())
+        return;
+    qApp->setStyleSheet(text);
+    // Widgets measure their texts before the sheet polishes them: in the sheet's own font they
+    // measure once, and no other font is loaded for it.
+    const QFont font = SheetFont();
+    if (font != QApplication::font())
+        QApplication::setFont(font);
 }
 
 int StyleSheetCycle::ColorIndexFor(const QString &name, int currentIndex)

@@ -25,6 +25,7 @@ public:
     static Choice Choose(int styleIndex, const QStringList &sheets, bool atStart);
     // Makes the sheet's text (up to a zero byte; an unreadable file gives an empty text) the
     // application's style sheet, unless it is that already: each change re-polishes every widget.
+    // The font the sheet gives a plain widget becomes the application's font.
     static void Apply(const QString &name);
     // 0 for a light look, 1 for a dark one, the current index for any other name.
     static int ColorIndexFor(const QString &name, int currentIndex);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -75,6 +76,8 @@ private slots:
     void initTestCase();
     void lookIsAppliedOnlyWhenItChanges();
     void formIsBuiltInTheSavedLook();
+    void widgetsMeasureInTheSheetFont_data();
+    void widgetsMeasureInTheSheetFont();
     void hiddenPagesWaitUntilShown_data();
     void hiddenPagesWaitUntilShown();
     void largestPagesAreReadyAtStart();
@@ -142,6 +145,37 @@ void WindowStartTest::formIsBuiltInTheSavedLook()
     }
     QVERIFY(QFile::remove(m_dir.filePath("Resource/themeSave/themeData.txt")));
     qApp->setStyleSheet(QString());
+}
+
+void WindowStartTest::widgetsMeasureInTheSheetFont_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixels");
+
+    QTest::newRow("shipped look") << StyleSheetCycle::DefaultName() << 12;
+    QTest::newRow("own font size") << QStringLiteral("big.qss") << 20;
+}
+
+// A widget not yet polished measures its text in the font the sheet will give it, so that its
+// size is worked out once and only the sheet's font is loaded.
+void WindowStartTest::widgetsMeasureInTheSheetFont()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pixels);
+
+    QVERIFY(m_dir.writeFile("Resource/styleSheet/big.qss",
+                            "QWidget{font-family: \"WenQuanYi Micro Hei\"; font-size: 20px;}"));
+    const QFont before = QApplication::font();
+    StyleSheetCycle::Apply(name);
+    QLabel label(QStringLiteral("系统退出 Quit"));
+    QCOMPARE(label.font().pixelSize(), pixels);
+    const QSize unpolished = label.sizeHint();
+    label.ensurePolished();
+    QCOMPARE(label.font(), QApplication::font());
+    QCOMPARE(label.sizeHint(), unpolished);
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(before);
+    QVERIFY(QFile::remove(m_dir.filePath("Resource/styleSheet/big.qss")));
 }
 
 void WindowStartTest::hiddenPagesWaitUntilShown_data()
