@@ -13,6 +13,7 @@
 #include "tessaran/score/ReportThread.h"
 #include "tessaran/shell/ProcessThread.h"
 #include "tessaran/shell/Clock.h"
+#include "tessaran/shell/FormIcons.h"
 #include "tessaran/shell/IntValueFile.h"
 #include "tessaran/shell/MainWindowShared.h"
 #include "tessaran/shell/ShellLog.h"
@@ -59,9 +60,11 @@ MainWindow::MainWindow(const QString &userId, QWidget *parent)
     , m_lineBatch(QStringLiteral("lineInfo"))
     , m_pDataOperate(DataOperate::GetInstance())
 {
+    FormIcons icons;
     InitResources();
     ApplyStartStyleSheet();
     ui->setupUi(this);
+    icons.Apply(this);
     ConnectFormSlots();
     m_userId = userId;
     setWindowTitle(QStringLiteral("Q_V"));

@@ -3,6 +3,8 @@
 #include "ui_ProtocolPage.h"
 #include "ui_ScenePreviewPage.h"
 #include "ui_UsersPage.h"
+#include "tessaran/shell/FormIcons.h"
+#include "tests/support/TestWorkDir.h"
 
 #include <QTranslator>
 #include <QtTest>
@@ -87,6 +89,8 @@ private slots:
     void actions_data();
     void actions();
     void actionCount();
+    void iconsAreTheFilesPictures();
+    void unreadablePictureLeavesNoIcon();
     void menus_data();
     void menus();
     void toolBarOrder();
@@ -98,6 +102,8 @@ private slots:
     void englishTranslation();
 
 private:
+    // The form's pictures are read from the working directory.
+    TestWorkDir m_dir;
     QMainWindow *m_window = nullptr;
     Ui::MainWindow *m_ui = nullptr;
     // The pages the window builds when first shown, in their places.
@@ -109,9 +115,11 @@ private:
 
 void TestMainWindowForm::init()
 {
+    QVERIFY(m_dir.isValid());
     m_window = new QMainWindow;
     m_ui = new Ui::MainWindow;
     m_ui->setupUi(m_window);
+    FormIcons().Apply(m_window);
     m_protocol = new Ui::ProtocolPage;
     m_protocol->setupUi(m_ui->page_2);
     m_scenePreview = new Ui::ScenePreviewPage;
@@ -166,6 +174,45 @@ void TestMainWindowForm::actions()
     QCOMPARE(action->icon().isNull(), icon.isEmpty());
     if (!icon.isEmpty())
         QVERIFY2(QFile::exists(QStringLiteral(BREVIK_WORKDIR_SOURCE "/") + icon), qPrintable(icon));
+}
+
+void TestMainWindowForm::iconsAreTheFilesPictures()
+{
+    for (const ActionRow &row : Actions) {
+        if (!row.icon)
+            continue;
+        const QImage file = QImage(QString("Resource/progIcon/menuicon/") + row.icon)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(!file.isNull(), row.icon);
+        const QIcon icon = m_window->findChild<QAction *>(row.object)->icon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{file.size()});
+        QVERIFY2(icon.pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == file,
+                 row.object);
+    }
+}
+
+// The window still opens when a picture is missing or broken: only that object has no icon.
+void TestMainWindowForm::unreadablePictureLeavesNoIcon()
+{
+    QVERIFY(QFile::remove("Resource/progIcon/menuicon/quit.png"));
+    QFile broken("Resource/progIcon/menuicon/sysstart.png");
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("\x89PNG\r\n\x1a\n cut short");
+    broken.close();
+    QMainWindow window;
+    Ui::MainWindow ui;
+    ui.setupUi(&window);
+    FormIcons().Apply(&window);
+    QVERIFY(ui.m_pQuitAction->icon().isNull());
+    QVERIFY(ui.m_pSysStartAction->icon().isNull());
+    QVERIFY(!ui.m_pSysCloseAction->icon().isNull());
+    QVERIFY(!ui.zoomInIcon->icon().isNull());
+    QVERIFY(!ui.menu_7->icon().isNull());
+    for (const char *name : {"quit.png", "sysstart.png"}) {
+        const QString file = QString("Resource/progIcon/menuicon/") + name;
+        QFile::remove(file);
+        QVERIFY(QFile::copy(QStringLiteral(BREVIK_WORKDIR_SOURCE "/") + file, file));
+    }
 }
 
 void TestMainWindowForm::actionCount()
