@@ -2,6 +2,7 @@
 #include "tessaran/data/DeviceTypeTable.h"
 #include "tessaran/scene/GraphicsItemDevice.h"
 #include "tessaran/scene/GraphicsItemLine.h"
+#include "tests/support/PixelCount.h"
 #include "tests/support/RecordBuilders.h"
 #include "tests/support/TestWorkDir.h"
 
@@ -47,15 +48,6 @@ QImage Render(QGraphicsItem *item, bool selected, const QPoint &origin, const QS
     item->paint(&painter, &option, nullptr);
     painter.end();
     return image;
-}
-
-int CountPixels(const QImage &image, const std::function<bool(QRgb)> &test)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += test(image.pixel(x, y)) ? 1 : 0;
-    return count;
 }
 
 bool IsRed(QRgb pixel)

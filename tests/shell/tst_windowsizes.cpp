@@ -4,6 +4,7 @@
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/BatchMetaData.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/PixelCount.h"
 #include "tests/support/TestWorkDir.h"
 #include "tests/support/UdpPortsLock.h"
 #include "tools/brannock-sim/BrannockScenario.h"
@@ -210,16 +211,9 @@ void TestWindowSizes::combosShowTheirWholeText()
         combo.ensurePolished();
         combo.resize(combo.sizeHint() + QSize(extraWidth, 0));
         const QImage image = combo.grab().toImage();
-        const QRect inside = image.rect().adjusted(3, 3, -3, -3);
-        const QRgb background = image.pixel(inside.topLeft());
-        int count = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            for (int x = inside.left(); x <= inside.right(); ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                count += qAbs(qGray(pixel) - qGray(background)) > 40 ? 1 : 0;
-            }
-        }
-        return count;
+        const QImage inside = image.copy(image.rect().adjusted(3, 3, -3, -3));
+        const int background = qGray(inside.pixel(0, 0));
+        return CountPixels(inside, [background](QRgb pixel) { return qAbs(qGray(pixel) - background) > 40; });
     };
     const int sized = painted(0);
     const int roomy = painted(60);
