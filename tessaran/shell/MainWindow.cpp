@@ -91,9 +91,8 @@ void MainWindow::IninAllInfo()
 {
     LoadUserInfo();
     InitTheme();
-    // The largest pages are built at start: their sizes fix the window's layout.
+    // The device preview page is built at start: its fixed picture sets the window's minimum size.
     DevicePreviewUi();
-    UsersUi();
     InitChannels();
     StartProtocolThread();
     InitStatusDock();

@@ -1,7 +1,7 @@
 // The pages of the stacked widget that are not in sight at start, each from a form of its own:
-// the protocol and scene preview pages are built when first shown or needed, so that the window
-// opens without them; the users and device preview pages, whose sizes fix the window's layout,
-// at start.
+// the protocol, scene preview and users pages are built when first shown or needed, so that the
+// window opens without them; the device preview page, whose fixed picture sets the window's
+// minimum size, at start.
 
 #include "tessaran/shell/MainWindow.h"
 #include "ui_DevicePreviewPage.h"

@@ -1,6 +1,7 @@
 // What the main window spends at start: the look is set before the form is built and again only
-// when it changes, the small pages not in sight are built when first shown, and the web engine
-// waits in the report view's module until the report is first shown.
+// when it changes, the pages not in sight are built when first shown (but the device preview,
+// which sets the window's size), and the web engine waits in the report view's module until the
+// report is first shown.
 
 #include "tessaran/shell/MainWindow.h"
 #include "tessaran/shell/ReportViewLoader.h"
@@ -11,6 +12,7 @@
 #include "tests/support/UdpPortsLock.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
@@ -80,7 +82,8 @@ private slots:
     void widgetsMeasureInTheSheetFont();
     void hiddenPagesWaitUntilShown_data();
     void hiddenPagesWaitUntilShown();
-    void largestPagesAreReadyAtStart();
+    void pagesKeepTheLayoutAtStart_data();
+    void pagesKeepTheLayoutAtStart();
     void webEngineWaitsForTheReport();
     void missingModuleIsNamed_data();
     void missingModuleIsNamed();
@@ -102,6 +105,9 @@ void WindowStartTest::initTestCase()
     m_student = AddUser("s-start", QStringLiteral("学生"), 2, true, QString());
     QVERIFY(!m_student.isEmpty());
     SetModConfig("ReportShow/Flag", true);
+    for (const char *code : {"EN_US", "ZH_CN"})
+        QVERIFY(QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code),
+                            m_dir.filePath(QStringLiteral("Resource/%1.qm").arg(code))));
 }
 
 // Applying the sheet that is already the application's leaves every widget as it is.
@@ -185,6 +191,7 @@ void WindowStartTest::hiddenPagesWaitUntilShown_data()
 
     QTest::newRow("protocol") << 2 << QStringLiteral("m_protocolWidget");
     QTest::newRow("scene preview") << 3 << QStringLiteral("m_pLabelScenePicture");
+    QTest::newRow("users") << 5 << QStringLiteral("userTableWidget");
 }
 
 void WindowStartTest::hiddenPagesWaitUntilShown()
@@ -204,21 +211,63 @@ void WindowStartTest::hiddenPagesWaitUntilShown()
     QVERIFY(shown->isVisible());
 }
 
-// The users and device preview pages set the size of the window's layout: they are there from
-// the start, out of sight.
-void WindowStartTest::largestPagesAreReadyAtStart()
+void WindowStartTest::pagesKeepTheLayoutAtStart_data()
 {
+    QTest::addColumn<int>("look");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QSize>("size");
+
+    const int looks = QDir(m_dir.filePath("Resource/styleSheet")).entryList({QStringLiteral("*.qss")}).size();
+    QVERIFY(looks > 1);
+    for (int look = 0; look < looks; ++look) {
+        for (const bool english : {false, true}) {
+            for (const QSize &size : {QSize(1600, 900), QSize(1366, 768)}) {
+                QTest::addRow("look %d, %s, %dx%d", look, english ? "English" : "Chinese", size.width(), size.height())
+                    << look << english << size;
+            }
+        }
+    }
+}
+
+// The device preview page sets the window's minimum size: it is there from the start, out of
+// sight. The users page, built when first shown, moves nothing in the window at the usual screen
+// sizes, in every shipped look and both languages.
+void WindowStartTest::pagesKeepTheLayoutAtStart()
+{
+    QFETCH(int, look);
+    QFETCH(bool, english);
+    QFETCH(QSize, size);
+
+    QVERIFY(m_dir.writeFile("Resource/themeSave/themeData.txt", QByteArray::number(look)));
+    SetModConfig("Language/Current", "ZH_CN");
     MainWindow window(m_student);
+    window.findChild<QAction *>(english ? QStringLiteral("ShowEnglish") : QStringLiteral("ShowChinese"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(window.findChild<QAction *>(QStringLiteral("m_pSysStartAction"))->text(),
+             english ? QStringLiteral("Start") : QStringLiteral("系统开启"));
+    window.resize(size);
     window.show();
-    auto *table = window.findChild<QTableWidget *>(QStringLiteral("userTableWidget"));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *picture = window.findChild<QWidget *>(QStringLiteral("m_pLabelDevPicture"));
-    QVERIFY(table && picture);
-    QVERIFY(!table->isVisible() && !picture->isVisible());
+    QVERIFY(picture);
+    QVERIFY(!picture->isVisible());
+    QVERIFY(!window.findChild<QTableWidget *>(QStringLiteral("userTableWidget")));
     auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("m_pMainStackedWidget"));
-    QVERIFY(pages->width() >= picture->minimumWidth());
-    QVERIFY(pages->height() >= picture->minimumHeight());
+    const QSize windowSize = window.size();
+    const QRect pagesGeometry = pages->geometry();
+
     pages->setCurrentIndex(5);
+    auto *table = window.findChild<QTableWidget *>(QStringLiteral("userTableWidget"));
+    QVERIFY(table);
     QVERIFY(table->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(window.size(), windowSize);
+    QCOMPARE(pages->geometry(), pagesGeometry);
+    QVERIFY(pages->width() >= pages->minimumSizeHint().width());
+
+    window.findChild<QAction *>(QStringLiteral("ShowChinese"))->trigger();
+    QVERIFY(QFile::remove(m_dir.filePath("Resource/themeSave/themeData.txt")));
+    qApp->setStyleSheet(QString());
 }
 
 void WindowStartTest::webEngineWaitsForTheReport()
