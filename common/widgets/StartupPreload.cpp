@@ -4,6 +4,7 @@
 #include "common/platform/DbSettings.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImageReader>
 
 namespace {
@@ -22,7 +23,12 @@ StartupPreload::StartupPreload()
 {
     m_threads.emplace_back(QThread::create(LoadDatabaseDriver));
     m_threads.emplace_back(QThread::create([] { QImageReader::supportedImageFormats(); }));
-    m_threads.emplace_back(QThread::create([] { QFontDatabase().families(); }));
+    // The application's font first: the first widget waits for it instead of reading the font
+    // configuration a second time beside this thread.
+    m_threads.emplace_back(QThread::create([] {
+        QGuiApplication::font();
+        QFontDatabase().families();
+    }));
     for (const auto &thread : m_threads)
         thread->start();
 }
