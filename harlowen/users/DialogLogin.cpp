@@ -115,8 +115,12 @@ QString DialogLogin::ClassKeyFor(const QString &plainId)
 
 void DialogLogin::BindClientGroup(const QString &classKey)
 {
+    // The key read from the file at this login is left as it is stored.
+    const bool stored = classKey == m_classKey;
     m_classKey = classKey;
     Db()->SetCurrentGroup(classKey);
+    if (stored)
+        return;
     QDir().mkpath(QFileInfo(kClassKeyFile).path());
     QString scrambled = classKey;
     Db()->ScrambledLineFile(kClassKeyFile, 0, scrambled);

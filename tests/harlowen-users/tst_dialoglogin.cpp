@@ -7,7 +7,9 @@
 #include "harlowen/users/DialogLogin.h"
 #include "harlowen/users/LoginThrottle.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +154,11 @@ void DialogLoginTest::login()
     QFETCH(QString, passwordAfter);
     QFETCH(QString, classAfter);
     WriteClassFile(classBefore);
+    const QDateTime written = QDateTime::currentDateTime().addDays(-1);
+    if (!classBefore.isEmpty()) {
+        QFile file(kClassFile);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
 
     UserInfo_t result;
     result.user_name = QStringLiteral("untouched");
@@ -170,6 +177,9 @@ void DialogLoginTest::login()
     QCOMPARE(form.Name()->text(), nameAfter);
     QCOMPARE(form.Password()->text(), passwordAfter);
     QCOMPARE(ClassFile(), classAfter);
+    // A stored key is not written again.
+    if (!classBefore.isEmpty())
+        QCOMPARE(QFileInfo(kClassFile).lastModified(), written);
     QCOMPARE(DataBaseOperation::GetInstance()->CurrentGroup(), accepted ? classAfter : QString());
 
     QFile lastUser(QStringLiteral("UserId.txt"));
