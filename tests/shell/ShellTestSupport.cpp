@@ -1,10 +1,12 @@
 #include "tests/shell/ShellTestSupport.h"
 
 #include "tessaran/data/DataBaseManager.h"
+#include "tessaran/shell/AppTranslator.h"
 #include "tessaran/data/DataBaseOperation.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestWorkDir.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace tessaran {
@@ -14,6 +16,17 @@ namespace ShellTestSupport {
 bool PrepareDatabase(const TestWorkDir &dir)
 {
     return TestDatabase::WriteSqliteConfig(dir, QStringLiteral("ShellTests"), KeyText) && DataBaseManager::Connect();
+}
+
+bool InstallTranslations()
+{
+    for (const char *code : {"EN_US", "ZH_CN"}) {
+        const QString target = AppTranslator::FilePath(QString::fromLatin1(code));
+        QFile::remove(target);
+        if (!QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code), target))
+            return false;
+    }
+    return true;
 }
 
 void SetModConfig(const QString &key, const QVariant &value)

@@ -14,6 +14,9 @@ const QString KeyText = QStringLiteral("shell-tests-key-text");
 
 // Writes dBConfig.ini (embedded SQLite, key text), then opens the default connection.
 bool PrepareDatabase(const TestWorkDir &dir);
+// Puts the program's Chinese and English translations where it loads them from, replacing any
+// copies there.
+bool InstallTranslations();
 // Writes one key of InitParam/modConfig.ini.
 void SetModConfig(const QString &key, const QVariant &value);
 // Inserts a user and returns its stored id (empty on failure).

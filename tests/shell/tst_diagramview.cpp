@@ -11,7 +11,6 @@
 #include "tools/brannock-sim/ScenarioProject.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -221,8 +220,7 @@ void TestDiagramView::edgesOfTheViewShowWholeDevices()
 // status bar's clock is whole.
 void TestDiagramView::englishToolBarAndStatusFit()
 {
-    for (const char *code : {"EN_US", "ZH_CN"})
-        QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code), QStringLiteral("Resource/%1.qm").arg(code));
+    QVERIFY(InstallTranslations());
     m_window->findChild<QAction *>("ShowEnglish")->trigger();
     QTRY_COMPARE(m_window->findChild<QAction *>("m_pSysStartAction")->text(), QStringLiteral("Start"));
     QTest::qWait(1200);

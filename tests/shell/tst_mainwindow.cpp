@@ -144,9 +144,7 @@ void TestMainWindow::initTestCase()
     m_admin = AddUser("a-main", "admin", 0, true, Mac);
     m_oddType = AddUser("x-main", "odd", 7, true, Mac);
     QVERIFY(!m_student.isEmpty() && !m_teacher.isEmpty() && !m_admin.isEmpty() && !m_oddType.isEmpty());
-    for (const char *code : {"EN_US", "ZH_CN"})
-        QVERIFY(QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code),
-                            QStringLiteral("Resource/%1.qm").arg(code)));
+    QVERIFY(InstallTranslations());
 }
 
 void TestMainWindow::init()

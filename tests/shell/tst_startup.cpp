@@ -334,8 +334,7 @@ void TestStartUp::logRotatesAtItsLimit()
 
 void TestStartUp::translator()
 {
-    for (const char *code : {"EN_US", "ZH_CN"})
-        QVERIFY(QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code), AppTranslator::FilePath(code)));
+    QVERIFY(InstallTranslations());
     const QString start = QString::fromUtf8("系统开启");
     QVERIFY(AppTranslator::Load("EN_US"));
     QCOMPARE(AppTranslator::CurrentCode(), QString("EN_US"));
@@ -357,10 +356,7 @@ void TestStartUp::qtTextsFollowTheLanguage()
 {
     QVERIFY2(QFile::exists(QtTranslation::FilePath(QStringLiteral("zh_CN"))),
              "Qt's Chinese translation is missing (make.sh installs qttranslations5-l10n)");
-    for (const char *code : {"EN_US", "ZH_CN"}) {
-        QFile::remove(AppTranslator::FilePath(code));
-        QVERIFY(QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code), AppTranslator::FilePath(code)));
-    }
+    QVERIFY(InstallTranslations());
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
     QVERIFY(AppTranslator::Load("ZH_CN"));
     QCOMPARE(cancel(), QString::fromUtf8("取消"));

@@ -3,10 +3,10 @@
 #include "tessaran/data/DataBaseManager.h"
 #include "tessaran/shell/AppTranslator.h"
 #include "tessaran/shell/HelpDialog.h"
+#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestWorkDir.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -77,8 +77,7 @@ void TestWindowLanguage::initTestCase()
     m_work = std::make_unique<TestWorkDir>();
     QVERIFY(m_work->isValid());
     QVERIFY(DataBaseManager::Connect());
-    for (const char *code : {"EN_US", "ZH_CN"})
-        QVERIFY(QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code), AppTranslator::FilePath(code)));
+    QVERIFY(ShellTestSupport::InstallTranslations());
 }
 
 void TestWindowLanguage::cleanupTestCase()

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -82,8 +83,8 @@ private slots:
     void widgetsMeasureInTheSheetFont();
     void hiddenPagesWaitUntilShown_data();
     void hiddenPagesWaitUntilShown();
-    void pagesKeepTheLayoutAtStart_data();
-    void pagesKeepTheLayoutAtStart();
+    void usersPageKeepsTheLayout_data();
+    void usersPageKeepsTheLayout();
     void webEngineWaitsForTheReport();
     void missingModuleIsNamed_data();
     void missingModuleIsNamed();
@@ -105,9 +106,7 @@ void WindowStartTest::initTestCase()
     m_student = AddUser("s-start", QStringLiteral("学生"), 2, true, QString());
     QVERIFY(!m_student.isEmpty());
     SetModConfig("ReportShow/Flag", true);
-    for (const char *code : {"EN_US", "ZH_CN"})
-        QVERIFY(QFile::copy(QStringLiteral(TESSARAN_TRANSLATION_DIR "/%1.qm").arg(code),
-                            m_dir.filePath(QStringLiteral("Resource/%1.qm").arg(code))));
+    QVERIFY(InstallTranslations());
 }
 
 // Applying the sheet that is already the application's leaves every widget as it is.
@@ -211,7 +210,7 @@ void WindowStartTest::hiddenPagesWaitUntilShown()
     QVERIFY(shown->isVisible());
 }
 
-void WindowStartTest::pagesKeepTheLayoutAtStart_data()
+void WindowStartTest::usersPageKeepsTheLayout_data()
 {
     QTest::addColumn<int>("look");
     QTest::addColumn<bool>("english");
@@ -232,7 +231,7 @@ void WindowStartTest::pagesKeepTheLayoutAtStart_data()
 // The device preview page sets the window's minimum size: it is there from the start, out of
 // sight. The users page, built when first shown, moves nothing in the window at the usual screen
 // sizes, in every shipped look and both languages.
-void WindowStartTest::pagesKeepTheLayoutAtStart()
+void WindowStartTest::usersPageKeepsTheLayout()
 {
     QFETCH(int, look);
     QFETCH(bool, english);
@@ -241,6 +240,11 @@ void WindowStartTest::pagesKeepTheLayoutAtStart()
     QVERIFY(m_dir.writeFile("Resource/themeSave/themeData.txt", QByteArray::number(look)));
     SetModConfig("Language/Current", "ZH_CN");
     MainWindow window(m_student);
+    const auto restore = qScopeGuard([this, &window] {
+        window.findChild<QAction *>(QStringLiteral("ShowChinese"))->trigger();
+        QFile::remove(m_dir.filePath("Resource/themeSave/themeData.txt"));
+        qApp->setStyleSheet(QString());
+    });
     window.findChild<QAction *>(english ? QStringLiteral("ShowEnglish") : QStringLiteral("ShowChinese"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(window.findChild<QAction *>(QStringLiteral("m_pSysStartAction"))->text(),
@@ -264,10 +268,6 @@ void WindowStartTest::pagesKeepTheLayoutAtStart()
     QCOMPARE(window.size(), windowSize);
     QCOMPARE(pages->geometry(), pagesGeometry);
     QVERIFY(pages->width() >= pages->minimumSizeHint().width());
-
-    window.findChild<QAction *>(QStringLiteral("ShowChinese"))->trigger();
-    QVERIFY(QFile::remove(m_dir.filePath("Resource/themeSave/themeData.txt")));
-    qApp->setStyleSheet(QString());
 }
 
 void WindowStartTest::webEngineWaitsForTheReport()
