@@ -67,6 +67,49 @@ QIcon ReadIcon(const QString &path)
     return icon;
 }
 
+const QString ProductString = QStringLiteral("BrevikPlus");
+
+// The image buttons and the base names of their pictures.
+using ButtonMember = QPushButton *Ui::MainWindow::*;
+const QList<QPair<ButtonMember, QString>> ImageButtons = {
+    {&Ui::MainWindow::exitBtn, QStringLiteral("exit")},     {&Ui::MainWindow::installBtn, QStringLiteral("install")},
+    {&Ui::MainWindow::configBtn, QStringLiteral("config")}, {&Ui::MainWindow::learnBtn, QStringLiteral("learn")},
+    {&Ui::MainWindow::examBtn, QStringLiteral("exam")},     {&Ui::MainWindow::wendalBtn, QStringLiteral("wendal")},
+    {&Ui::MainWindow::mgeBtn, QStringLiteral("person")},    {&Ui::MainWindow::invoBtn, QStringLiteral("invo")},
+};
+
+// A button's pictures: normal, hovered, pressed.
+const QStringList ButtonStates = {QString(), QStringLiteral("_on"), QStringLiteral("_clk")};
+
+QString ProductImage(const QString &product, const QString &file)
+{
+    return QStringLiteral("./Resource/ProductPhoto/Res%1/%2").arg(product, file);
+}
+
+QString LanguagePrefix(int lookIndex)
+{
+    return IsEnglishLook(lookIndex) ? QStringLiteral("english/") : QString();
+}
+
+QString ButtonImage(const QString &product, const QString &prefix, const QString &base, const QString &state)
+{
+    return ProductImage(product, prefix + base + state + QStringLiteral(".png"));
+}
+
+QString ButtonSheet(const QString &product, const QString &prefix, const QString &base)
+{
+    return QStringLiteral("QPushButton{background: transparent;}QPushButton{border-image: url(%1);}"
+                          "QPushButton:hover{border-image: url(%2);}QPushButton:pressed{border-image: url(%3);}")
+        .arg(ButtonImage(product, prefix, base, ButtonStates.at(0)), ButtonImage(product, prefix, base, ButtonStates.at(1)),
+             ButtonImage(product, prefix, base, ButtonStates.at(2)));
+}
+
+QString BackgroundFile(int lookIndex)
+{
+    const int look = LookOf(lookIndex);
+    return look == 0 ? QStringLiteral("mainbk.png") : QStringLiteral("mainbk0%1.png").arg(look);
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -105,7 +148,7 @@ QString MainWindow::LoginStyle() const
 
 void MainWindow::InitParams()
 {
-    m_productString = QStringLiteral("BrevikPlus");
+    m_productString = ProductString;
     m_titleText = TitleText(m_productString);
     m_secondTitleText = TitleText(m_productString);
     m_iconPath = QStringLiteral("./Resource/MainIcon/MainIcon%1").arg(m_productString);
@@ -251,20 +294,11 @@ void MainWindow::ApplyLanguage()
 
 void MainWindow::ApplyButtonStyles()
 {
-    const QString prefix = English() ? QStringLiteral("english/") : QString();
-    const QString pattern = QStringLiteral(
-        "QPushButton{background: transparent;}QPushButton{border-image: url(./Resource/ProductPhoto/Res%1/%2%3.png);}"
-        "QPushButton:hover{border-image: url(./Resource/ProductPhoto/Res%1/%2%3_on.png);}"
-        "QPushButton:pressed{border-image: url(./Resource/ProductPhoto/Res%1/%2%3_clk.png);}");
-    const QList<QPair<QPushButton *, QString>> images = {
-        {m_pUi->exitBtn, QStringLiteral("exit")},       {m_pUi->installBtn, QStringLiteral("install")},
-        {m_pUi->configBtn, QStringLiteral("config")},   {m_pUi->learnBtn, QStringLiteral("learn")},
-        {m_pUi->examBtn, QStringLiteral("exam")},       {m_pUi->wendalBtn, QStringLiteral("wendal")},
-        {m_pUi->mgeBtn, QStringLiteral("person")},      {m_pUi->invoBtn, QStringLiteral("invo")},
-    };
-    for (const auto &image : images) {
-        image.first->setStyleSheet(pattern.arg(m_productString, prefix, image.second));
-        image.first->setFixedSize(ImageButtonWidth, ImageButtonHeight);
+    const QString prefix = LanguagePrefix(m_lookIndex);
+    for (const auto &image : ImageButtons) {
+        QPushButton *button = m_pUi->*image.first;
+        button->setStyleSheet(ButtonSheet(m_productString, prefix, image.second));
+        button->setFixedSize(ImageButtonWidth, ImageButtonHeight);
     }
     m_pUi->wendalBtn->setVisible(m_productString.contains(QLatin1String("ZO")));
     m_pUi->invoBtn->setVisible(m_productString.contains(QLatin1String("IOT")));
@@ -279,10 +313,18 @@ void MainWindow::ApplyButtonStyles()
 
 void MainWindow::ApplyBackground(int lookIndex)
 {
-    const int look = LookOf(lookIndex);
-    const QString image = look == 0 ? QStringLiteral("mainbk.png") : QStringLiteral("mainbk0%1.png").arg(look);
-    setStyleSheet(QStringLiteral("QMainWindow{border-image:url(./Resource/ProductPhoto/Res%1/%2);}")
-                      .arg(m_productString, image));
+    setStyleSheet(QStringLiteral("QMainWindow{border-image:url(%1);}")
+                      .arg(ProductImage(m_productString, BackgroundFile(lookIndex))));
+}
+
+QStringList MainWindow::StartImages(int lookIndex)
+{
+    QStringList files{ProductImage(ProductString, BackgroundFile(lookIndex))};
+    for (const auto &image : ImageButtons) {
+        for (const QString &state : ButtonStates)
+            files << ButtonImage(ProductString, LanguagePrefix(lookIndex), image.second, state);
+    }
+    return files;
 }
 
 void MainWindow::on_titleBtn_clicked()

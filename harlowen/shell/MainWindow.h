@@ -61,6 +61,8 @@ public:
     void StopAllTimers();
     void ApplyButtonStyles();
     void ApplyBackground(int lookIndex);
+    // The pictures the window's and the image buttons' style sheets name for the look index.
+    static QStringList StartImages(int lookIndex);
     void RestartSystem();
     void HideMainWindow();
     // The personal centre for a student (modal), else the user-management window (kept).

@@ -3,8 +3,10 @@
 #include "common/CipherKeyText.h"
 #include "common/LocalMacAddress.h"
 #include "common/widgets/MessageBoxSeam.h"
+#include "common/widgets/PixmapPreload.h"
 #include "harlowen/shell/DbManager.h"
 #include "harlowen/shell/LoginSeam.h"
+#include "harlowen/shell/LookIndex.h"
 #include "harlowen/shell/MainWindow.h"
 #include "harlowen/users/DataBaseOperation.h"
 
@@ -57,6 +59,8 @@ QString ApplicationStyleSheet()
 
 std::unique_ptr<MainWindow> StartSession()
 {
+    // The window's pictures are decoded while the database is opened and the user logs in.
+    PixmapPreload pictures(MainWindow::StartImages(BackgroundIndexFile(1, 0)));
     auto window = std::make_unique<MainWindow>();
     window->InitParams();
     if (!DbManager::GetInstance()->Connect() || !CheckKeyText())
@@ -72,6 +76,7 @@ std::unique_ptr<MainWindow> StartSession()
     const LoginRequest request{MainWindow::TitleText(QString()), window->IconPath(), window->LoginStyle()};
     if (!LoginSeam::Run(&window->CurrentUser(), request))
         return nullptr;
+    pictures.Install();
     qApp->setStyleSheet(ApplicationStyleSheet());
     window->InitAfterLogin();
     window->show();

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
@@ -41,6 +42,22 @@ QString Column1(const QString &statement, const QString &plainId)
 {
     const QStringList values = Column(statement, {Stored(plainId)});
     return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
+}
+
+// The pictures the window's and its buttons' style sheets name, sorted.
+QStringList SheetPictures(const QMainWindow *window)
+{
+    static const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+    QStringList pictures;
+    QList<const QWidget *> widgets{window};
+    for (const QPushButton *button : window->findChildren<QPushButton *>())
+        widgets << button;
+    for (const QWidget *widget : widgets) {
+        for (auto match = url.globalMatch(widget->styleSheet()); match.hasNext();)
+            pictures << match.next().captured(1);
+    }
+    pictures.sort();
+    return pictures;
 }
 
 } // namespace
@@ -484,6 +501,10 @@ void TestHarlowenSession::looks()
     for (QPushButton *button : window->findChildren<QPushButton *>())
         visible += button->isVisibleTo(window.get()) && button->width() == 120 ? 1 : 0;
     QCOMPARE(visible, 6);
+    // The start decodes these pictures ahead.
+    QStringList preloaded = MainWindow::StartImages(window->LookIndex());
+    preloaded.sort();
+    QCOMPARE(SheetPictures(window.get()), preloaded);
 
     // Six clicks on the title come back to the same look (from a look that is not negative);
     // the file counts on.
