@@ -1,7 +1,8 @@
 // Start-up of the three programs against an empty window: the time from starting a process to
 // the first paint of its first window (reported by the unattended script), the median of
-// several starts. Harlowen logs the demo student in from its standard input; Tessaran and
-// Pondrel get the hand-off argument Harlowen builds for that logged-in student.
+// several rounds that start each of them once. Harlowen logs the demo student in from its
+// standard input; Tessaran and Pondrel get the hand-off argument Harlowen builds for that
+// logged-in student.
 //   bench_startup [starts]      (default 5; holds the tests' lock on the fixed UDP ports)
 #include "common/widgets/UnattendedScript.h"
 #include "tests/support/ProgramEnvironment.h"
@@ -80,18 +81,36 @@ qint64 TimeToFirstPaint(const Bench &bench, const Start &start)
     return elapsed;
 }
 
-qint64 Median(const Bench &bench, const Start &start, int starts)
+struct Measured
 {
+    QString name;
+    Start start;
     QList<qint64> times;
-    for (int i = 0; i < starts; ++i) {
-        start.prepare();
-        const qint64 ms = TimeToFirstPaint(bench, start);
-        if (ms < 0)
-            return -1;
-        times << ms;
-    }
+};
+
+qint64 Median(QList<qint64> times)
+{
+    if (times.isEmpty())
+        return -1;
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
+}
+
+// Each round starts every program once, in the list's order, so that all of them, the empty
+// window among them, are measured while the machine runs at the same speed. False when a start
+// painted no window.
+bool MeasureInRounds(const Bench &bench, QList<Measured> &programs, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (Measured &program : programs) {
+            program.start.prepare();
+            const qint64 ms = TimeToFirstPaint(bench, program.start);
+            if (ms < 0)
+                return false;
+            program.times << ms;
+        }
+    }
+    return true;
 }
 
 // The shipped working directory with a database, its demo accounts and the translations.
@@ -178,32 +197,31 @@ int main(int argc, char *argv[])
     Bench bench{dir.filePath(QStringLiteral("work")), UnattendedProgramEnvironment(dir.filePath(QStringLiteral("tmp")))};
     bench.environment.insert(QStringLiteral("BREVIK_UNATTENDED_SCRIPT_DIR"), dir.filePath(QStringLiteral("scripts")));
 
-    const qint64 empty = Median(bench, {QCoreApplication::applicationFilePath(), {EmptyMode}, {}}, starts);
     const QByteArray login = QStringLiteral("student\n%1\n").arg(password).toUtf8();
     const QString tmpDir = dir.filePath(QStringLiteral("tmp"));
     const auto cleanStart = [tmpDir] { RemoveStaleLocks(tmpDir); };
-    const qint64 harlowen = Median(bench,
-                                   {QStringLiteral(BREVIK_BIN_DIR "/harlowen"), {}, login,
-                                    [&bench, tmpDir] {
-                                        AllOffline(bench.workDir);
-                                        RemoveStaleLocks(tmpDir);
-                                    }},
-                                   starts);
-    // The last login leaves the student online on this workstation, as Harlowen does.
     const QString handOff = StudentHandOff(bench.workDir);
-    const QList<QPair<QString, qint64>> results = {
-        {QStringLiteral("tessaran"),
-         Median(bench, {QStringLiteral(BREVIK_BIN_DIR "/tessaran"), {handOff}, {}, cleanStart}, starts)},
-        {QStringLiteral("harlowen"), harlowen},
-        {QStringLiteral("pondrel"),
-         Median(bench, {QStringLiteral(BREVIK_BIN_DIR "/pondrel"), {handOff}, {}, cleanStart}, starts)},
+    // Harlowen's login of each round leaves the student online on this workstation, as the
+    // hand-off to Tessaran and Pondrel after it wants.
+    QList<Measured> programs = {
+        {QStringLiteral("empty window"), {QCoreApplication::applicationFilePath(), {EmptyMode}, {}}, {}},
+        {QStringLiteral("harlowen"),
+         {QStringLiteral(BREVIK_BIN_DIR "/harlowen"), {}, login,
+          [&bench, tmpDir] {
+              AllOffline(bench.workDir);
+              RemoveStaleLocks(tmpDir);
+          }},
+         {}},
+        {QStringLiteral("tessaran"), {QStringLiteral(BREVIK_BIN_DIR "/tessaran"), {handOff}, {}, cleanStart}, {}},
+        {QStringLiteral("pondrel"), {QStringLiteral(BREVIK_BIN_DIR "/pondrel"), {handOff}, {}, cleanStart}, {}},
     };
-    bool complete = empty > 0;
-    for (const auto &result : results) {
-        complete = complete && result.second > 0;
+    const bool complete = !handOff.isEmpty() && MeasureInRounds(bench, programs, starts);
+    const qint64 empty = Median(programs.first().times);
+    for (const Measured &program : programs.mid(1)) {
+        const qint64 ms = Median(program.times);
         Out() << QStringLiteral("startup: %1 %2 ms, empty window %3 ms, ratio %4")
-                     .arg(result.first, QString::number(result.second), QString::number(empty),
-                          QString::number(empty > 0 ? double(result.second) / empty : 0.0, 'f', 1))
+                     .arg(program.name, QString::number(ms), QString::number(empty),
+                          QString::number(empty > 0 && ms > 0 ? double(ms) / empty : 0.0, 'f', 1))
               << Qt::endl;
     }
     return complete ? 0 : 1;
