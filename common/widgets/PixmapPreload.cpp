@@ -9,7 +9,7 @@
 namespace {
 
 // Qt 5 writes each number of the key as its bytes in memory order, low hex digit first.
-template <typename Number>
+template<typename Number>
 QString KeyDigits(Number number)
 {
     static const char digits[] = "0123456789abcdef";

@@ -100,7 +100,8 @@ QString ButtonSheet(const QString &product, const QString &prefix, const QString
 {
     return QStringLiteral("QPushButton{background: transparent;}QPushButton{border-image: url(%1);}"
                           "QPushButton:hover{border-image: url(%2);}QPushButton:pressed{border-image: url(%3);}")
-        .arg(ButtonImage(product, prefix, base, ButtonStates.at(0)), ButtonImage(product, prefix, base, ButtonStates.at(1)),
+        .arg(ButtonImage(product, prefix, base, ButtonStates.at(0)),
+             ButtonImage(product, prefix, base, ButtonStates.at(1)),
              ButtonImage(product, prefix, base, ButtonStates.at(2)));
 }
 
