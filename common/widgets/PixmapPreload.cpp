@@ -25,6 +25,14 @@ QString KeyDigits(Number number)
 // The pixmap type of a pixmap read from a file.
 constexpr uint PixmapType = 0;
 
+// The key under which QPixmap(fileName) keeps the file's pixmap in QPixmapCache.
+QString CacheKey(const QFileInfo &file)
+{
+    return QLatin1String("qt_pixmap") + file.absoluteFilePath()
+           + KeyDigits<uint>(uint(file.lastModified().toSecsSinceEpoch())) + KeyDigits<quint64>(quint64(file.size()))
+           + KeyDigits<uint>(PixmapType);
+}
+
 } // namespace
 
 PixmapPreload::PixmapPreload(const QStringList &paths)
@@ -38,13 +46,6 @@ PixmapPreload::PixmapPreload(const QStringList &paths)
 PixmapPreload::~PixmapPreload()
 {
     m_thread->wait();
-}
-
-QString PixmapPreload::CacheKey(const QFileInfo &file)
-{
-    return QLatin1String("qt_pixmap") + file.absoluteFilePath()
-           + KeyDigits<uint>(uint(file.lastModified().toSecsSinceEpoch())) + KeyDigits<quint64>(quint64(file.size()))
-           + KeyDigits<uint>(PixmapType);
 }
 
 // The key is taken before the file is read, as QPixmap does: a file changed while it is read

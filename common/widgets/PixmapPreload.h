@@ -7,8 +7,6 @@
 #include <memory>
 #include <vector>
 
-class QFileInfo;
-
 // Decodes picture files on a thread of its own while the start-up goes on, and hands them to
 // the application's pixmap cache under the key QPixmap(fileName) looks for, so that the style
 // sheets naming these files find them decoded. A file that is missing or unreadable is left out;
@@ -24,9 +22,6 @@ public:
 
     // Waits for the thread and puts what it decoded into the cache. On the GUI thread only.
     void Install();
-
-    // The key under which QPixmap(fileName) keeps the file's pixmap in QPixmapCache.
-    static QString CacheKey(const QFileInfo &file);
 
 private:
     struct Picture

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QIcon>
-#include <QImageReader>
 #include <QMenu>
 #include <QPixmap>
 
@@ -51,37 +50,29 @@ const FormIcons::Entry FormIcons::Entries[] = {
 };
 
 FormIcons::FormIcons()
-    : m_reader(QThread::create([this] { Read(); }))
+    : m_pictures(Paths())
 {
-    m_reader->start();
 }
 
-FormIcons::~FormIcons()
+QString FormIcons::Path(const Entry &entry)
 {
-    m_reader->wait();
+    return QStringLiteral("Resource/progIcon/menuicon/") + QLatin1String(entry.file);
 }
 
-void FormIcons::Read()
+QStringList FormIcons::Paths()
 {
-    for (const Entry &entry : Entries) {
-        const QString file = QString::fromLatin1(entry.file);
-        if (m_images.contains(file))
-            continue;
-        QImageReader reader(QStringLiteral("Resource/progIcon/menuicon/") + file);
-        QImage image;
-        if (reader.read(&image))
-            m_images.insert(file, image);
-    }
+    QStringList paths;
+    for (const Entry &entry : Entries)
+        paths << Path(entry);
+    paths.removeDuplicates();
+    return paths;
 }
 
 void FormIcons::Apply(QObject *form)
 {
-    m_reader->wait();
-    QHash<QString, QIcon> icons;
-    for (auto image = m_images.cbegin(); image != m_images.cend(); ++image)
-        icons.insert(image.key(), QIcon(QPixmap::fromImage(image.value())));
+    m_pictures.Install();
     for (const Entry &entry : Entries) {
-        const QIcon icon = icons.value(QString::fromLatin1(entry.file));
+        const QIcon icon(QPixmap(Path(entry)));
         QObject *object = form->findChild<QObject *>(QString::fromLatin1(entry.object));
         if (auto *action = qobject_cast<QAction *>(object))
             action->setIcon(icon);

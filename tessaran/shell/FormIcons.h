@@ -1,24 +1,18 @@
 #pragma once
 
-#include <QHash>
-#include <QImage>
-#include <QString>
-#include <QThread>
-
-#include <memory>
+#include "common/widgets/PixmapPreload.h"
 
 class QObject;
 
 namespace tessaran {
 
 // The icons of the main window's form: actions, two buttons and a submenu, each a picture under
-// "Resource/progIcon/menuicon/". The pictures are read on a thread of their own, started by the
-// constructor, while the form is built.
+// "Resource/progIcon/menuicon/". The pictures are decoded ahead, from the constructor on, while
+// the form is built.
 class FormIcons
 {
 public:
     FormIcons();
-    ~FormIcons();
 
     // Waits for the reading, then gives each object of the form named in the table its icon. An
     // unreadable picture leaves its object without one.
@@ -32,10 +26,10 @@ private:
     };
     static const Entry Entries[];
 
-    void Read();
+    static QString Path(const Entry &entry);
+    static QStringList Paths();
 
-    QHash<QString, QImage> m_images;
-    std::unique_ptr<QThread> m_reader;
+    PixmapPreload m_pictures;
 };
 
 } // namespace tessaran
